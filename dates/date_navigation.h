@@ -1,0 +1,12 @@
+#pragma once
+
+namespace varnel {
+
+struct SharedState;
+
+// Moves the date selectors' selection for one of the navigation commands (1021..1026 and the
+// Go Back / Go Forward items 301..304, 401..404) of the selector `screenState` (5, 7 or 8),
+// clamping it to its range. Returns false when the command is not one of this selector's.
+bool NavigateSelection(SharedState& state, int screenState, int command);
+
+}  // namespace varnel

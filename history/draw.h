@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace varnel {
+
+inline constexpr int kNumbersPerDraw = 5;
+inline constexpr int kHighestNumber = 39;
+
+// One drawing: five number slots, 1-based as the screens address them. A slot holding 0 is
+// empty (the place of the next draw, or an unfinished entry). Stored draws keep the order in
+// which they were supplied; nothing sorts them.
+struct Draw {
+  std::array<std::uint8_t, kNumbersPerDraw> slots{};
+
+  // Slot j, 1..5.
+  constexpr std::uint8_t operator[](int slot) const { return slots[static_cast<unsigned>(slot - 1)]; }
+
+  constexpr bool Contains(int number) const {
+    for (std::uint8_t v : slots) {
+      if (v == number) return true;
+    }
+    return false;
+  }
+
+  constexpr bool IsEmpty() const {
+    for (std::uint8_t v : slots) {
+      if (v != 0) return false;
+    }
+    return true;
+  }
+
+  friend constexpr bool operator==(const Draw&, const Draw&) = default;
+};
+
+// True when all five slots hold numbers 1..39 that differ pairwise.
+constexpr bool IsValidDraw(const Draw& draw) {
+  for (int i = 0; i < kNumbersPerDraw; ++i) {
+    const int v = draw.slots[static_cast<unsigned>(i)];
+    if (v < 1 || v > kHighestNumber) return false;
+    for (int j = i + 1; j < kNumbersPerDraw; ++j) {
+      if (draw.slots[static_cast<unsigned>(j)] == v) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace varnel

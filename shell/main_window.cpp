@@ -1,0 +1,215 @@
+#include "shell/main_window.h"
+
+#include "dates/date_navigation.h"
+#include "shell/application.h"
+#include "shell/resources/dialogs.h"
+
+namespace varnel {
+namespace {
+
+// The main menu's items that are grayed while a screen is open.
+constexpr std::initializer_list<int> kMainMenuItems = {12,  109, 110, 111, 112, 113,
+                                                       114, 115, 116, 117, 118};
+constexpr std::initializer_list<int> kStepItems = {301, 302, 303, 304, 401, 402, 403, 404};
+
+// ScreenState of the screen each launcher 1000..1009 opens.
+constexpr int kLaunchedScreen[10] = {
+    screens::kFrequencyAnalyzer, screens::kRegressionAnalyzer, screens::kConjunctionAnalyzer,
+    screens::kOverdueChart,      screens::kChartDateSelect,    screens::kPatterns,
+    screens::kEntryDateSelect,   screens::kGraphDateSelect,    screens::kSkippingHabit,
+    screens::kRandomGenerator};
+
+}  // namespace
+
+MainWindow::MainWindow(Application& app) : app_(app) {
+  title_ = "Varnel Lottery Analyzer";
+  buttons_ = {
+      {1000, "Frequency Analyses", 10, 260, 229, 35},
+      {1001, "Regression Analyses", 30, 295, 229, 35},
+      {1002, "Conjunction Analyses", 50, 330, 229, 35},
+      {1003, "'OVERDUE' Chart", 70, 365, 229, 35},
+      {1004, "Frequency Chart", 90, 400, 229, 35},
+      {1005, "Patterns", 399, 260, 229, 35},
+      {1008, "Skipping Habit Table", 379, 295, 229, 35},
+      {1007, "Archives and Trend Analyses", 359, 330, 229, 35},
+      {1006, "Enter New or Change Old Data", 339, 365, 229, 35},
+      {1009, "Random Generator", 319, 400, 229, 35},
+      {1010, "Exit Program", 259, 260, 120, 70},
+  };
+  SetMenu("menum");
+}
+
+MainWindow::MainWindow(Application& app, ScreenKind) : app_(app), owner_(&app.activeWindow()) {}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::SetMenu(std::string_view name) { menu_ = FindMenu(name); }
+
+SharedState& MainWindow::state() { return app_.state(); }
+DrawHistory& MainWindow::history() { return app_.history(); }
+
+void MainWindow::Paint(Surface& surface) { DrawBitmap(surface, "BITMAP_1", 242, 37); }
+
+void MainWindow::LeftButtonDown(int, int) {}
+
+bool MainWindow::InternalCommand(int) { return false; }
+
+bool MainWindow::OwnCommand(int) { return false; }
+
+void MainWindow::InvalidateChartArea() { host().Invalidate(kChartArea); }
+
+void MainWindow::DrawNow(const std::function<void(Surface&)>& draw) {
+  std::unique_ptr<Surface> surface = host().DrawNow();
+  draw(*surface);
+}
+
+void MainWindow::Command(int id) {
+  if (OwnCommand(id)) return;
+  SharedState& s = state();
+
+  if (id >= 717 && id <= 721) {
+    s.timePeriod = id - 716;
+    InvalidateChartArea();
+    return;
+  }
+  if (id >= 1000 && id <= 1009) {
+    Launch(id);
+    return;
+  }
+  if (id >= 601 && id <= 639) {
+    s.testedNumber = id - 600;
+    RedrawAfterSelection();
+    return;
+  }
+  if (id >= 101 && id <= 106) {
+    s.timePeriod = id - 100;
+    RedrawAfterSelection();
+    return;
+  }
+  if ((id >= 1021 && id <= 1026) || (id >= 301 && id <= 304) || (id >= 401 && id <= 404)) {
+    // The date selectors' navigation; ignored while a view is open above the selector.
+    if (s.screenState < screens::kFrequencyChart && NavigateSelection(s, s.screenState, id)) {
+      app_.SendInternal(CmCalendarUpdate);
+    }
+    return;
+  }
+  if (id >= CmCalendarUpdate && id <= CmEntryGridUpdate) {
+    app_.SendInternal(id);
+    return;
+  }
+  if (!DialogForCommand(id).empty()) {
+    host().RunDialog(DialogForCommand(id));
+    return;
+  }
+  switch (id) {
+    case 1010:
+      if (s.screenState == screens::kMain) app_.Close(*this);
+      return;
+    case 1013: ExitToMain(); return;
+    case 1015:
+      s.testedNumber = s.testedNumber <= 1 ? 39 : s.testedNumber - 1;
+      RedrawAfterSelection();
+      return;
+    case 1016:
+      s.testedNumber = s.testedNumber >= 39 ? 1 : s.testedNumber + 1;
+      RedrawAfterSelection();
+      return;
+    case 1017: ExitToSelector(); return;
+    case 1019:
+      InvalidateChartArea();
+      s.randomSet = GenerateRandomSet(s.random, app_.platform().TimeOfDay());
+      return;
+    case 1020: OpenSelectorView(); return;
+    default: return;
+  }
+}
+
+void MainWindow::Launch(int launcherId) {
+  if (state().screenState != screens::kMain) return;
+  if (!app_.OpenScreen(kLaunchedScreen[launcherId - 1000])) return;
+  for (int item : kMainMenuItems) app_.mainWindow().host().SetMenuItemEnabled(item, false);
+}
+
+void MainWindow::ExitToMain() {
+  SharedState& s = state();
+  if (s.screenState > screens::kRandomGenerator) return;
+  if (s.screenState == screens::kMain || owner_ == nullptr) return;
+  EnableOwnerItems(kMainMenuItems, true);
+  s.screenState = screens::kMain;
+  app_.Close(*this);
+}
+
+void MainWindow::ExitToSelector() {
+  SharedState& s = state();
+  int selector;
+  int helpItem;
+  switch (s.screenState) {
+    case screens::kFrequencyChart:
+      selector = screens::kChartDateSelect;
+      helpItem = 1131;
+      break;
+    case screens::kTrendGraph:
+      selector = screens::kGraphDateSelect;
+      helpItem = 1161;
+      break;
+    case screens::kDataEntry:
+      selector = screens::kEntryDateSelect;
+      helpItem = 1151;
+      break;
+    default: return;
+  }
+  EnableOwnerItems(kStepItems, true);
+  EnableOwnerItems({helpItem}, true);
+  s.screenState = selector;
+  app_.Close(*this);
+}
+
+void MainWindow::OpenSelectorView() {
+  int view;
+  int helpItem;
+  bool steps = true;
+  switch (state().screenState) {
+    case screens::kChartDateSelect:
+      view = screens::kFrequencyChart;
+      helpItem = 1131;
+      break;
+    case screens::kGraphDateSelect:
+      view = screens::kTrendGraph;
+      helpItem = 1161;
+      break;
+    case screens::kEntryDateSelect:
+      view = screens::kDataEntry;
+      helpItem = 1151;
+      steps = false;
+      break;
+    default: return;
+  }
+  if (!app_.OpenScreen(view)) return;
+  host().SetMenuItemEnabled(helpItem, false);
+  if (steps) {
+    for (int item : kStepItems) host().SetMenuItemEnabled(item, false);
+  }
+}
+
+void MainWindow::RedrawAfterSelection() {
+  if (state().screenState == screens::kSkippingHabit) {
+    app_.SendInternal(CmSkipTableUpdate);
+  } else {
+    InvalidateChartArea();
+  }
+}
+
+void MainWindow::EnableOwnerItems(std::initializer_list<int> ids, bool enabled) {
+  if (owner_ == nullptr) return;
+  for (int id : ids) owner_->host().SetMenuItemEnabled(id, enabled);
+}
+
+ScreenWindow::ScreenWindow(Application& app, int screenState, std::string title,
+                           std::string_view menuName)
+    : MainWindow(app, ScreenKind{}) {
+  state().screenState = screenState;
+  SetTitle(std::move(title));
+  SetMenu(menuName);
+}
+
+}  // namespace varnel

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "analysis/random_set.h"
+#include "shell/surface.h"
+
+namespace varnel {
+
+class MainWindow;
+
+struct Rect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// The platform's side of one open window.
+class WindowHost {
+ public:
+  virtual ~WindowHost() = default;
+  // Marks an area for repaint without erasing it; the window's Paint runs for it later.
+  virtual void Invalidate(const Rect& area) = 0;
+  // A surface on the whole client area for drawing at once, outside any paint; what was drawn
+  // shows when the surface is released.
+  virtual std::unique_ptr<Surface> DrawNow() = 0;
+  virtual void SetMenuItemEnabled(int command, bool enabled) = 0;
+  // Runs a dialog resource modally; returns when the user has closed it.
+  virtual void RunDialog(std::string_view name) = 0;
+};
+
+// What the program needs of the windowing system. Releasing a WindowHost removes its window.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  // Builds the window described by `window` (title, buttons, menu) over the open ones and shows
+  // it; its whole client area is due for a first paint.
+  virtual std::unique_ptr<WindowHost> Show(MainWindow& window) = 0;
+  virtual ClockReading TimeOfDay() = 0;
+  // The main window is gone: leave the message loop.
+  virtual void Quit() = 0;
+};
+
+}  // namespace varnel
