@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "dates/date_navigation.h"
+#include "shell/application.h"
+#include "shell/fake_platform.h"
+#include "shell/resources/dialogs.h"
+
+namespace varnel {
+namespace {
+
+// A screen that exists only here: it takes whatever ScreenState it is built for and records the
+// internal commands it receives. Selectors (5, 7, 8) handle CmCalendarUpdate; views don't.
+class ProbeScreen : public ScreenWindow {
+ public:
+  ProbeScreen(Application& app, int screenState, std::vector<int>& log)
+      : ScreenWindow(app, screenState, "Probe " + std::to_string(screenState), "menu1"),
+        screenState_(screenState),
+        log_(log) {
+    AddButton({1013, "Exit", 7, 395, 625, 40});
+    if (screenState == 5 || screenState == 8) {
+      state().browseLimit = history().drawCount();
+      state().selectedDraw = screenState == 5 ? history().drawCount() - 1 : 0;
+    }
+    if (screenState == 7) {
+      state().recentPos = 260;
+      state().entryBase = history().drawCount();
+      state().selectedDraw = history().drawCount() - 1;
+    }
+  }
+  bool InternalCommand(int id) override {
+    const bool selector = screenState_ == 5 || screenState_ == 7 || screenState_ == 8;
+    if (id == CmCalendarUpdate && !selector) return false;
+    // What the handler sees tells the test that it ran before the sender went on.
+    log_.push_back(id * 100 + screenState_);
+    return true;
+  }
+
+ private:
+  int screenState_;
+  std::vector<int>& log_;
+};
+
+class CommandFlow : public ::testing::Test {
+ protected:
+  CommandFlow()
+      : app(platform, DrawHistory::Supplied(), [this](Application& a, int s) {
+          return std::make_unique<ProbeScreen>(a, s, log);
+        }) {
+    platform.clock = {0, 0, 0, 0};
+    app.Start();
+  }
+
+  void Press(int id) { app.Command(app.activeWindow(), id); }
+  FakeHost& MainHost() { return platform.Top(platform.open() - 1); }
+  bool MainMenuEnabled() {
+    for (int id : {12, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118}) {
+      if (!MainHost().IsEnabled(id)) return false;
+    }
+    return true;
+  }
+  bool MainMenuGrayed() {
+    for (int id : {12, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118}) {
+      if (MainHost().IsEnabled(id)) return false;
+    }
+    return true;
+  }
+  SharedState& s() { return app.state(); }
+
+  std::vector<int> log;
+  FakePlatform platform;
+  Application app;
+};
+
+TEST_F(CommandFlow, StartPreparesTheSharedStateAndTheMainWindow) {
+  EXPECT_EQ(s().screenState, 0);
+  EXPECT_EQ(s().testedNumber, 1);
+  EXPECT_EQ(app.history().drawCount(), 527);
+  EXPECT_EQ(app.history().Recent(260), app.history().Archive(526));
+  EXPECT_EQ(s().randomSet, (RandomSet{1, 2, 34, 8, 11}));  // drawn at the clock reading 0
+  MainWindow& main = app.mainWindow();
+  EXPECT_EQ(main.title(), "Varnel Lottery Analyzer");
+  EXPECT_EQ(main.menu().name, "menum");
+  const std::vector<int> order = {1000, 1001, 1002, 1003, 1004, 1005,
+                                  1008, 1007, 1006, 1009, 1010};
+  ASSERT_EQ(main.buttons().size(), order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(main.buttons()[i].id, order[i]);
+  EXPECT_EQ(main.buttons()[10].text, "Exit Program");
+  ASSERT_TRUE(platform.PaintDue(app));
+  EXPECT_EQ(platform.Top().painted.ops(), std::vector<std::string>{"bitmap BITMAP_1 242 37"});
+}
+
+TEST_F(CommandFlow, EachLauncherOpensItsScreenAndExitReturns) {
+  const int opened[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  for (int launcher = 1000; launcher <= 1009; ++launcher) {
+    SCOPED_TRACE(launcher);
+    Press(launcher);
+    ASSERT_EQ(app.windowCount(), 2);
+    EXPECT_EQ(s().screenState, opened[launcher - 1000]);
+    EXPECT_EQ(app.activeWindow().owner(), &app.mainWindow());
+    EXPECT_TRUE(MainMenuGrayed());
+    MainHost().invalidated.clear();
+    Press(1013);
+    EXPECT_EQ(app.windowCount(), 1);
+    EXPECT_EQ(s().screenState, 0);
+    EXPECT_TRUE(MainMenuEnabled());
+    // The main window comes back whole.
+    EXPECT_EQ(MainHost().invalidated, (std::vector<Rect>{{0, 0, 640, 440}}));
+  }
+}
+
+TEST_F(CommandFlow, LaunchersAndExitProgramAreIgnoredWhileAScreenIsOpen) {
+  Press(1002);
+  for (int id = 1000; id <= 1010; ++id) {
+    app.Command(app.mainWindow(), id);  // the main window's own buttons
+    app.Command(app.activeWindow(), id);
+  }
+  EXPECT_EQ(app.windowCount(), 2);
+  EXPECT_EQ(s().screenState, 3);
+  EXPECT_FALSE(platform.quit);
+  Press(1013);
+  Press(1010);
+  EXPECT_TRUE(platform.quit);
+  EXPECT_FALSE(app.running());
+}
+
+TEST_F(CommandFlow, SelectorViewsOpenAndReturnWithTheirMenuItems) {
+  struct Case {
+    int launcher;
+    int selector;
+    int view;
+    int helpItem;
+    bool stepItems;
+  };
+  for (const Case c : {Case{1004, 5, 11, 1131, true}, Case{1007, 8, 12, 1161, true},
+                       Case{1006, 7, 13, 1151, false}}) {
+    SCOPED_TRACE(c.selector);
+    Press(c.launcher);
+    FakeHost& selector = platform.Top();
+    const int selected = s().selectedDraw;
+    Press(1020);
+    ASSERT_EQ(app.windowCount(), 3);
+    EXPECT_EQ(s().screenState, c.view);
+    EXPECT_FALSE(selector.IsEnabled(c.helpItem));
+    EXPECT_EQ(!selector.IsEnabled(301) && !selector.IsEnabled(404), c.stepItems);
+    // The selector beneath ignores its own Exit, its navigation and a second 1020.
+    for (int id : {1013, 1021, 1026, 301, 1020}) app.Command(selector.window(), id);
+    EXPECT_EQ(app.windowCount(), 3);
+    EXPECT_EQ(s().screenState, c.view);
+    EXPECT_EQ(s().selectedDraw, selected);
+    selector.invalidated.clear();
+    Press(1017);
+    ASSERT_EQ(app.windowCount(), 2);
+    EXPECT_EQ(s().screenState, c.selector);
+    EXPECT_TRUE(selector.IsEnabled(c.helpItem));
+    EXPECT_TRUE(selector.IsEnabled(301) && selector.IsEnabled(404));
+    EXPECT_EQ(selector.invalidated, (std::vector<Rect>{{0, 0, 640, 440}}));
+    EXPECT_EQ(s().selectedDraw, selected);
+    Press(1013);
+    ASSERT_EQ(s().screenState, 0);
+  }
+}
+
+TEST_F(CommandFlow, TestedNumberAndPeriodCommandsRedrawTheRightWay) {
+  struct Case {
+    int screenLauncher;
+    int command;
+    int testedBefore;
+    int testedAfter;
+    int periodAfter;  // 0: unchanged
+  };
+  const Case cases[] = {
+      {1001, 1015, 1, 39, 0}, {1001, 1016, 39, 1, 0},  {1001, 1015, 20, 19, 0},
+      {1001, 630, 5, 30, 0},  {1008, 1016, 39, 1, 0},  {1008, 1015, 1, 39, 0},
+      {1008, 607, 5, 7, 0},   {1008, 106, 5, 5, 6},    {1008, 102, 5, 5, 2},
+      {1000, 719, 5, 5, 3},   {1008, 721, 5, 5, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    Press(c.screenLauncher);
+    s().testedNumber = c.testedBefore;
+    platform.Top().invalidated.clear();
+    log.clear();
+    Press(c.command);
+    EXPECT_EQ(s().testedNumber, c.testedAfter);
+    if (c.periodAfter) {
+      EXPECT_EQ(s().timePeriod, c.periodAfter);
+    }
+    // On the Skipping Habit Table the menus and Number buttons update the table at once;
+    // period buttons and every other screen repaint the chart area.
+    const bool skipUpdate = s().screenState == 9 && !(c.command >= 717 && c.command <= 721);
+    if (skipUpdate) {
+      EXPECT_EQ(log, std::vector<int>{CmSkipTableUpdate * 100 + 9});
+      EXPECT_TRUE(platform.Top().invalidated.empty());
+    } else {
+      EXPECT_TRUE(log.empty());
+      EXPECT_EQ(platform.Top().invalidated, (std::vector<Rect>{{3, 3, 637, 394}}));
+    }
+    Press(1013);
+  }
+  // The tested number outlives the screen that chose it.
+  Press(1001);
+  Press(610);
+  Press(1013);
+  Press(1008);
+  EXPECT_EQ(s().testedNumber, 10);
+}
+
+TEST_F(CommandFlow, InternalCommandsReachTheActiveScreenOrItsOwner) {
+  Press(1004);  // selector 5
+  app.SendInternal(CmPatternsUpdate);
+  EXPECT_EQ(log, std::vector<int>{CmPatternsUpdate * 100 + 5});
+  Press(1020);  // view 11 over it: it has no calendar, so the selector's handler runs
+  log.clear();
+  app.SendInternal(CmCalendarUpdate);
+  EXPECT_EQ(log, std::vector<int>{CmCalendarUpdate * 100 + 5});
+  log.clear();
+  Press(CmSkipTableUpdate);  // an internal id arriving as a command goes the same way
+  EXPECT_EQ(log, std::vector<int>{CmSkipTableUpdate * 100 + 11});
+}
+
+TEST_F(CommandFlow, NavigationUpdatesTheCalendarOnlyOnSelectors) {
+  Press(1004);
+  log.clear();
+  Press(1022);  // already at the newest draw: clamped, yet the calendar is redrawn
+  EXPECT_EQ(s().selectedDraw, 526);
+  EXPECT_EQ(log, std::vector<int>{CmCalendarUpdate * 100 + 5});
+  Press(303);
+  EXPECT_EQ(s().selectedDraw, 26);
+  Press(1013);
+  log.clear();
+  Press(1001);
+  Press(1021);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(CommandFlow, MenuCommandsOpenTheirDialogsOnTheirWindow) {
+  app.Command(app.mainWindow(), 12);
+  EXPECT_EQ(MainHost().dialogs, std::vector<std::string>{"ABOUT"});
+  Press(1005);
+  for (int id : {114, 1131, 1162, 118}) Press(id);
+  EXPECT_EQ(platform.Top().dialogs,
+            (std::vector<std::string>{"DIALOG_6", "DIALOG_5A", "DIALOG_8B", "DIALOG_0"}));
+  EXPECT_EQ(MainHost().dialogs.size(), 1u);
+}
+
+TEST_F(CommandFlow, GenerateNewRandomNumbersDrawsAtTheCurrentClock) {
+  Press(1009);
+  platform.clock = {12, 34, 56, 78};
+  platform.Top().invalidated.clear();
+  Press(1019);
+  EXPECT_EQ(s().randomSet, (RandomSet{31, 27, 22, 21, 26}));
+  EXPECT_EQ(platform.Top().invalidated, (std::vector<Rect>{{3, 3, 637, 394}}));
+}
+
+TEST(DateNavigation, ClampsToTheRangeOfEachSelector) {
+  struct Case {
+    int screenState;
+    int command;
+    int from;  // selectedDraw, or recentPos on the entry selector
+    int to;
+  };
+  const Case cases[] = {
+      {5, 1022, 526, 526}, {5, 1021, 0, 0},     {5, 1023, 5, 0},     {5, 1023, 9, 1},
+      {5, 1024, 518, 526}, {5, 1024, 519, 526}, {5, 1024, 517, 525}, {5, 1025, 300, 0},
+      {5, 1026, 3, 526},   {8, 304, 999, 0},    {8, 401, 426, 526},  {8, 401, 427, 526},
+      {8, 401, 425, 525},  {8, 302, 200, 0},    {8, 403, 20, 520},   {7, 1022, 260, 261},
+      {7, 1022, 261, 261}, {7, 1026, 261, 260}, {7, 1023, 8, 1},     {7, 1023, 9, 1},
+      {7, 1023, 10, 2},    {7, 1024, 254, 261}, {7, 1024, 253, 261}, {7, 1024, 252, 260},
+      {7, 1021, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.screenState << " " << c.command << " " << c.from);
+    SharedState s;
+    s.browseLimit = 527;
+    s.entryBase = 527;
+    int& moved = c.screenState == 7 ? s.recentPos : s.selectedDraw;
+    moved = c.from;
+    ASSERT_TRUE(NavigateSelection(s, c.screenState, c.command));
+    EXPECT_EQ(moved, c.to);
+    if (c.screenState == 7) {
+      EXPECT_EQ(s.selectedDraw, 527 - 261 + c.to);
+    }
+  }
+  SharedState s;
+  EXPECT_FALSE(NavigateSelection(s, 7, 1025));  // the entry selector has no "First Entered Draw"
+  EXPECT_FALSE(NavigateSelection(s, 7, 301));
+  EXPECT_FALSE(NavigateSelection(s, 2, 1021));
+}
+
+}  // namespace
+}  // namespace varnel
