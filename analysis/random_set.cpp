@@ -10,7 +10,8 @@ void RandomGenerator::SeedFromClock(const ClockReading& clock) {
 
 int RandomGenerator::RandomBelow(int n) {
   randomSeed = randomSeed * 134775813u + 1u;  // wraps modulo 2^32
-  const std::uint64_t product = static_cast<std::uint64_t>(randomSeed) * static_cast<std::uint64_t>(n);
+  const std::uint64_t product =
+      static_cast<std::uint64_t>(randomSeed) * static_cast<std::uint64_t>(n);
   return static_cast<int>(product >> 32);
 }
 
@@ -24,7 +25,8 @@ RandomSet GenerateRandomSet(RandomGenerator& generator, const ClockReading& cloc
       candidate = static_cast<std::uint8_t>(generator.RandomBelow(39) + 1);
       repeated = false;
       for (std::size_t j = 0; j < i; ++j) {
-        if (set[j] == candidate) repeated = true;
+        if (set[j] == candidate)
+          repeated = true;
       }
     }
     set[i] = candidate;

@@ -32,7 +32,8 @@ BENCHMARK(BM_StoreDrawAppend);
 void BM_DateTextWholeHistory(benchmark::State& state) {
   for (auto _ : state) {
     std::size_t total = 0;
-    for (int i = 0; i < 527; ++i) total += DateText(i).size();
+    for (int i = 0; i < 527; ++i)
+      total += DateText(i).size();
     benchmark::DoNotOptimize(total);
   }
 }

@@ -15,18 +15,22 @@ struct Draw {
   std::array<std::uint8_t, kNumbersPerDraw> slots{};
 
   // Slot j, 1..5.
-  constexpr std::uint8_t operator[](int slot) const { return slots[static_cast<unsigned>(slot - 1)]; }
+  constexpr std::uint8_t operator[](int slot) const {
+    return slots[static_cast<unsigned>(slot - 1)];
+  }
 
   constexpr bool Contains(int number) const {
     for (std::uint8_t v : slots) {
-      if (v == number) return true;
+      if (v == number)
+        return true;
     }
     return false;
   }
 
   constexpr bool IsEmpty() const {
     for (std::uint8_t v : slots) {
-      if (v != 0) return false;
+      if (v != 0)
+        return false;
     }
     return true;
   }
@@ -38,9 +42,11 @@ struct Draw {
 constexpr bool IsValidDraw(const Draw& draw) {
   for (int i = 0; i < kNumbersPerDraw; ++i) {
     const int v = draw.slots[static_cast<unsigned>(i)];
-    if (v < 1 || v > kHighestNumber) return false;
+    if (v < 1 || v > kHighestNumber)
+      return false;
     for (int j = i + 1; j < kNumbersPerDraw; ++j) {
-      if (draw.slots[static_cast<unsigned>(j)] == v) return false;
+      if (draw.slots[static_cast<unsigned>(j)] == v)
+        return false;
     }
   }
   return true;

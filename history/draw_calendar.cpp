@@ -49,8 +49,7 @@ std::string DateTextWith(int index, std::string_view gap) {
 CalendarDate DateOfDraw(int index) {
   // Each era counts a day number from the first of its base month.
   static constexpr int kFourWeeklyOffset[4] = {0, 1, 4, 5};
-  static constexpr std::string_view kFourWeeklyDay[4] = {"Thursday", "Friday", "Monday",
-                                                         "Tuesday"};
+  static constexpr std::string_view kFourWeeklyDay[4] = {"Thursday", "Friday", "Monday", "Tuesday"};
   std::int64_t dayNumber;
   int baseMonth;
   int baseYear;
@@ -81,13 +80,18 @@ CalendarDate DateOfDraw(int index) {
   return date;
 }
 
-std::string DateText(int index) { return DateTextWith(index, " "); }
+std::string DateText(int index) {
+  return DateTextWith(index, " ");
+}
 
-std::string WideDateText(int index) { return DateTextWith(index, "  "); }
+std::string WideDateText(int index) {
+  return DateTextWith(index, "  ");
+}
 
 std::string CountedDateText(int index) {
   std::string text = DateText(index);
-  if (text.size() < 29) text.resize(29, ' ');
+  if (text.size() < 29)
+    text.resize(29, ' ');
   text += " (";
   text += std::to_string(static_cast<long long>(index) + 1);
   text += index == 0 ? " Draw)" : " Draws)";

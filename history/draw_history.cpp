@@ -7,7 +7,9 @@
 namespace varnel {
 namespace {
 
-std::size_t At(int oneBased) { return static_cast<std::size_t>(oneBased - 1); }
+std::size_t At(int oneBased) {
+  return static_cast<std::size_t>(oneBased - 1);
+}
 
 }  // namespace
 
@@ -18,10 +20,10 @@ DrawHistory DrawHistory::Supplied() {
   return std::move(*history);
 }
 
-std::optional<DrawHistory> DrawHistory::FromArchive(std::vector<Draw> archive,
-                                                    std::string* error) {
+std::optional<DrawHistory> DrawHistory::FromArchive(std::vector<Draw> archive, std::string* error) {
   auto refuse = [error](std::string why) -> std::optional<DrawHistory> {
-    if (error) *error = std::move(why);
+    if (error)
+      *error = std::move(why);
     return std::nullopt;
   };
   if (archive.size() < static_cast<std::size_t>(kRingSlots)) {
@@ -56,20 +58,24 @@ void DrawHistory::BuildRecentDraws() {
   int cursor = ringPos_;
   for (int k = 1; k <= kRecentRows; ++k) {
     ++cursor;
-    if (cursor > kRingSlots) cursor = 1;
+    if (cursor > kRingSlots)
+      cursor = 1;
     recent_[At(k)] = ring_[At(cursor)];
   }
   recent_[At(kNextRow)] = Draw{};
 }
 
 StoreResult DrawHistory::StoreDraw(int position, const std::array<int, kNumbersPerDraw>& numbers) {
-  if (position < 1 || position > kNextRow) return StoreResult::kBadPosition;
+  if (position < 1 || position > kNextRow)
+    return StoreResult::kBadPosition;
   Draw draw;
   for (std::size_t j = 0; j < numbers.size(); ++j) {
-    if (numbers[j] < 1 || numbers[j] > kHighestNumber) return StoreResult::kBadNumbers;
+    if (numbers[j] < 1 || numbers[j] > kHighestNumber)
+      return StoreResult::kBadNumbers;
     draw.slots[j] = static_cast<std::uint8_t>(numbers[j]);
   }
-  if (!IsValidDraw(draw)) return StoreResult::kBadNumbers;
+  if (!IsValidDraw(draw))
+    return StoreResult::kBadNumbers;
 
   if (position <= kRecentRows) {
     const int d = ArchiveIndexOfRecentRow(position);
@@ -79,7 +85,8 @@ StoreResult DrawHistory::StoreDraw(int position, const std::array<int, kNumbersP
     return StoreResult::kStored;
   }
 
-  if (drawCount_ >= kMaxDraws) return StoreResult::kHistoryFull;
+  if (drawCount_ >= kMaxDraws)
+    return StoreResult::kHistoryFull;
   archive_.push_back(draw);
   int pos = ringPos_ + 1;
   if (pos > kRingSlots) {

@@ -15,9 +15,9 @@ namespace varnel {
 // What StoreDraw did with a request.
 enum class StoreResult {
   kStored,
-  kBadPosition,     // position outside 1..261
-  kBadNumbers,      // a number outside 1..39, or two equal numbers
-  kHistoryFull,     // appending would pass kMaxDraws
+  kBadPosition,  // position outside 1..261
+  kBadNumbers,   // a number outside 1..39, or two equal numbers
+  kHistoryFull,  // appending would pass kMaxDraws
 };
 
 // The game's drawings and the three views through which the screens read them:

@@ -17,6 +17,8 @@ constexpr int PeriodLength(int timePeriod) {
   return timePeriod >= 1 && timePeriod <= kPeriodCount ? kLength[timePeriod] : 0;
 }
 
-constexpr int PeriodHalf(int timePeriod) { return PeriodLength(timePeriod) / 2; }
+constexpr int PeriodHalf(int timePeriod) {
+  return PeriodLength(timePeriod) / 2;
+}
 
 }  // namespace varnel

@@ -28,7 +28,8 @@ constexpr std::array<Draw, kDrawTotal> kDraws = MakeDraws();
 
 constexpr bool AllValid() {
   for (const Draw& d : kDraws) {
-    if (!IsValidDraw(d)) return false;
+    if (!IsValidDraw(d))
+      return false;
   }
   return true;
 }
@@ -37,6 +38,8 @@ static_assert(AllValid(), "every supplied draw holds five different numbers 1..3
 
 }  // namespace
 
-std::span<const Draw> SuppliedDraws() { return kDraws; }
+std::span<const Draw> SuppliedDraws() {
+  return kDraws;
+}
 
 }  // namespace varnel

@@ -9,7 +9,8 @@ Application::Application(Platform& platform, DrawHistory history, ScreenFactory 
 
 Application::~Application() {
   // Topmost first, as the windows were opened.
-  while (!windows_.empty()) windows_.pop_back();
+  while (!windows_.empty())
+    windows_.pop_back();
 }
 
 void Application::Start() {
@@ -38,11 +39,14 @@ void Application::LeftButtonDown(MainWindow& window, int x, int y) {
   CloseWindows();
 }
 
-void Application::Paint(MainWindow& window, Surface& surface) { window.Paint(surface); }
+void Application::Paint(MainWindow& window, Surface& surface) {
+  window.Paint(surface);
+}
 
 bool Application::OpenScreen(int screenState) {
   std::unique_ptr<MainWindow> screen = factory_ ? factory_(*this, screenState) : nullptr;
-  if (!screen) return false;
+  if (!screen)
+    return false;
   windows_.push_back(std::move(screen));
   MainWindow& shown = *windows_.back();
   shown.AttachHost(platform_.Show(shown));
@@ -53,30 +57,34 @@ void Application::Close(MainWindow& window) {
   if (std::find(closing_.begin(), closing_.end(), &window) == closing_.end()) {
     closing_.push_back(&window);
   }
-  if (eventDepth_ == 0) CloseWindows();
+  if (eventDepth_ == 0)
+    CloseWindows();
 }
 
 void Application::SendInternal(int id) {
   for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
-    if ((*it)->InternalCommand(id)) return;
+    if ((*it)->InternalCommand(id))
+      return;
   }
 }
 
 void Application::CloseWindows() {
-  if (eventDepth_ > 0 || closing_.empty()) return;
+  if (eventDepth_ > 0 || closing_.empty())
+    return;
   std::vector<MainWindow*> closing;
   closing.swap(closing_);
   const bool mainClosing =
       std::find(closing.begin(), closing.end(), windows_.front().get()) != closing.end();
   if (mainClosing) {
-    while (!windows_.empty()) windows_.pop_back();
+    while (!windows_.empty())
+      windows_.pop_back();
     platform_.Quit();
     return;
   }
   // Screens close from the top down (a view, then its selector); the window beneath repaints
   // from the data, so it shows any change made meanwhile.
-  while (windows_.size() > 1 && std::find(closing.begin(), closing.end(),
-                                          windows_.back().get()) != closing.end()) {
+  while (windows_.size() > 1 &&
+         std::find(closing.begin(), closing.end(), windows_.back().get()) != closing.end()) {
     windows_.back()->DetachHost();
     windows_.pop_back();
     windows_.back()->host().Invalidate({0, 0, kClientWidth, kClientHeight});

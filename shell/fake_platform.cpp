@@ -22,9 +22,11 @@ std::unique_ptr<WindowHost> FakePlatform::Show(MainWindow& window) {
 }
 
 bool FakePlatform::PaintDue(Application& app) {
-  if (hosts_.empty()) return false;
+  if (hosts_.empty())
+    return false;
   FakeHost& top = Top();
-  if (top.invalidated.empty()) return false;
+  if (top.invalidated.empty())
+    return false;
   PaintActive(app);
   return true;
 }

@@ -51,7 +51,9 @@ class FakePlatform : public Platform {
   void Quit() override { quit = true; }
 
   // The host of the window opened n-th from the top (0 = the active one).
-  FakeHost& Top(int fromTop = 0) { return *hosts_[hosts_.size() - 1 - static_cast<size_t>(fromTop)]; }
+  FakeHost& Top(int fromTop = 0) {
+    return *hosts_[hosts_.size() - 1 - static_cast<size_t>(fromTop)];
+  }
   int open() const { return static_cast<int>(hosts_.size()); }
   // Runs the paint of the active window if any area of it is due; true if it painted.
   bool PaintDue(Application& app);

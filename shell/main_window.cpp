@@ -13,11 +13,11 @@ constexpr std::initializer_list<int> kMainMenuItems = {12,  109, 110, 111, 112, 
 constexpr std::initializer_list<int> kStepItems = {301, 302, 303, 304, 401, 402, 403, 404};
 
 // ScreenState of the screen each launcher 1000..1009 opens.
-constexpr int kLaunchedScreen[10] = {
-    screens::kFrequencyAnalyzer, screens::kRegressionAnalyzer, screens::kConjunctionAnalyzer,
-    screens::kOverdueChart,      screens::kChartDateSelect,    screens::kPatterns,
-    screens::kEntryDateSelect,   screens::kGraphDateSelect,    screens::kSkippingHabit,
-    screens::kRandomGenerator};
+constexpr int kLaunchedScreen[10] = {screens::kFrequencyAnalyzer,   screens::kRegressionAnalyzer,
+                                     screens::kConjunctionAnalyzer, screens::kOverdueChart,
+                                     screens::kChartDateSelect,     screens::kPatterns,
+                                     screens::kEntryDateSelect,     screens::kGraphDateSelect,
+                                     screens::kSkippingHabit,       screens::kRandomGenerator};
 
 }  // namespace
 
@@ -43,20 +43,34 @@ MainWindow::MainWindow(Application& app, ScreenKind) : app_(app), owner_(&app.ac
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::SetMenu(std::string_view name) { menu_ = FindMenu(name); }
+void MainWindow::SetMenu(std::string_view name) {
+  menu_ = FindMenu(name);
+}
 
-SharedState& MainWindow::state() { return app_.state(); }
-DrawHistory& MainWindow::history() { return app_.history(); }
+SharedState& MainWindow::state() {
+  return app_.state();
+}
+DrawHistory& MainWindow::history() {
+  return app_.history();
+}
 
-void MainWindow::Paint(Surface& surface) { DrawBitmap(surface, "BITMAP_1", 242, 37); }
+void MainWindow::Paint(Surface& surface) {
+  DrawBitmap(surface, "BITMAP_1", 242, 37);
+}
 
 void MainWindow::LeftButtonDown(int, int) {}
 
-bool MainWindow::InternalCommand(int) { return false; }
+bool MainWindow::InternalCommand(int) {
+  return false;
+}
 
-bool MainWindow::OwnCommand(int) { return false; }
+bool MainWindow::OwnCommand(int) {
+  return false;
+}
 
-void MainWindow::InvalidateChartArea() { host().Invalidate(kChartArea); }
+void MainWindow::InvalidateChartArea() {
+  host().Invalidate(kChartArea);
+}
 
 void MainWindow::DrawNow(const std::function<void(Surface&)>& draw) {
   std::unique_ptr<Surface> surface = host().DrawNow();
@@ -64,7 +78,8 @@ void MainWindow::DrawNow(const std::function<void(Surface&)>& draw) {
 }
 
 void MainWindow::Command(int id) {
-  if (OwnCommand(id)) return;
+  if (OwnCommand(id))
+    return;
   SharedState& s = state();
 
   if (id >= 717 && id <= 721) {
@@ -103,9 +118,12 @@ void MainWindow::Command(int id) {
   }
   switch (id) {
     case 1010:
-      if (s.screenState == screens::kMain) app_.Close(*this);
+      if (s.screenState == screens::kMain)
+        app_.Close(*this);
       return;
-    case 1013: ExitToMain(); return;
+    case 1013:
+      ExitToMain();
+      return;
     case 1015:
       s.testedNumber = s.testedNumber <= 1 ? 39 : s.testedNumber - 1;
       RedrawAfterSelection();
@@ -114,26 +132,36 @@ void MainWindow::Command(int id) {
       s.testedNumber = s.testedNumber >= 39 ? 1 : s.testedNumber + 1;
       RedrawAfterSelection();
       return;
-    case 1017: ExitToSelector(); return;
+    case 1017:
+      ExitToSelector();
+      return;
     case 1019:
       InvalidateChartArea();
       s.randomSet = GenerateRandomSet(s.random, app_.platform().TimeOfDay());
       return;
-    case 1020: OpenSelectorView(); return;
-    default: return;
+    case 1020:
+      OpenSelectorView();
+      return;
+    default:
+      return;
   }
 }
 
 void MainWindow::Launch(int launcherId) {
-  if (state().screenState != screens::kMain) return;
-  if (!app_.OpenScreen(kLaunchedScreen[launcherId - 1000])) return;
-  for (int item : kMainMenuItems) app_.mainWindow().host().SetMenuItemEnabled(item, false);
+  if (state().screenState != screens::kMain)
+    return;
+  if (!app_.OpenScreen(kLaunchedScreen[launcherId - 1000]))
+    return;
+  for (int item : kMainMenuItems)
+    app_.mainWindow().host().SetMenuItemEnabled(item, false);
 }
 
 void MainWindow::ExitToMain() {
   SharedState& s = state();
-  if (s.screenState > screens::kRandomGenerator) return;
-  if (s.screenState == screens::kMain || owner_ == nullptr) return;
+  if (s.screenState > screens::kRandomGenerator)
+    return;
+  if (s.screenState == screens::kMain || owner_ == nullptr)
+    return;
   EnableOwnerItems(kMainMenuItems, true);
   s.screenState = screens::kMain;
   app_.Close(*this);
@@ -156,7 +184,8 @@ void MainWindow::ExitToSelector() {
       selector = screens::kEntryDateSelect;
       helpItem = 1151;
       break;
-    default: return;
+    default:
+      return;
   }
   EnableOwnerItems(kStepItems, true);
   EnableOwnerItems({helpItem}, true);
@@ -182,12 +211,15 @@ void MainWindow::OpenSelectorView() {
       helpItem = 1151;
       steps = false;
       break;
-    default: return;
+    default:
+      return;
   }
-  if (!app_.OpenScreen(view)) return;
+  if (!app_.OpenScreen(view))
+    return;
   host().SetMenuItemEnabled(helpItem, false);
   if (steps) {
-    for (int item : kStepItems) host().SetMenuItemEnabled(item, false);
+    for (int item : kStepItems)
+      host().SetMenuItemEnabled(item, false);
   }
 }
 
@@ -200,8 +232,10 @@ void MainWindow::RedrawAfterSelection() {
 }
 
 void MainWindow::EnableOwnerItems(std::initializer_list<int> ids, bool enabled) {
-  if (owner_ == nullptr) return;
-  for (int id : ids) owner_->host().SetMenuItemEnabled(id, enabled);
+  if (owner_ == nullptr)
+    return;
+  for (int id : ids)
+    owner_->host().SetMenuItemEnabled(id, enabled);
 }
 
 ScreenWindow::ScreenWindow(Application& app, int screenState, std::string title,

@@ -20,8 +20,8 @@ void RecordingSurface::Line(int x1, int y1, int x2, int y2, PenStyle style, int 
 
 void RecordingSurface::Frame(int x1, int y1, int x2, int y2, int width, Color color) {
   ops_.push_back("frame " + std::to_string(x1) + " " + std::to_string(y1) + " " +
-                 std::to_string(x2) + " " + std::to_string(y2) + " " + std::to_string(width) +
-                 " " + ColorText(color));
+                 std::to_string(x2) + " " + std::to_string(y2) + " " + std::to_string(width) + " " +
+                 ColorText(color));
 }
 
 void RecordingSurface::FilledFrame(int left, int top, int right, int bottom, int width,
@@ -37,21 +37,22 @@ void RecordingSurface::Text(int x, int y, std::string_view text, Color color) {
 }
 
 void RecordingSurface::Bitmap(std::string_view name, int x, int y) {
-  ops_.push_back("bitmap " + std::string(name) + " " + std::to_string(x) + " " +
-                 std::to_string(y));
+  ops_.push_back("bitmap " + std::string(name) + " " + std::to_string(x) + " " + std::to_string(y));
 }
 
 int RecordingSurface::Count(std::string_view prefix) const {
   int n = 0;
   for (const std::string& op : ops_) {
-    if (op.starts_with(prefix)) ++n;
+    if (op.starts_with(prefix))
+      ++n;
   }
   return n;
 }
 
 bool RecordingSurface::Contains(std::string_view op) const {
   for (const std::string& o : ops_) {
-    if (o == op) return true;
+    if (o == op)
+      return true;
   }
   return false;
 }

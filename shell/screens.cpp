@@ -1,25 +1,33 @@
 #include "shell/application.h"
 
-#include "analysis/frequency_analyzer_window.h"
-#include "analysis/regression_analyzer_window.h"
 #include "analysis/conjunction_analyzer_window.h"
+#include "analysis/frequency_analyzer_window.h"
 #include "analysis/overdue_chart_window.h"
 #include "analysis/patterns_window.h"
-#include "analysis/skipping_habit_window.h"
 #include "analysis/random_generator_window.h"
+#include "analysis/regression_analyzer_window.h"
+#include "analysis/skipping_habit_window.h"
 
 namespace varnel {
 
 std::unique_ptr<MainWindow> CreateScreen(Application& app, int screenState) {
   switch (screenState) {
-    case screens::kFrequencyAnalyzer: return std::make_unique<FrequencyAnalyzerWindow>(app);
-    case screens::kRegressionAnalyzer: return std::make_unique<RegressionAnalyzerWindow>(app);
-    case screens::kConjunctionAnalyzer: return std::make_unique<ConjunctionAnalyzerWindow>(app);
-    case screens::kOverdueChart: return std::make_unique<OverdueChartWindow>(app);
-    case screens::kPatterns: return std::make_unique<PatternsWindow>(app);
-    case screens::kSkippingHabit: return std::make_unique<SkippingHabitWindow>(app);
-    case screens::kRandomGenerator: return std::make_unique<RandomGeneratorWindow>(app);
-    default: return nullptr;
+    case screens::kFrequencyAnalyzer:
+      return std::make_unique<FrequencyAnalyzerWindow>(app);
+    case screens::kRegressionAnalyzer:
+      return std::make_unique<RegressionAnalyzerWindow>(app);
+    case screens::kConjunctionAnalyzer:
+      return std::make_unique<ConjunctionAnalyzerWindow>(app);
+    case screens::kOverdueChart:
+      return std::make_unique<OverdueChartWindow>(app);
+    case screens::kPatterns:
+      return std::make_unique<PatternsWindow>(app);
+    case screens::kSkippingHabit:
+      return std::make_unique<SkippingHabitWindow>(app);
+    case screens::kRandomGenerator:
+      return std::make_unique<RandomGeneratorWindow>(app);
+    default:
+      return nullptr;
   }
 }
 

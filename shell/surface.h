@@ -67,6 +67,8 @@ inline void DrawFilledFrame(Surface& s, int left, int top, int right, int bottom
 inline void DrawText(Surface& s, int x, int y, std::string_view text, Color color) {
   s.Text(x, y, text, color);
 }
-inline void DrawBitmap(Surface& s, std::string_view name, int x, int y) { s.Bitmap(name, x, y); }
+inline void DrawBitmap(Surface& s, std::string_view name, int x, int y) {
+  s.Bitmap(name, x, y);
+}
 
 }  // namespace varnel

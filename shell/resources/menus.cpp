@@ -5,23 +5,28 @@
 namespace varnel {
 namespace {
 
-MenuEntry Item(int id, std::string text) { return MenuEntry{std::move(text), id, {}}; }
+MenuEntry Item(int id, std::string text) {
+  return MenuEntry{std::move(text), id, {}};
+}
 MenuEntry Popup(std::string text, std::vector<MenuEntry> items) {
   return MenuEntry{std::move(text), 0, std::move(items)};
 }
-MenuEntry Help(int id, std::string text) { return Popup("Help", {Item(id, std::move(text))}); }
+MenuEntry Help(int id, std::string text) {
+  return Popup("Help", {Item(id, std::move(text))});
+}
 
 MenuEntry NumberToTest() {
   static const char* const kTitles[6] = {
       "   1    2    3    4    5    6    7", "   8    9  10  11  12  13  14",
-      " 15  16  17  18  19  20  21",         " 22  23  24  25  26  27  28",
-      " 29  30  31  32  33  34  35",         " 36  37  38  39"};
+      " 15  16  17  18  19  20  21",        " 22  23  24  25  26  27  28",
+      " 29  30  31  32  33  34  35",        " 36  37  38  39"};
   std::vector<MenuEntry> groups;
   for (int g = 0; g < 6; ++g) {
     std::vector<MenuEntry> items;
     for (int n = 7 * g + 1; n <= 7 * g + 7 && n <= 39; ++n) {
       std::string text = std::to_string(n);
-      if (n == 8 || n == 9) text = "  " + text;
+      if (n == 8 || n == 9)
+        text = "  " + text;
       items.push_back(Item(600 + n, text));
     }
     groups.push_back(Popup(kTitles[g], std::move(items)));
@@ -45,13 +50,13 @@ std::vector<MenuResource> BuildMenus() {
   menus.push_back(
       {"menum",
        {Popup("About", {Item(12, "About Varnel Lottery Analyzer")}),
-        Popup("Help", {Item(109, "Frequency Analyzer Help"), Item(110, "Regression Analyzer Help"),
-                       Item(111, "Conjunction Analyzer Help"), Item(112, "'OVERDUE' Chart Help"),
-                       Item(113, "Frequency Chart Help"), Item(114, "'Patterns' Help"),
-                       Item(117, "Skipping Habit Table Help"),
-                       Item(116, "Archives and Trend Graph Help"),
-                       Item(115, "Enter New or Change Old Data Help"),
-                       Item(118, "Random Generator Help")})}});
+        Popup("Help",
+              {Item(109, "Frequency Analyzer Help"), Item(110, "Regression Analyzer Help"),
+               Item(111, "Conjunction Analyzer Help"), Item(112, "'OVERDUE' Chart Help"),
+               Item(113, "Frequency Chart Help"), Item(114, "'Patterns' Help"),
+               Item(117, "Skipping Habit Table Help"), Item(116, "Archives and Trend Graph Help"),
+               Item(115, "Enter New or Change Old Data Help"),
+               Item(118, "Random Generator Help")})}});
   menus.push_back({"menu1", {Help(109, "Frequency Analyzer Help")}});
   menus.push_back({"menu2", {NumberToTest(), Help(110, "Regression Analyzer Help")}});
   menus.push_back({"menu3", {Help(111, "Conjunction Analyzer Help")}});
@@ -74,8 +79,10 @@ std::vector<MenuResource> BuildMenus() {
 }
 
 void CollectIds(const MenuEntry& entry, std::vector<int>& ids) {
-  if (entry.id > 0) ids.push_back(entry.id);
-  for (const MenuEntry& child : entry.items) CollectIds(child, ids);
+  if (entry.id > 0)
+    ids.push_back(entry.id);
+  for (const MenuEntry& child : entry.items)
+    CollectIds(child, ids);
 }
 
 }  // namespace
@@ -83,14 +90,16 @@ void CollectIds(const MenuEntry& entry, std::vector<int>& ids) {
 const MenuResource* FindMenu(std::string_view name) {
   static const std::vector<MenuResource> kMenus = BuildMenus();
   for (const MenuResource& menu : kMenus) {
-    if (menu.name == name) return &menu;
+    if (menu.name == name)
+      return &menu;
   }
   return nullptr;
 }
 
 std::vector<int> MenuCommandIds(const MenuResource& menu) {
   std::vector<int> ids;
-  for (const MenuEntry& popup : menu.popups) CollectIds(popup, ids);
+  for (const MenuEntry& popup : menu.popups)
+    CollectIds(popup, ids);
   return ids;
 }
 

@@ -33,7 +33,8 @@ TEST(RandomSet, RejectedCandidateIsDrawnAgain) {
   RandomGenerator g;
   g.SeedFromClock({0, 14, 0, 0});
   std::vector<int> candidates;
-  for (int i = 0; i < 6; ++i) candidates.push_back(g.RandomBelow(39) + 1);
+  for (int i = 0; i < 6; ++i)
+    candidates.push_back(g.RandomBelow(39) + 1);
   EXPECT_EQ(candidates, (std::vector<int>{18, 26, 26, 8, 34, 29}));
 }
 

@@ -21,11 +21,18 @@ TEST(DrawCalendar, DateTexts) {
       {526, "Tuesday February 25, 1997"}, {527, "Thursday February 27, 1997"},
       {267, "Friday October 21, 1994"},
   };
-  for (const Case& c : cases) EXPECT_EQ(DateText(c.index), c.text) << c.index;
+  for (const Case& c : cases)
+    EXPECT_EQ(DateText(c.index), c.text) << c.index;
   EXPECT_EQ(WideDateText(526), "Tuesday  February 25, 1997");
-  EXPECT_EQ(CountedDateText(0), "Friday January 17, 1992      " " (1 Draw)");
-  EXPECT_EQ(CountedDateText(1), "Friday January 24, 1992      " " (2 Draws)");
-  EXPECT_EQ(CountedDateText(526), "Tuesday February 25, 1997    " " (527 Draws)");
+  EXPECT_EQ(CountedDateText(0),
+            "Friday January 17, 1992      "
+            " (1 Draw)");
+  EXPECT_EQ(CountedDateText(1),
+            "Friday January 24, 1992      "
+            " (2 Draws)");
+  EXPECT_EQ(CountedDateText(526),
+            "Tuesday February 25, 1997    "
+            " (527 Draws)");
 }
 
 TEST(DrawCalendar, MonthFacts) {
@@ -65,7 +72,8 @@ TEST(DrawCalendar, WalkAgreesWithTheCivilCalendarAndTheSchedule) {
     ASSERT_TRUE(ymd.ok()) << i;
     const auto weekday = c::weekday{toDays(date)}.c_encoding();
     ASSERT_EQ(date.weekday, kWeekdayNames[weekday]) << "index " << i;
-    if (i == 0) continue;
+    if (i == 0)
+      continue;
     const int step = static_cast<int>((toDays(date) - previous).count());
     int expected;
     if (i <= 21) {

@@ -9,7 +9,8 @@ namespace {
 
 Draw MakeDraw(std::array<int, 5> n) {
   Draw d;
-  for (std::size_t j = 0; j < 5; ++j) d.slots[j] = static_cast<std::uint8_t>(n[j]);
+  for (std::size_t j = 0; j < 5; ++j)
+    d.slots[j] = static_cast<std::uint8_t>(n[j]);
   return d;
 }
 
@@ -122,8 +123,10 @@ TEST(DrawHistory, RefusedRequestsChangeNothing) {
     EXPECT_EQ(h.StoreDraw(c.position, c.numbers), c.expected);
     EXPECT_EQ(h.drawCount(), 527);
     const DrawHistory fresh = DrawHistory::Supplied();
-    for (int d = 0; d < 527; ++d) ASSERT_EQ(h.Archive(d), fresh.Archive(d));
-    for (int k = 1; k <= 261; ++k) ASSERT_EQ(h.Recent(k), fresh.Recent(k));
+    for (int d = 0; d < 527; ++d)
+      ASSERT_EQ(h.Archive(d), fresh.Archive(d));
+    for (int k = 1; k <= 261; ++k)
+      ASSERT_EQ(h.Recent(k), fresh.Recent(k));
   }
 }
 

@@ -32,7 +32,8 @@ class ProbeScreen : public ScreenWindow {
   }
   bool InternalCommand(int id) override {
     const bool selector = screenState_ == 5 || screenState_ == 7 || screenState_ == 8;
-    if (id == CmCalendarUpdate && !selector) return false;
+    if (id == CmCalendarUpdate && !selector)
+      return false;
     // What the handler sees tells the test that it ran before the sender went on.
     log_.push_back(id * 100 + screenState_);
     return true;
@@ -46,9 +47,8 @@ class ProbeScreen : public ScreenWindow {
 class CommandFlow : public ::testing::Test {
  protected:
   CommandFlow()
-      : app(platform, DrawHistory::Supplied(), [this](Application& a, int s) {
-          return std::make_unique<ProbeScreen>(a, s, log);
-        }) {
+      : app(platform, DrawHistory::Supplied(),
+            [this](Application& a, int s) { return std::make_unique<ProbeScreen>(a, s, log); }) {
     platform.clock = {0, 0, 0, 0};
     app.Start();
   }
@@ -57,13 +57,15 @@ class CommandFlow : public ::testing::Test {
   FakeHost& MainHost() { return platform.Top(platform.open() - 1); }
   bool MainMenuEnabled() {
     for (int id : {12, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118}) {
-      if (!MainHost().IsEnabled(id)) return false;
+      if (!MainHost().IsEnabled(id))
+        return false;
     }
     return true;
   }
   bool MainMenuGrayed() {
     for (int id : {12, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118}) {
-      if (MainHost().IsEnabled(id)) return false;
+      if (MainHost().IsEnabled(id))
+        return false;
     }
     return true;
   }
@@ -83,10 +85,10 @@ TEST_F(CommandFlow, StartPreparesTheSharedStateAndTheMainWindow) {
   MainWindow& main = app.mainWindow();
   EXPECT_EQ(main.title(), "Varnel Lottery Analyzer");
   EXPECT_EQ(main.menu().name, "menum");
-  const std::vector<int> order = {1000, 1001, 1002, 1003, 1004, 1005,
-                                  1008, 1007, 1006, 1009, 1010};
+  const std::vector<int> order = {1000, 1001, 1002, 1003, 1004, 1005, 1008, 1007, 1006, 1009, 1010};
   ASSERT_EQ(main.buttons().size(), order.size());
-  for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(main.buttons()[i].id, order[i]);
+  for (std::size_t i = 0; i < order.size(); ++i)
+    EXPECT_EQ(main.buttons()[i].id, order[i]);
   EXPECT_EQ(main.buttons()[10].text, "Exit Program");
   ASSERT_TRUE(platform.PaintDue(app));
   EXPECT_EQ(platform.Top().painted.ops(), std::vector<std::string>{"bitmap BITMAP_1 242 37"});
@@ -146,7 +148,8 @@ TEST_F(CommandFlow, SelectorViewsOpenAndReturnWithTheirMenuItems) {
     EXPECT_FALSE(selector.IsEnabled(c.helpItem));
     EXPECT_EQ(!selector.IsEnabled(301) && !selector.IsEnabled(404), c.stepItems);
     // The selector beneath ignores its own Exit, its navigation and a second 1020.
-    for (int id : {1013, 1021, 1026, 301, 1020}) app.Command(selector.window(), id);
+    for (int id : {1013, 1021, 1026, 301, 1020})
+      app.Command(selector.window(), id);
     EXPECT_EQ(app.windowCount(), 3);
     EXPECT_EQ(s().screenState, c.view);
     EXPECT_EQ(s().selectedDraw, selected);
@@ -172,9 +175,9 @@ TEST_F(CommandFlow, TestedNumberAndPeriodCommandsRedrawTheRightWay) {
     int periodAfter;  // 0: unchanged
   };
   const Case cases[] = {
-      {1001, 1015, 1, 39, 0}, {1001, 1016, 39, 1, 0},  {1001, 1015, 20, 19, 0},
-      {1001, 630, 5, 30, 0},  {1008, 1016, 39, 1, 0},  {1008, 1015, 1, 39, 0},
-      {1008, 607, 5, 7, 0},   {1008, 106, 5, 5, 6},    {1008, 102, 5, 5, 2},
+      {1001, 1015, 1, 39, 0}, {1001, 1016, 39, 1, 0}, {1001, 1015, 20, 19, 0},
+      {1001, 630, 5, 30, 0},  {1008, 1016, 39, 1, 0}, {1008, 1015, 1, 39, 0},
+      {1008, 607, 5, 7, 0},   {1008, 106, 5, 5, 6},   {1008, 102, 5, 5, 2},
       {1000, 719, 5, 5, 3},   {1008, 721, 5, 5, 5},
   };
   for (const Case& c : cases) {
@@ -240,7 +243,8 @@ TEST_F(CommandFlow, MenuCommandsOpenTheirDialogsOnTheirWindow) {
   app.Command(app.mainWindow(), 12);
   EXPECT_EQ(MainHost().dialogs, std::vector<std::string>{"ABOUT"});
   Press(1005);
-  for (int id : {114, 1131, 1162, 118}) Press(id);
+  for (int id : {114, 1131, 1162, 118})
+    Press(id);
   EXPECT_EQ(platform.Top().dialogs,
             (std::vector<std::string>{"DIALOG_6", "DIALOG_5A", "DIALOG_8B", "DIALOG_0"}));
   EXPECT_EQ(MainHost().dialogs.size(), 1u);
