@@ -95,26 +95,26 @@ constexpr int Outside(int v, Range r) {
   return v < r.lo ? r.lo - v : (v > r.hi ? v - r.hi : 0);
 }
 
-struct Special {
+struct PinnedCount {
   int number;
   Range range;
 };
 // Counts over all draws, the last 260, the last 15, and the companions of 1 in the last 260.
 // Every number not listed must stay strictly inside the extremes, so the extremes stay alone.
 constexpr Range kAllDefault = {56, 81};
-constexpr std::array<Special, 2> kAllSpecial = {{{23, {55, 55}}, {6, {82, 82}}}};
+constexpr std::array<PinnedCount, 2> kAllPinned = {{{23, {55, 55}}, {6, {82, 82}}}};
 constexpr Range kRecentDefault = {25, 41};
-constexpr std::array<Special, 5> kRecentSpecial = {
+constexpr std::array<PinnedCount, 5> kRecentPinned = {
     {{33, {24, 24}}, {16, {42, 42}}, {1, {35, 35}}, {29, {33, 33}}, {30, {35, 35}}}};
 constexpr Range kLast15Default = {1, 4};
-constexpr std::array<Special, 4> kLast15Special = {
+constexpr std::array<PinnedCount, 4> kLast15Pinned = {
     {{29, {5, 5}}, {8, {0, 0}}, {20, {0, 0}}, {33, {0, 0}}}};
 constexpr Range kWithOneDefault = {2, 8};
-constexpr std::array<Special, 2> kWithOneSpecial = {{{17, {1, 1}}, {25, {9, 9}}}};
+constexpr std::array<PinnedCount, 2> kWithOnePinned = {{{17, {1, 1}}, {25, {9, 9}}}};
 
 template <std::size_t N>
-Range RangeOf(int number, const std::array<Special, N>& special, Range fallback) {
-  for (const Special& s : special) {
+Range RangeOf(int number, const std::array<PinnedCount, N>& pinned, Range fallback) {
+  for (const PinnedCount& s : pinned) {
     if (s.number == number)
       return s.range;
   }
@@ -174,7 +174,7 @@ const std::array<SkipTable, 3> kSkipTables = {{
 }};
 constexpr int kSkipTotal16 = 43;
 
-// Trend graph extremes over every number and start draw, and the start of number 1's line.
+// Trend graph extremes (highest and lowest point) over every number and start draw.
 constexpr int kTrendTop = 83;
 constexpr int kTrendBottom = 365;
 
@@ -537,7 +537,7 @@ void PinColumns(Board& board, Rng& rng) {
       {{kHottest, kHottestMillis}, {kColdest, kColdestMillis}}};
   for (auto [number, millis] : extremes) {
     const auto solutions = SolveBlockCounts(
-        millis, RangeOf(number, kRecentSpecial, kRecentDefault).lo, blockBounds(number));
+        millis, RangeOf(number, kRecentPinned, kRecentDefault).lo, blockBounds(number));
     if (solutions.size() != 1) {
       std::fprintf(stderr, "number %d: %zu block splits fit its rating\n", number,
                    solutions.size());
@@ -571,8 +571,9 @@ void PinColumns(Board& board, Rng& rng) {
   }
   fillBlocks(kRegressed, count30, sum30);
 
-  // 1: only its total over the last 260 is pinned; the rest of its rows are free to choose.
-  int left = RangeOf(1, kRecentSpecial, kRecentDefault).lo;
+  // 1: beyond the forced cells only its total over the last 260 is given. Its rows there are
+  // chosen now, so that the companions of 1 depend on the other numbers' columns alone.
+  int left = RangeOf(1, kRecentPinned, kRecentDefault).lo;
   std::vector<int> rows1;
   for (int p = 0; p < kPeriods; ++p) {
     const auto rows = freeRows(1, BlockFirst(p), BlockLast(p));
@@ -766,11 +767,11 @@ class Search {
   long ColumnCost(int n, const ColumnStats& s) const {
     constexpr long kCountWeight = 40;
     long cost = 0;
-    cost += kCountWeight * Outside(s.all, RangeOf(n, kAllSpecial, kAllDefault));
-    cost += kCountWeight * Outside(s.recent, RangeOf(n, kRecentSpecial, kRecentDefault));
-    cost += kCountWeight * Outside(s.last15, RangeOf(n, kLast15Special, kLast15Default));
+    cost += kCountWeight * Outside(s.all, RangeOf(n, kAllPinned, kAllDefault));
+    cost += kCountWeight * Outside(s.recent, RangeOf(n, kRecentPinned, kRecentDefault));
+    cost += kCountWeight * Outside(s.last15, RangeOf(n, kLast15Pinned, kLast15Default));
     if (n != 1)
-      cost += kCountWeight * Outside(s.withOne, RangeOf(n, kWithOneSpecial, kWithOneDefault));
+      cost += kCountWeight * Outside(s.withOne, RangeOf(n, kWithOnePinned, kWithOneDefault));
     for (const SkipCell& cell : kSkipCells) {
       if (cell.number == n)
         cost += kCountWeight * std::abs(At(s.skip, cell.skip) - cell.count);
@@ -851,21 +852,25 @@ class Checker {
     return count;
   }
 
-  // Numbers sharing the extreme (smallest when `lowest`) among numbers 1..39 except `skip`.
-  static std::vector<int> Extreme(const std::array<int, kHighest + 1>& count, bool lowest,
-                                  int skip = 0) {
-    int best = lowest ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+  struct Extreme {
+    int value;
+    std::vector<int> numbers;
+    bool operator==(const Extreme&) const = default;
+  };
+
+  // The smallest (or largest) count among the numbers 1..39 except `skip`, and who has it.
+  static Extreme FindExtreme(const std::array<int, kHighest + 1>& count, bool lowest,
+                             int skip = 0) {
+    Extreme e{lowest ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min(), {}};
     for (int n = 1; n <= kHighest; ++n) {
-      if (n != skip)
-        best = lowest ? std::min(best, At(count, n)) : std::max(best, At(count, n));
+      if (n == skip)
+        continue;
+      if (lowest ? At(count, n) < e.value : At(count, n) > e.value)
+        e = {At(count, n), {}};
+      if (At(count, n) == e.value)
+        e.numbers.push_back(n);
     }
-    std::vector<int> who;
-    for (int n = 1; n <= kHighest; ++n) {
-      if (n != skip && At(count, n) == best)
-        who.push_back(n);
-    }
-    who.insert(who.begin(), best);  // value first, then the numbers
-    return who;
+    return e;
   }
 
   void CheckAll() {
@@ -901,26 +906,23 @@ class Checker {
   void CheckCounts() {
     struct Window {
       int first;
-      Range minMax;  // expected min and max value
-      std::vector<int> lowest;
-      std::vector<int> highest;
+      Extreme lowest;
+      Extreme highest;
     };
     const std::array<Window, 3> windows = {{
-        {kFirstRecent, {24, 42}, {33}, {16}},
-        {RecentIndex(246), {0, 5}, {8, 20, 33}, {29}},
-        {0, {55, 82}, {23}, {6}},
+        {kFirstRecent, {24, {33}}, {42, {16}}},
+        {RecentIndex(246), {0, {8, 20, 33}}, {5, {29}}},
+        {0, {55, {23}}, {82, {6}}},
     }};
     for (const Window& w : windows) {
       const auto count = Counts(w.first, kDrawCount - 1);
-      std::vector<int> lo = Extreme(count, true);
-      std::vector<int> hi = Extreme(count, false);
-      Expect(lo.front() == w.minMax.lo && std::vector<int>(lo.begin() + 1, lo.end()) == w.lowest,
+      Expect(FindExtreme(count, true) == w.lowest,
              "lowest count from draw " + std::to_string(w.first));
-      Expect(hi.front() == w.minMax.hi && std::vector<int>(hi.begin() + 1, hi.end()) == w.highest,
+      Expect(FindExtreme(count, false) == w.highest,
              "highest count from draw " + std::to_string(w.first));
     }
     const auto recent = Counts(kFirstRecent, kDrawCount - 1);
-    for (const Special& s : kRecentSpecial) {
+    for (const PinnedCount& s : kRecentPinned) {
       Expect(At(recent, s.number) == s.range.lo, "count of " + std::to_string(s.number));
     }
     // Companions of 1 in the last 260 and in the last 15.
@@ -934,9 +936,9 @@ class Checker {
       }
       if (first == kFirstRecent) {
         Expect(At(with, 1) == 35, "1 drawn 35 times in the last 260");
-        const std::vector<int> lo = Extreme(with, true, 1);
-        const std::vector<int> hi = Extreme(with, false, 1);
-        Expect(lo == std::vector<int>{1, 17} && hi == std::vector<int>{9, 25}, "companions of 1");
+        Expect(FindExtreme(with, true, 1) == Extreme{1, {17}} &&
+                   FindExtreme(with, false, 1) == Extreme{9, {25}},
+               "companions of 1");
       } else {
         Expect(At(with, 1) == 1 && Holds(519, 1), "1 drawn once in the last 15, at draw 519");
       }

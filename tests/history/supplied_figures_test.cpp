@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <map>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,16 +24,21 @@ constexpr std::array<int, 6> kPeriodStart = {1, 131, 196, 231, 246, 261};
 
 using Counts = std::array<int, kHighestNumber + 1>;
 
-const Draw& At(int index) { return SuppliedDraws()[static_cast<std::size_t>(index)]; }
+const Draw& At(int index) {
+  return SuppliedDraws()[static_cast<std::size_t>(index)];
+}
 
 // Archive index of recent row k (1 = oldest of the last 260, 260 = newest).
-int RecentIndex(int row) { return kDrawCount - 261 + row; }
+int RecentIndex(int row) {
+  return kDrawCount - 261 + row;
+}
 
 // How often each number occurs in the draws first..last (archive indexes, inclusive).
 Counts CountNumbers(int first, int last) {
   Counts count{};
   for (int i = first; i <= last; ++i) {
-    for (int slot = 1; slot <= kNumbersPerDraw; ++slot) ++count[At(i)[slot]];
+    for (int slot = 1; slot <= kNumbersPerDraw; ++slot)
+      ++count[At(i)[slot]];
   }
   return count;
 }
@@ -41,13 +49,22 @@ struct Extreme {
   bool operator==(const Extreme&) const = default;
 };
 
+void PrintTo(const Extreme& e, std::ostream* os) {
+  *os << e.value << " for";
+  for (int n : e.numbers)
+    *os << ' ' << n;
+}
+
 // The smallest (or largest) count of the numbers 1..39 other than `skip`, and who has it.
 Extreme FindExtreme(const Counts& count, bool lowest, int skip = 0) {
   Extreme e{lowest ? 32000 : -1, {}};
   for (int n = 1; n <= kHighestNumber; ++n) {
-    if (n == skip) continue;
-    if (lowest ? count[n] < e.value : count[n] > e.value) e = {count[n], {}};
-    if (count[n] == e.value) e.numbers.push_back(n);
+    if (n == skip)
+      continue;
+    if (lowest ? count[n] < e.value : count[n] > e.value)
+      e = {count[n], {}};
+    if (count[n] == e.value)
+      e.numbers.push_back(n);
   }
   return e;
 }
@@ -57,7 +74,8 @@ std::string Fixed(double value, int decimals) {
   const double scaled = std::round(std::fabs(value) * std::pow(10.0, decimals));
   std::string digits = std::to_string(static_cast<long long>(scaled));
   const auto d = static_cast<std::size_t>(decimals);
-  if (digits.size() <= d) digits.insert(0, d + 1 - digits.size(), '0');
+  if (digits.size() <= d)
+    digits.insert(0, d + 1 - digits.size(), '0');
   const std::size_t point = digits.size() - d;
   return (value < 0 ? "-" : "") + digits.substr(0, point) + "." + digits.substr(point);
 }
@@ -69,16 +87,18 @@ TEST(SuppliedFiguresTest, FormAndTellingRows) {
     std::array<std::uint8_t, 5> slots;
   };
   const Row rows[] = {
-      {0, {12, 15, 20, 36, 39}},  {1, {3, 6, 15, 27, 36}},    {7, {6, 15, 11, 16, 32}},
-      {267, {2, 5, 30, 31, 33}},  {402, {15, 4, 3, 31, 18}},  {519, {1, 6, 10, 22, 32}},
+      {0, {12, 15, 20, 36, 39}},   {1, {3, 6, 15, 27, 36}},    {7, {6, 15, 11, 16, 32}},
+      {267, {2, 5, 30, 31, 33}},   {402, {15, 4, 3, 31, 18}},  {519, {1, 6, 10, 22, 32}},
       {520, {12, 14, 22, 23, 28}}, {526, {5, 25, 26, 36, 38}},
   };
-  for (const Row& row : rows) EXPECT_EQ(At(row.index).slots, row.slots) << "draw " << row.index;
+  for (const Row& row : rows)
+    EXPECT_EQ(At(row.index).slots, row.slots) << "draw " << row.index;
 
   std::vector<int> unordered;
   for (int i = 0; i < kDrawCount; ++i) {
     EXPECT_TRUE(IsValidDraw(At(i))) << "draw " << i;
-    if (!std::is_sorted(At(i).slots.begin(), At(i).slots.end())) unordered.push_back(i);
+    if (!std::is_sorted(At(i).slots.begin(), At(i).slots.end()))
+      unordered.push_back(i);
   }
   EXPECT_EQ(unordered, (std::vector<int>{7, 402}));
 
@@ -95,9 +115,9 @@ TEST(SuppliedFiguresTest, Frequencies) {
     Extreme highest;
   };
   const Window windows[] = {
-      {RecentIndex(1), {24, {33}}, {42, {16}}},           // last 260
-      {RecentIndex(246), {0, {8, 20, 33}}, {5, {29}}},    // last 15
-      {0, {55, {23}}, {82, {6}}},                         // all draws
+      {RecentIndex(1), {24, {33}}, {42, {16}}},         // last 260
+      {RecentIndex(246), {0, {8, 20, 33}}, {5, {29}}},  // last 15
+      {0, {55, {23}}, {82, {6}}},                       // all draws
   };
   for (const Window& w : windows) {
     const Counts count = CountNumbers(w.first, kDrawCount - 1);
@@ -111,8 +131,7 @@ TEST(SuppliedFiguresTest, Frequencies) {
     int count;
   };
   const Single singles[] = {
-      {1, 1, 35},  {29, 1, 33}, {30, 1, 35},   {30, 131, 16},
-      {30, 196, 6}, {30, 231, 2}, {30, 246, 2},
+      {1, 1, 35}, {29, 1, 33}, {30, 1, 35}, {30, 131, 16}, {30, 196, 6}, {30, 231, 2}, {30, 246, 2},
   };
   for (const Single& s : singles) {
     EXPECT_EQ(CountNumbers(RecentIndex(s.firstRow), kDrawCount - 1)[s.number], s.count)
@@ -120,36 +139,38 @@ TEST(SuppliedFiguresTest, Frequencies) {
   }
 }
 
+std::vector<int> AllNumbersExcept(const std::vector<int>& leftOut) {
+  std::vector<int> numbers;
+  for (int n = 1; n <= kHighestNumber; ++n) {
+    if (std::find(leftOut.begin(), leftOut.end(), n) == leftOut.end())
+      numbers.push_back(n);
+  }
+  return numbers;
+}
+
 TEST(SuppliedFiguresTest, CompanionsOfOne) {
   struct Case {
     int firstRow;
     int drawnTimes;
+    Extreme lowest;  // among the 38 other numbers
     Extreme highest;
-    int lowestValue;
   };
   const Case cases[] = {
-      {1, 35, {9, {25}}, 1},
-      {246, 1, {1, {6, 10, 22, 32}}, 0},
+      {1, 35, {1, {17}}, {9, {25}}},
+      {246, 1, {0, AllNumbersExcept({1, 6, 10, 22, 32})}, {1, {6, 10, 22, 32}}},
   };
   for (const Case& c : cases) {
     Counts count{};
     for (int i = RecentIndex(c.firstRow); i < kDrawCount; ++i) {
-      if (!At(i).Contains(1)) continue;
-      for (int slot = 1; slot <= kNumbersPerDraw; ++slot) ++count[At(i)[slot]];
+      if (!At(i).Contains(1))
+        continue;
+      for (int slot = 1; slot <= kNumbersPerDraw; ++slot)
+        ++count[At(i)[slot]];
     }
     EXPECT_EQ(count[1], c.drawnTimes) << "from row " << c.firstRow;
+    EXPECT_EQ(FindExtreme(count, true, 1), c.lowest) << "from row " << c.firstRow;
     EXPECT_EQ(FindExtreme(count, false, 1), c.highest) << "from row " << c.firstRow;
-    EXPECT_EQ(FindExtreme(count, true, 1).value, c.lowestValue) << "from row " << c.firstRow;
   }
-  const Counts last260 = [] {
-    Counts count{};
-    for (int i = RecentIndex(1); i < kDrawCount; ++i) {
-      if (!At(i).Contains(1)) continue;
-      for (int slot = 1; slot <= kNumbersPerDraw; ++slot) ++count[At(i)[slot]];
-    }
-    return count;
-  }();
-  EXPECT_EQ(FindExtreme(last260, true, 1), (Extreme{1, {17}}));
   EXPECT_TRUE(At(519).Contains(1));
 }
 
@@ -157,8 +178,8 @@ TEST(SuppliedFiguresTest, OverdueChart) {
   const std::array<int, 5> divisor = {130, 65, 32, 15, 7};
   std::array<double, kHighestNumber + 1> rating{};
   for (int p = 1; p <= 5; ++p) {
-    const Counts count = CountNumbers(RecentIndex(kPeriodStart[p - 1]),
-                                      RecentIndex(kPeriodStart[p]) - 1);
+    const Counts count =
+        CountNumbers(RecentIndex(kPeriodStart[p - 1]), RecentIndex(kPeriodStart[p]) - 1);
     for (int n = 1; n <= kHighestNumber; ++n) {
       rating[n] -= p * (static_cast<double>(count[n]) / divisor[p - 1] - 0.192307692);
     }
@@ -175,7 +196,8 @@ TEST(SuppliedFiguresTest, OverdueChart) {
   EXPECT_EQ(Fixed(ratingMax, 3), "2.004");
   ASSERT_LT(ratingMin, 0.0);
   ratingMax -= ratingMin;
-  for (int n = 1; n <= kHighestNumber; ++n) rating[n] -= ratingMin;
+  for (int n = 1; n <= kHighestNumber; ++n)
+    rating[n] -= ratingMin;
   ratingMin = 0.0;
   EXPECT_EQ(Fixed(ratingMax, 3), "3.545");
   const int scale = static_cast<int>(331 / (ratingMax - ratingMin));
@@ -212,7 +234,8 @@ TEST(SuppliedFiguresTest, RegressionOfThirty) {
     const int start = kPeriodStart[p - 1];
     const int n = 261 - start;
     std::vector<double> y;
-    for (int k = start; k <= 260; ++k) y.push_back(At(RecentIndex(k)).Contains(30) ? 1.0 : 0.0);
+    for (int k = start; k <= 260; ++k)
+      y.push_back(At(RecentIndex(k)).Contains(30) ? 1.0 : 0.0);
     double sumX = 0.0;
     double sumY = 0.0;
     for (int i = 1; i <= n; ++i) {
@@ -256,12 +279,15 @@ std::map<int, int> CountSkips(int number, int window) {
   std::map<int, int> hist;
   int prev = 0;
   for (int i = 0; i < kDrawCount; ++i) {
-    if (!At(i).Contains(number)) continue;
+    if (!At(i).Contains(number))
+      continue;
     const int gap = i - prev;
     prev = i + 1;
-    if (i >= kDrawCount - window) ++hist[std::min(gap, 99)];
+    if (i >= kDrawCount - window)
+      ++hist[std::min(gap, 99)];
   }
-  if (prev < kDrawCount) ++hist[std::min(kDrawCount - prev, 99)];
+  if (prev < kDrawCount)
+    ++hist[std::min(kDrawCount - prev, 99)];
   return hist;
 }
 
@@ -276,7 +302,8 @@ TEST(SuppliedFiguresTest, SkippingHabits) {
       {33, 15, {{29, 1}}},
       {1, 15, {{7, 1}, {19, 1}}},
   };
-  for (const Whole& w : wholes) EXPECT_EQ(CountSkips(w.number, w.window), w.hist) << w.number;
+  for (const Whole& w : wholes)
+    EXPECT_EQ(CountSkips(w.number, w.window), w.hist) << w.number;
 
   struct Cell {
     int number;
@@ -290,7 +317,8 @@ TEST(SuppliedFiguresTest, SkippingHabits) {
         << "number " << c.number << " skip " << c.skip;
   }
   int total16 = 0;
-  for (auto [skip, count] : CountSkips(16, 260)) total16 += count;
+  for (auto [skip, count] : CountSkips(16, 260))
+    total16 += count;
   EXPECT_EQ(total16, 43);
 }
 
@@ -306,7 +334,8 @@ TEST(SuppliedFiguresTest, TrendGraphStaysBetween83And365) {
         const int point = static_cast<int>(y);
         top = std::min(top, point);
         bottom = std::max(bottom, point);
-        if (t == 1 && s == 0 && i < 3) firstPointsOfOne.push_back(point);
+        if (t == 1 && s == 0 && i < 3)
+          firstPointsOfOne.push_back(point);
       }
     }
   }
