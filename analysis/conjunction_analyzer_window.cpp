@@ -1,9 +1,111 @@
 #include "analysis/conjunction_analyzer_window.h"
 
-namespace varnel {
+#include <algorithm>
 
-ConjunctionAnalyzerWindow::ConjunctionAnalyzerWindow(Application& app) : ScreenWindow(app, screens::kConjunctionAnalyzer, "Conjunction Analyzer", "menu3") {
-  AddButton({1013, "Exit", 7, 395, 625, 40});
+#include "analysis/text_format.h"
+
+namespace varnel {
+namespace {
+
+constexpr int kTallestBar = 317;
+constexpr int kNoClick = 1000;
+
+int FirstCountedRow(int timePeriod) {
+  return timePeriod >= 1 && timePeriod <= 5 ? PeriodStart(timePeriod) : DrawHistory::kNextRow;
+}
+
+}  // namespace
+
+ConjunctionFigures ComputeConjunctionFigures(const DrawHistory& history, int timePeriod,
+                                             int testedNumber) {
+  ConjunctionFigures f;
+  for (int k = FirstCountedRow(timePeriod); k <= DrawHistory::kRecentRows; ++k) {
+    const Draw& draw = history.Recent(k);
+    if (!draw.Contains(testedNumber))
+      continue;
+    for (int slot = 1; slot <= kNumbersPerDraw; ++slot)
+      ++f.count[draw[slot]];
+  }
+  if (testedNumber >= 1 && testedNumber <= kHighestNumber) {
+    f.drawnTimes = f.count[testedNumber];
+    f.count[testedNumber] = 0;
+  }
+  f.axis = FitCountAxis(f.count, kTallestBar, testedNumber);
+  return f;
+}
+
+int ConjunctionNumberAt(int conjunctionClickX) {
+  if (conjunctionClickX >= 635)
+    return 0;
+  const int number = static_cast<int>((conjunctionClickX - 47) / 15.0) + 1;
+  return std::clamp(number, 1, kHighestNumber);
+}
+
+ConjunctionAnalyzerWindow::ConjunctionAnalyzerWindow(Application& app)
+    : ScreenWindow(app, screens::kConjunctionAnalyzer, "Conjunction Analyzer", "menu3") {
+  AddButton({717, "260 Draws", 7, 395, 104, 40});
+  AddButton({718, "130 Draws", 111, 395, 104, 40});
+  AddButton({719, "65 Draws", 215, 395, 104, 40});
+  AddButton({720, "30 Draws", 319, 395, 104, 40});
+  AddButton({721, "15 Draws", 423, 395, 104, 40});
+  AddButton({1013, "Exit", 527, 395, 105, 40});
+  state().timePeriod = 1;
+  conjunctionClickX_ = kNoClick;
+}
+
+void ConjunctionAnalyzerWindow::LeftButtonDown(int x, int y) {
+  conjunctionClickX_ = x;
+  if (IsConjunctionClick(x, y)) {
+    InvalidateChartArea();
+  } else {
+    // Later paints keep the tested number they find.
+    conjunctionClickX_ = kNoClick;
+  }
+}
+
+void ConjunctionAnalyzerWindow::Paint(Surface& surface) {
+  SharedState& s = state();
+
+  DrawFilledFrame(surface, 1, 1, 637, 439, 3, colors::kRed);
+  DrawLine(surface, 38, 357, 630, 357, PenStyle::kSolid, 3, colors::kDarkGreen);
+  // The stored click keeps selecting the same number at every paint, after a period button too.
+  if (const int clicked = ConjunctionNumberAt(conjunctionClickX_); clicked != 0)
+    s.testedNumber = clicked;
+  const int testedNumber = s.testedNumber;
+  for (int i = 1; i <= kHighestNumber; ++i)
+    DrawNumberLabel(surface, i, i == testedNumber ? colors::kYellow : colors::kDarkRed);
+  DrawLine(surface, 40, 5, 40, 356, PenStyle::kSolid, 3, colors::kDarkGreen);
+  if (const std::string_view title = PeriodTitle(s.timePeriod); !title.empty())
+    DrawText(surface, 230, 5, title, colors::kDarkRed);
+
+  const ConjunctionFigures f = ComputeConjunctionFigures(history(), s.timePeriod, testedNumber);
+  const CountAxis& axis = f.axis;
+
+  DrawText(surface, 480, 5, RightAligned(testedNumber, 2), colors::kYellow);
+  DrawText(surface, 558, 5, RightAligned(f.drawnTimes, 3), colors::kYellow);
+  DrawText(surface, 420, 5, "Number:", colors::kPurple);
+  DrawText(surface, 510, 5, "Drawn:", colors::kPurple);
+  DrawText(surface, 590, 5, TimesWord(f.drawnTimes), colors::kPurple);
+
+  for (int k = 1; k * axis.scale < 340; ++k) {
+    const int y = k * axis.scale;
+    const int value = axis.minCount + k;
+    if (value % axis.labelEvery == 0) {
+      DrawText(surface, 8, 347 - y, RightAligned(value, 3), colors::kPurple);
+      DrawLine(surface, 36, 355 - y, 40, 355 - y, PenStyle::kSolid, 1, colors::kPurple);
+    }
+  }
+  DrawText(surface, 8, 348, RightAligned(axis.minCount, 3), colors::kPurple);
+
+  for (int i = kHighestNumber; i >= 1; --i) {
+    if (i == testedNumber)
+      continue;
+    const int x = NumberBarX(i);
+    const int top = CountBarTop(f.count[i], axis);
+    DrawLine(surface, x, 355, x, top, PenStyle::kSolid, 3, colors::kDarkBlue);
+    if (f.count[i] != axis.minCount)
+      DrawLine(surface, 44, top, x, top, PenStyle::kDotted, 1, colors::kMagenta);
+  }
 }
 
 }  // namespace varnel

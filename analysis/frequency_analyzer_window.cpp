@@ -1,9 +1,76 @@
 #include "analysis/frequency_analyzer_window.h"
 
-namespace varnel {
+#include "analysis/text_format.h"
 
-FrequencyAnalyzerWindow::FrequencyAnalyzerWindow(Application& app) : ScreenWindow(app, screens::kFrequencyAnalyzer, "Frequency Analyzer", "menu1") {
-  AddButton({1013, "Exit", 7, 395, 625, 40});
+namespace varnel {
+namespace {
+
+// The tallest bar: the count axis stands 331 pixels above the number axis at most.
+constexpr int kTallestBar = 331;
+
+// First RecentDraws row of a period; 261 (no rows) for anything but 1..5.
+int FirstCountedRow(int timePeriod) {
+  return timePeriod >= 1 && timePeriod <= 5 ? PeriodStart(timePeriod) : DrawHistory::kNextRow;
+}
+
+}  // namespace
+
+FrequencyFigures ComputeFrequencyFigures(const DrawHistory& history, int timePeriod) {
+  FrequencyFigures f;
+  for (int k = FirstCountedRow(timePeriod); k <= DrawHistory::kRecentRows; ++k) {
+    for (int slot = 1; slot <= kNumbersPerDraw; ++slot)
+      ++f.count[history.Recent(k)[slot]];
+  }
+  f.axis = FitCountAxis(f.count, kTallestBar);
+  return f;
+}
+
+FrequencyAnalyzerWindow::FrequencyAnalyzerWindow(Application& app)
+    : ScreenWindow(app, screens::kFrequencyAnalyzer, "Frequency Analyzer", "menu1") {
+  AddButton({717, "260 Draws", 7, 395, 104, 40});
+  AddButton({718, "130 Draws", 111, 395, 104, 40});
+  AddButton({719, "65 Draws", 215, 395, 104, 40});
+  AddButton({720, "30 Draws", 319, 395, 104, 40});
+  AddButton({721, "15 Draws", 423, 395, 104, 40});
+  AddButton({1013, "Exit", 527, 395, 105, 40});
+  state().timePeriod = 1;
+}
+
+void FrequencyAnalyzerWindow::Paint(Surface& surface) {
+  const int timePeriod = state().timePeriod;
+
+  // The frame fills the chart area, so nothing of the previous picture survives.
+  DrawFilledFrame(surface, 1, 1, 637, 439, 3, colors::kRed);
+  DrawLine(surface, 38, 357, 630, 357, PenStyle::kSolid, 3, colors::kDarkGreen);
+  for (int i = 1; i <= kHighestNumber; ++i)
+    DrawNumberLabel(surface, i, colors::kYellow);
+  DrawLine(surface, 40, 5, 40, 356, PenStyle::kSolid, 3, colors::kDarkGreen);
+  if (const std::string_view title = PeriodTitle(timePeriod); !title.empty())
+    DrawText(surface, 500, 5, title, colors::kDarkRed);
+
+  const FrequencyFigures f = ComputeFrequencyFigures(history(), timePeriod);
+  const CountAxis& axis = f.axis;
+
+  for (int k = 1; k * axis.scale < 335; ++k) {
+    const int y = k * axis.scale;
+    const int value = axis.minCount + k;
+    if (value % axis.labelEvery == 0) {
+      DrawText(surface, 8, 347 - y, RightAligned(value, 3), colors::kDarkBlue);
+      DrawLine(surface, 35, 355 - y, 39, 355 - y, PenStyle::kSolid, 1, colors::kPurple);
+    } else {
+      DrawLine(surface, 37, 355 - y, 39, 355 - y, PenStyle::kSolid, 1, colors::kPurple);
+    }
+  }
+  DrawText(surface, 8, 350, RightAligned(axis.minCount, 3), colors::kDarkBlue);
+
+  // From 39 down, so that each bar covers the level lines of the higher numbers behind it.
+  for (int i = kHighestNumber; i >= 1; --i) {
+    const int x = NumberBarX(i);
+    const int top = CountBarTop(f.count[i], axis);
+    DrawLine(surface, x, 355, x, top, PenStyle::kSolid, 3, colors::kPurple);
+    if (f.count[i] != axis.minCount)
+      DrawLine(surface, 41, top, x, top, PenStyle::kDotted, 1, colors::kMagenta);
+  }
 }
 
 }  // namespace varnel

@@ -1,9 +1,97 @@
 #include "analysis/overdue_chart_window.h"
 
-namespace varnel {
+#include <algorithm>
 
-OverdueChartWindow::OverdueChartWindow(Application& app) : ScreenWindow(app, screens::kOverdueChart, "'OVERDUE' Chart", "menu4") {
+#include "analysis/bar_chart.h"
+#include "analysis/text_format.h"
+
+namespace varnel {
+namespace {
+
+constexpr int kTallestBar = 331;
+// The share of the numbers a drawing holds, 5 of 39, as the ratings have always used it.
+constexpr double kReferenceShare = 0.192307692;
+
+}  // namespace
+
+OverdueRatings RawOverdueRatings(const DrawHistory& history) {
+  OverdueRatings rating{};
+  for (int p = 1; p <= 5; ++p) {
+    std::array<int, kHighestNumber + 1> segmentCount{};
+    for (int k = PeriodStart(p); k < PeriodStart(p + 1); ++k) {
+      for (int slot = 1; slot <= kNumbersPerDraw; ++slot)
+        ++segmentCount[history.Recent(k)[slot]];
+    }
+    // The divisor is half the period's length, not the block's size (35 rows over 32, 15
+    // over 7): the newer blocks count more than their size alone would make them.
+    const double half = PeriodHalf(p);
+    for (int n = 1; n <= kHighestNumber; ++n)
+      rating[n] = rating[n] - p * (segmentCount[n] / half - kReferenceShare);
+  }
+  return rating;
+}
+
+OverdueFigures NormalizeOverdueRatings(const OverdueRatings& raw) {
+  OverdueFigures f;
+  f.overdueRating = raw;
+  f.overdueRating[0] = 0;
+  f.ratingMin = 0;
+  f.ratingMax = -200;
+  for (int n = 1; n <= kHighestNumber; ++n) {
+    f.ratingMin = std::min(f.ratingMin, f.overdueRating[n]);
+    f.ratingMax = std::max(f.ratingMax, f.overdueRating[n]);
+  }
+  if (f.ratingMin < 0) {
+    f.ratingMax -= f.ratingMin;
+    for (int n = 1; n <= kHighestNumber; ++n)
+      f.overdueRating[n] -= f.ratingMin;
+    f.ratingMin = 0;
+  }
+  const double range = f.ratingMax - f.ratingMin;
+  if (range <= 0) {
+    f.ratingScale = kTallestBar;  // as if the range were one unit
+  } else {
+    // A range too small for a 16-bit scale leaves every rating below 331 / 32767 anyway.
+    const double scale = kTallestBar / range;
+    f.ratingScale = scale >= 32767 ? 32767 : std::max(static_cast<int>(scale), 1);
+  }
+  for (int n = 1; n <= kHighestNumber; ++n)
+    f.barHeight[n] = 4 * static_cast<int>(f.overdueRating[n] * f.ratingScale * 0.25);
+  return f;
+}
+
+OverdueChartWindow::OverdueChartWindow(Application& app)
+    : ScreenWindow(app, screens::kOverdueChart, "'OVERDUE' Chart", "menu4") {
   AddButton({1013, "Exit", 7, 395, 625, 40});
+  // The chart has no periods, but every analysis screen starts from the first one.
+  state().timePeriod = 1;
+}
+
+void OverdueChartWindow::Paint(Surface& surface) {
+  DrawFilledFrame(surface, 1, 1, 637, 439, 3, colors::kRed);
+  DrawLine(surface, 38, 357, 630, 357, PenStyle::kSolid, 3, colors::kDarkGreen);
+  for (int n = 1; n <= kHighestNumber; ++n)
+    DrawNumberLabel(surface, n, colors::kYellow);
+  DrawLine(surface, 40, 5, 40, 356, PenStyle::kSolid, 3, colors::kDarkGreen);
+
+  const OverdueFigures f = ComputeOverdueFigures(history());
+
+  // The graduation is fixed, 33 pixels a unit, whatever the ratings.
+  for (int i = 0; i <= 10; ++i) {
+    if (i >= 1)
+      DrawLine(surface, 36, 355 - 33 * i, 39, 355 - 33 * i, PenStyle::kSolid, 1, colors::kBlue);
+    DrawText(surface, 18, 347 - 33 * i, RightAligned(i, 2), colors::kDarkBlue);
+  }
+
+  for (int n = kHighestNumber; n >= 1; --n) {
+    const int x = NumberBarX(n);
+    int top = 355 - f.barHeight[n];
+    if (top == 355)
+      top = 356;
+    DrawLine(surface, x, 355, x, top, PenStyle::kSolid, 3, colors::kDarkRed);
+    if (top < 355)
+      DrawLine(surface, 45, top - 1, x, top - 1, PenStyle::kDotted, 1, colors::kMagenta);
+  }
 }
 
 }  // namespace varnel

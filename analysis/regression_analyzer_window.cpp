@@ -1,9 +1,141 @@
 #include "analysis/regression_analyzer_window.h"
 
-namespace varnel {
+#include <cmath>
 
-RegressionAnalyzerWindow::RegressionAnalyzerWindow(Application& app) : ScreenWindow(app, screens::kRegressionAnalyzer, "Regression Analyzer", "menu2") {
-  AddButton({1013, "Exit", 7, 395, 625, 40});
+#include "analysis/text_format.h"
+
+namespace varnel {
+namespace {
+
+constexpr int kPeriods = 5;
+
+// Drawing k of RecentDraws stands at this x on the time axis (60 for the oldest, 578 newest).
+constexpr int TimeAxisX(int row) {
+  return 2 * row + 58;
+}
+
+constexpr Color kPeriodColor[kPeriods] = {colors::kBlue, colors::kDarkGreen, colors::kGrey,
+                                          colors::kRed, colors::kMagenta};
+
+RegressionRow FitPeriod(const RegressionFigures& f, int p) {
+  const int first = PeriodStart(p);
+  const int n = PeriodLength(p);
+  RegressionRow row;
+
+  double sumX = 0;
+  double sumY = 0;
+  for (int i = 1; i <= n; ++i) {
+    sumX += i;
+    sumY += f.hit[static_cast<std::size_t>(first + i - 1)] ? 1 : 0;
+  }
+  const double xMean = sumX / n;
+  const double yMean = sumY / n;
+  double sxy = 0;
+  double sxx = 0;
+  double syy = 0;
+  for (int i = 1; i <= n; ++i) {
+    const double dx = i - xMean;
+    const double dy = (f.hit[static_cast<std::size_t>(first + i - 1)] ? 1 : 0) - yMean;
+    sxy += dx * dy;
+    sxx += dx * dx;
+    syy += dy * dy;
+  }
+  const double b = sxy / sxx;
+  const double a = yMean - b * xMean;
+  const double c = sxy / n;
+  const double sx = std::sqrt(sxx / n);
+  const double sy = std::sqrt(syy / n);
+  if (sx != 0 && sy != 0)
+    row.correlation = c / sx / sy;
+  const double fitEnd = a + b * n;
+  const double factor = (fitEnd - a) / n;
+
+  row.yMean = yMean;
+  row.slope = b;
+  row.intercept = a;
+  row.fitEnd = fitEnd;
+  row.factor = factor;
+
+  row.factorText =
+      FitTo(std::fabs(factor) >= 10 ? " ---.--" : PadLeft(FixedPoint(factor * 1000, 2), 7), 7);
+  if (row.correlation) {
+    const double r = *row.correlation;
+    row.correlationText = FitTo(PadLeft(FixedPoint(r, 4), 8), 8);
+    row.percentText = FitTo("{" + PadLeft(FixedPoint(r * r * 100, 3), 6) + "%}", 9);
+  } else {
+    row.correlationText = FitTo(PadLeft("--.---", 8), 8);
+    row.percentText = FitTo("{--.---%}", 9);
+  }
+  row.frequencyText = FitTo(PadLeft(FixedPoint(yMean * 100, 2), 5) + "%", 6);
+
+  // 270 pixels stand for a fitted value of 1; the lines are stacked at fixed heights and show
+  // the slope only.
+  const int yA = static_cast<int>(a * 270);
+  const int yE = static_cast<int>(fitEnd * 270);
+  const int base = 365 - 34 * (p + 1);
+  row.lineX1 = TimeAxisX(first);
+  row.lineY1 = base + (yE - yA);
+  row.lineX2 = TimeAxisX(DrawHistory::kRecentRows);
+  row.lineY2 = base;
+  return row;
+}
+
+}  // namespace
+
+RegressionFigures ComputeRegressionFigures(const DrawHistory& history, int testedNumber) {
+  RegressionFigures f;
+  for (int k = 1; k <= DrawHistory::kRecentRows; ++k) {
+    const bool hit = history.Recent(k).Contains(testedNumber);
+    f.hit[static_cast<std::size_t>(k)] = hit;
+    f.hitCount += hit ? 1 : 0;
+  }
+  for (int p = 1; p <= kPeriods; ++p)
+    f.rows[static_cast<std::size_t>(p - 1)] = FitPeriod(f, p);
+  return f;
+}
+
+RegressionAnalyzerWindow::RegressionAnalyzerWindow(Application& app)
+    : ScreenWindow(app, screens::kRegressionAnalyzer, "Regression Analyzer", "menu2") {
+  AddButton({1015, "Number DOWN", 7, 395, 208, 40});
+  AddButton({1016, "Number UP", 215, 395, 208, 40});
+  AddButton({1013, "Exit", 423, 395, 209, 40});
+  state().timePeriod = 1;
+}
+
+void RegressionAnalyzerWindow::Paint(Surface& surface) {
+  const int testedNumber = state().testedNumber;
+
+  DrawFilledFrame(surface, 1, 1, 637, 439, 3, colors::kRed);
+  DrawText(surface, 230, 375, "Frequency and Regression Chart", colors::kDarkRed);
+  DrawText(surface, 10, 3, "Tested Draws", colors::kDarkBlue);
+  DrawText(surface, 59, 375, "<-260 Draws Back", colors::kDarkBlue);
+  DrawText(surface, 518, 375, "Present->", colors::kDarkBlue);
+  DrawText(surface, 500, 3, "Tested Number:", colors::kDarkBlue);
+  for (int k = 1; k <= DrawHistory::kRecentRows; ++k)
+    DrawLine(surface, TimeAxisX(k), 368, TimeAxisX(k), 371, PenStyle::kSolid, 1, colors::kDarkBlue);
+  DrawText(surface, 610, 3, RightAligned(testedNumber, 2), colors::kYellow);
+
+  const RegressionFigures f = ComputeRegressionFigures(history(), testedNumber);
+  for (int k = 1; k <= DrawHistory::kRecentRows; ++k) {
+    if (f.hit[static_cast<std::size_t>(k)])
+      DrawLine(surface, TimeAxisX(k), 365, TimeAxisX(k), 95, PenStyle::kSolid, 1, colors::kPurple);
+  }
+
+  for (int p = 1; p <= kPeriods; ++p) {
+    const RegressionRow& row = f.rows[static_cast<std::size_t>(p - 1)];
+    const Color color = kPeriodColor[p - 1];
+    const int y = 15 * p + 3;
+    DrawText(surface, 10, y, PeriodTitle(p), color);
+    DrawText(surface, 280, y, "Cor=", color);
+    DrawText(surface, 310, y, row.correlationText, color);
+    DrawText(surface, 370, y, row.percentText, color);
+    DrawText(surface, 130, y, "Reg.Factor=", color);
+    DrawText(surface, 205, y, row.factorText, color);
+    DrawText(surface, 470, y, "Freq=", color);
+    DrawText(surface, 510, y, row.frequencyText, color);
+    DrawText(surface, 570, y, "{12.82%}", color);
+    DrawLine(surface, row.lineX1, row.lineY1, row.lineX2, row.lineY2, PenStyle::kSolid, 3, color);
+  }
 }
 
 }  // namespace varnel

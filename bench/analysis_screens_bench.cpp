@@ -1,0 +1,69 @@
+// The four analysis screens at the supplied 527 draws: the figures alone, and the whole paint
+// into a recording surface.
+
+#include <benchmark/benchmark.h>
+
+#include "analysis/conjunction_analyzer_window.h"
+#include "analysis/frequency_analyzer_window.h"
+#include "analysis/overdue_chart_window.h"
+#include "analysis/regression_analyzer_window.h"
+#include "shell/application.h"
+#include "shell/fake_platform.h"
+#include "shell/recording_surface.h"
+
+namespace varnel {
+namespace {
+
+// The program headless with one screen open from its launcher.
+struct Opened {
+  explicit Opened(int launcher) : app(platform, DrawHistory::Supplied()) {
+    app.Start();
+    app.Command(app.mainWindow(), launcher);
+  }
+  FakePlatform platform;
+  Application app;
+};
+
+void PaintScreen(benchmark::State& state, int launcher) {
+  Opened o(launcher);
+  for (auto _ : state) {
+    RecordingSurface surface;
+    o.app.Paint(o.app.activeWindow(), surface);
+    benchmark::DoNotOptimize(surface.ops().data());
+  }
+}
+
+void BM_FrequencyFigures(benchmark::State& state) {
+  Opened o(1000);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ComputeFrequencyFigures(o.app.history(), 1));
+}
+BENCHMARK(BM_FrequencyFigures);
+BENCHMARK_CAPTURE(PaintScreen, FrequencyAnalyzer, 1000);
+
+void BM_RegressionFigures(benchmark::State& state) {
+  Opened o(1001);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ComputeRegressionFigures(o.app.history(), 30));
+}
+BENCHMARK(BM_RegressionFigures);
+BENCHMARK_CAPTURE(PaintScreen, RegressionAnalyzer, 1001);
+
+void BM_ConjunctionFigures(benchmark::State& state) {
+  Opened o(1002);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ComputeConjunctionFigures(o.app.history(), 1, 1));
+}
+BENCHMARK(BM_ConjunctionFigures);
+BENCHMARK_CAPTURE(PaintScreen, ConjunctionAnalyzer, 1002);
+
+void BM_OverdueFigures(benchmark::State& state) {
+  Opened o(1003);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ComputeOverdueFigures(o.app.history()));
+}
+BENCHMARK(BM_OverdueFigures);
+BENCHMARK_CAPTURE(PaintScreen, OverdueChart, 1003);
+
+}  // namespace
+}  // namespace varnel

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/bar_chart.h"
+#include "history/draw_history.h"
+#include "shell/application.h"
+#include "shell/fake_platform.h"
+
+namespace varnel {
+
+inline void PrintTo(const CountAxis& a, std::ostream* os) {
+  *os << "{min " << a.minCount << ", max " << a.maxCount << ", scale " << a.scale << ", labelEvery "
+      << a.labelEvery << "}";
+}
+
+}  // namespace varnel
+
+namespace varnel::testing_support {
+
+// The program headless, with one of the analysis screens opened from its launcher.
+class OpenScreen {
+ public:
+  explicit OpenScreen(int launcher, DrawHistory history = DrawHistory::Supplied())
+      : app(platform, std::move(history)) {
+    app.Start();
+    app.Command(app.mainWindow(), launcher);
+  }
+
+  MainWindow& screen() { return app.activeWindow(); }
+  SharedState& state() { return app.state(); }
+  FakeHost& host() { return platform.Top(); }
+  void Press(int id) { app.Command(app.activeWindow(), id); }
+  void Click(int x, int y) { app.LeftButtonDown(app.activeWindow(), x, y); }
+  // Paints the whole screen and returns what it drew.
+  const std::vector<std::string>& Paint() {
+    platform.PaintActive(app);
+    return host().painted.ops();
+  }
+
+  FakePlatform platform;
+  Application app;
+};
+
+// A history of the given draws repeated in turn up to `count` draws, with `last` as the newest
+// ones; the screens read only its last 260.
+inline DrawHistory FixtureHistory(const std::vector<Draw>& filler, const std::vector<Draw>& last,
+                                  int count = 260) {
+  std::vector<Draw> archive;
+  while (static_cast<int>(archive.size() + last.size()) < count)
+    archive.push_back(filler[archive.size() % filler.size()]);
+  archive.insert(archive.end(), last.begin(), last.end());
+  // value() throws on a refused fixture, which fails the test that built it.
+  return DrawHistory::FromArchive(std::move(archive)).value();
+}
+
+// Index of the first op equal to `op`, or -1.
+inline int IndexOf(const std::vector<std::string>& ops, std::string_view op) {
+  auto it = std::find(ops.begin(), ops.end(), op);
+  return it == ops.end() ? -1 : static_cast<int>(it - ops.begin());
+}
+
+// The ops that start with `prefix`, in drawing order.
+inline std::vector<std::string> OpsStartingWith(const std::vector<std::string>& ops,
+                                                std::string_view prefix) {
+  std::vector<std::string> found;
+  for (const std::string& op : ops) {
+    if (op.starts_with(prefix))
+      found.push_back(op);
+  }
+  return found;
+}
+
+// The ops that end with `suffix` (a style and colour, say), in drawing order.
+inline std::vector<std::string> OpsEndingWith(const std::vector<std::string>& ops,
+                                              std::string_view suffix) {
+  std::vector<std::string> found;
+  for (const std::string& op : ops) {
+    if (op.ends_with(suffix))
+      found.push_back(op);
+  }
+  return found;
+}
+
+}  // namespace varnel::testing_support

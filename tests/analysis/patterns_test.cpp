@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "analysis/patterns_window.h"
+#include "shell/application.h"
+#include "shell/fake_platform.h"
+
+namespace varnel {
+namespace {
+
+const std::string kYellow = "#FFFF00";
+const std::string kPurple = "#7F007F";
+
+// A mark as the screen drew it: a one-pixel vertical line in a number's row.
+struct DrawnMark {
+  int x;
+  int number;
+  std::string color;
+};
+
+// The marks among recorded operations (lines above the time scale); any line there that is not
+// shaped like a mark fails the test.
+std::vector<DrawnMark> MarksIn(const RecordingSurface& surface) {
+  std::vector<DrawnMark> marks;
+  for (const std::string& op : surface.ops()) {
+    int x1, y1, x2, y2, width;
+    char style[8], color[8];
+    if (std::sscanf(op.c_str(), "line %d %d %d %d %7s %d %7s", &x1, &y1, &x2, &y2, style, &width,
+                    color) != 7 ||
+        y1 > 345) {
+      continue;
+    }
+    EXPECT_EQ(x1, x2) << op;
+    EXPECT_EQ(y2 - y1, 6) << op;
+    EXPECT_EQ((y1 - 28) % 8, 0) << op;
+    EXPECT_EQ(std::string(style) + " " + std::to_string(width), "solid 1") << op;
+    marks.push_back({x1, (y1 - 28) / 8, color});
+  }
+  return marks;
+}
+
+std::set<int> RowsAt(const std::vector<DrawnMark>& marks, int x) {
+  std::set<int> rows;
+  for (const DrawnMark& m : marks) {
+    if (m.x == x)
+      rows.insert(m.number);
+  }
+  return rows;
+}
+
+// The supplied history with the Patterns screen open and painted, `tested` being the number
+// chosen on an earlier screen.
+struct PatternsScreen {
+  explicit PatternsScreen(int tested) {
+    platform.clock = {0, 0, 0, 0};
+    app.Start();
+    app.state().testedNumber = tested;
+    app.Command(app.mainWindow(), 1005);
+    platform.PaintActive(app);
+  }
+  FakeHost& host() { return platform.Top(); }
+
+  FakePlatform platform;
+  Application app{platform, DrawHistory::Supplied()};
+};
+
+TEST(Patterns, PaintDrawsTheFixedPartThenTheUpdateDrawsOnTheWholeScreen) {
+  PatternsScreen screen(1);
+  const RecordingSurface& painted = screen.host().painted;
+  EXPECT_EQ(screen.app.state().screenState, screens::kPatterns);
+  EXPECT_EQ(screen.app.state().timePeriod, 1);
+  EXPECT_EQ(screen.app.state().clickY, -1);
+  EXPECT_EQ(painted.ops().front(), "frame 1 1 636 438 3 #7F00FF");
+  EXPECT_EQ(painted.Count("line "), 260);
+  EXPECT_TRUE(painted.Contains("line 59 351 59 357 solid 1 #7F0000"));
+  EXPECT_TRUE(painted.Contains("line 577 351 577 357 solid 1 #7F0000"));
+  EXPECT_TRUE(painted.Contains("text 58 367 #00007F \"<-260 Draws Back\""));
+  EXPECT_TRUE(painted.Contains("text 516 367 #00007F \"Present->\""));
+  EXPECT_TRUE(painted.Contains("text 270 367 #0000FF \"Past 260 Draws\""));
+  EXPECT_TRUE(painted.Contains("text 440 10 #7F0000 \"Indicated Number:\""));
+  EXPECT_EQ(painted.ops().size(), 1u + 260u + 4u);
+
+  // The dynamic part comes through a drawing context of its own, not clipped by the paint.
+  const RecordingSurface& drawn = screen.host().drawn;
+  EXPECT_EQ(screen.host().immediateCount, 1);
+  ASSERT_EQ(drawn.ops().size(), 1u + 1300u);
+  EXPECT_EQ(drawn.ops().front(), "text 563 10 #FFFF00 \" 1 \"");
+  const std::vector<DrawnMark> marks = MarksIn(drawn);
+  ASSERT_EQ(marks.size(), 1300u);
+  EXPECT_EQ(RowsAt(marks, 577), (std::set<int>{5, 25, 26, 36, 38}));
+  EXPECT_EQ(RowsAt(marks, 59), (std::set<int>{2, 5, 30, 31, 33}));
+  // Oldest draw first, five marks in every column.
+  EXPECT_EQ(marks.front().x, 59);
+  EXPECT_EQ(marks.back().x, 577);
+  for (int row = 1; row <= 260; ++row)
+    ASSERT_EQ(RowsAt(marks, 2 * row + 57).size(), 5u) << "row " << row;
+}
+
+// Each click lands on a freshly painted screen indicating 27. `selects` 0: the click must be
+// ignored, now and at the next repaint. `yellow` 0: the count is none of the known figures.
+TEST(Patterns, ClickOnARowIndicatesItsNumberAtOnceWithoutARepaint) {
+  struct Case {
+    int x, y;
+    int selects;
+    const char* text;
+    int yellow;
+  };
+  const Case cases[] = {
+      {100, 34, 1, " 1 ", 35},   {3, 41, 1, " 1 ", 35},    {577, 42, 2, " 2 ", 0},
+      {620, 345, 39, "39 ", 0},  {59, 158, 16, "16 ", 42}, {250, 262, 29, "29 ", 33},
+      {400, 294, 33, "33 ", 24}, {59, 246, 27, "27 ", 0},  {100, 33, 0, "", 0},
+      {100, 346, 0, "", 0},      {320, 390, 0, "", 0},     {5, -4, 0, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("click at " + std::to_string(c.x) + "," + std::to_string(c.y));
+    PatternsScreen screen(27);
+    FakeHost& host = screen.host();
+    const std::vector<std::string> fixedPart = host.painted.ops();
+    host.drawn.Clear();
+    host.immediateCount = 0;
+
+    screen.app.LeftButtonDown(screen.app.activeWindow(), c.x, c.y);
+
+    EXPECT_EQ(screen.app.state().clickX, c.x);
+    EXPECT_EQ(screen.app.state().clickY, -1);
+    EXPECT_TRUE(host.invalidated.empty());
+    EXPECT_EQ(host.painted.ops(), fixedPart);
+    if (c.selects == 0) {
+      EXPECT_EQ(screen.app.state().testedNumber, 27);
+      EXPECT_EQ(host.immediateCount, 0);
+      EXPECT_TRUE(host.drawn.ops().empty());
+      // Nor does a later repaint find anything to apply.
+      screen.platform.PaintActive(screen.app);
+      EXPECT_EQ(screen.app.state().testedNumber, 27);
+      EXPECT_EQ(host.drawn.ops().front(), "text 563 10 #FFFF00 \"27 \"");
+      continue;
+    }
+    EXPECT_EQ(screen.app.state().testedNumber, c.selects);
+    EXPECT_EQ(host.immediateCount, 1);
+    // Only the number and the marks: no time scale, frame or fixed texts.
+    ASSERT_EQ(host.drawn.ops().size(), 1u + 1300u);
+    EXPECT_EQ(host.drawn.ops().front(), std::string("text 563 10 #FFFF00 \"") + c.text + "\"");
+    int yellow = 0;
+    for (const DrawnMark& m : MarksIn(host.drawn)) {
+      ASSERT_EQ(m.color, m.number == c.selects ? kYellow : kPurple) << m.x << " " << m.number;
+      yellow += m.color == kYellow;
+    }
+    if (c.yellow != 0) {
+      EXPECT_EQ(yellow, c.yellow);
+    }
+    // A repaint shows the same number: the click was applied once and for all.
+    screen.platform.PaintActive(screen.app);
+    EXPECT_EQ(screen.app.state().testedNumber, c.selects);
+  }
+}
+
+TEST(Patterns, TheNewestStoredDrawIsTheRightmostColumn) {
+  PatternsScreen screen(7);
+  ASSERT_EQ(screen.app.history().StoreDraw(261, {7, 1, 39, 20, 13}), StoreResult::kStored);
+  screen.platform.PaintActive(screen.app);
+  const std::vector<DrawnMark> marks = MarksIn(screen.host().drawn);
+  ASSERT_EQ(marks.size(), 1300u);
+  EXPECT_EQ(RowsAt(marks, 577), (std::set<int>{1, 7, 13, 20, 39}));
+  // The former newest draw moved one column left; the former oldest one is gone.
+  EXPECT_EQ(RowsAt(marks, 575), (std::set<int>{5, 25, 26, 36, 38}));
+  EXPECT_EQ(marks[marks.size() - 5].number, 7);
+  EXPECT_EQ(marks[marks.size() - 5].color, kYellow);
+}
+
+}  // namespace
+}  // namespace varnel
