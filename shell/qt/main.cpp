@@ -1,1 +1,32 @@
-int main() { return 0; }
+// Varnel Lottery Analyzer: start and end of the program.
+
+#include <QApplication>
+#include <QTimer>
+#include <cstdlib>
+
+#include "history/draw_history.h"
+#include "shell/application.h"
+#include "shell/qt/qt_platform.h"
+#include "shell/qt/qt_setup.h"
+#include "shell/qt/single_instance.h"
+
+int main(int argc, char** argv) {
+  // A second instance ends at once, before it has shown anything.
+  varnel::qt::SingleInstance instance;
+  if (!instance.Acquire()) return 0;
+
+  QApplication qtApp(argc, argv);
+  varnel::qt::SetUpApplication(qtApp);
+  varnel::qt::QtPlatform platform;
+  varnel::Application app(platform, varnel::DrawHistory::Supplied());
+  platform.Attach(app);
+  // For the start-up benchmark only: end as soon as the first paint of the main window has
+  // reached the screen (the next turn of the event loop), without the teardown, which is not
+  // part of the start.
+  if (qEnvironmentVariableIsSet("VARNEL_EXIT_AFTER_FIRST_PAINT")) {
+    platform.SetFirstPaintCallback([] { QTimer::singleShot(0, [] { std::_Exit(0); }); });
+  }
+  app.Start();
+  // Runs until the main window is gone (Platform::Quit).
+  return qtApp.exec();
+}

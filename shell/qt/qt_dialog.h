@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QFont>
+#include <QPoint>
+#include <memory>
+
+#include "shell/resources/dialogs.h"
+
+class QDialog;
+class QWidget;
+
+namespace varnel::qt {
+
+// Dialog units of a font, as the old platform defined them: the horizontal unit is a quarter of
+// the average width of the letters a-z and A-Z (rounded to whole pixels), the vertical unit an
+// eighth of the distance from one wrapped line of text to the next, so that a static text
+// of n lines needs 8·n units here as it did there. For the program's font: 8 × 16 pixels, i.e.
+// 2 pixels per unit either way.
+struct DialogUnits {
+  int charWidth = 8;
+  int lineHeight = 16;
+  int X(int du) const { return du * charWidth / 4; }
+  int Y(int du) const { return du * lineHeight / 8; }
+};
+DialogUnits DialogUnitsOf(const QFont& font);
+
+// The dialog font: the program's font for help dialogs, its 10-point version for the About
+// dialog (resource.largeFont).
+QFont DialogFont(const DialogResource& resource);
+
+// Builds the modal dialog of `resource` with `parent` as its owner, its top-left corner at
+// `clientOrigin` (the owner's client area, global coordinates) + the resource's position. "OK"
+// (id 1), Enter, Escape and the close button close it.
+std::unique_ptr<QDialog> BuildDialog(const DialogResource& resource, QWidget* parent,
+                                     QPoint clientOrigin);
+
+}  // namespace varnel::qt

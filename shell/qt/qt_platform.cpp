@@ -1,0 +1,387 @@
+#include "shell/qt/qt_platform.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QMultiHash>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegion>
+#include <QStackedWidget>
+#include <QThread>
+#include <QTime>
+#include <QVBoxLayout>
+#include <cmath>
+#include <optional>
+
+#include "shell/main_window.h"
+#include "shell/qt/qt_dialog.h"
+#include "shell/qt/qt_surface.h"
+#include "shell/resources/dialogs.h"
+#include "shell/resources/menus.h"
+#include "shell/surface.h"
+
+namespace varnel::qt {
+namespace {
+
+QString Latin1(const std::string& text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Menu texts are kept exactly, spaces included; '&' would otherwise mark a mnemonic.
+QString MenuText(const std::string& text) {
+  return Latin1(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+const QColor kBackground(0xC0, 0xC0, 0xC0);
+
+}  // namespace
+
+// The client area of a page: the window's persistent picture and the part of it that is due
+// for repaint.
+class ClientWidget : public QWidget {
+ public:
+  ClientWidget(QtPlatform& platform, Page& page, QWidget* parent)
+      : QWidget(parent),
+        image(kClientWidth, kClientHeight, QImage::Format_RGB32),
+        platform_(platform),
+        page_(page) {
+    setObjectName(QStringLiteral("client"));
+    setFixedSize(kClientWidth, kClientHeight);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    image.fill(kBackground);
+  }
+
+  QImage image;
+  QRegion due;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  QtPlatform& platform_;
+  Page& page_;
+};
+
+// One window of the program: its menu bar above its client area.
+class Page : public QWidget {
+ public:
+  Page(QtPlatform& platform, MainWindow& window);
+
+  MainWindow* window = nullptr;  // nullptr once the window is gone
+  ClientWidget* client = nullptr;
+  QMultiHash<int, QAction*> actions;
+  QString title;
+
+  void Command(int id) {
+    if (window != nullptr && platform_.app_ != nullptr) platform_.app_->Command(*window, id);
+  }
+  void LeftButtonDown(int x, int y) {
+    if (window != nullptr && platform_.app_ != nullptr) {
+      platform_.app_->LeftButtonDown(*window, x, y);
+    }
+  }
+
+ private:
+  void AddEntries(QMenu* menu, const std::vector<MenuEntry>& entries);
+  QAction* AddItem(QWidget* to, const MenuEntry& entry);
+
+  QtPlatform& platform_;
+};
+
+class TopWindow : public QWidget {
+ public:
+  explicit TopWindow(QtPlatform& platform)
+      : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+        platform_(platform) {}
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    platform_.CloseRequested();
+    if (platform_.app_ != nullptr && platform_.app_->running()) {
+      event->ignore();
+    } else {
+      event->accept();
+    }
+  }
+
+ private:
+  QtPlatform& platform_;
+};
+
+void ClientWidget::paintEvent(QPaintEvent*) {
+  platform_.RunPaint(page_);
+  QPainter painter(this);
+  painter.drawImage(0, 0, image);
+  painter.end();
+  platform_.FirstPaintDone();
+}
+
+void ClientWidget::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  const QPointF at = event->position();
+  page_.LeftButtonDown(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
+}
+
+Page::Page(QtPlatform& platform, MainWindow& shown)
+    : window(&shown), title(Latin1(shown.title())), platform_(platform) {
+  setObjectName(QStringLiteral("page"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  // The menu bar, in the window (never a desktop-wide one), with "Help" at its right end on a
+  // second bar in the corner.
+  auto* bar = new QMenuBar(this);
+  bar->setObjectName(QStringLiteral("menuBar"));
+  bar->setNativeMenuBar(false);
+  QMenuBar* helpBar = nullptr;
+  for (const MenuEntry& popup : shown.menu().popups) {
+    QMenuBar* into = bar;
+    if (popup.text == "Help") {
+      if (helpBar == nullptr) {
+        helpBar = new QMenuBar(bar);
+        helpBar->setObjectName(QStringLiteral("helpMenuBar"));
+        helpBar->setNativeMenuBar(false);
+        bar->setCornerWidget(helpBar, Qt::TopRightCorner);
+      }
+      into = helpBar;
+    }
+    if (popup.IsPopup()) {
+      AddEntries(into->addMenu(MenuText(popup.text)), popup.items);
+    } else {
+      AddItem(into, popup);
+    }
+  }
+  layout->setMenuBar(bar);
+
+  client = new ClientWidget(platform, *this, this);
+  layout->addWidget(client);
+  for (const ButtonSpec& spec : shown.buttons()) {
+    auto* button = new QPushButton(Latin1(spec.text), client);
+    button->setObjectName(QStringLiteral("button%1").arg(spec.id));
+    button->setProperty("varnelId", spec.id);
+    button->setGeometry(spec.x, spec.y, spec.width, spec.height);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    const int id = spec.id;
+    QObject::connect(button, &QPushButton::clicked, this, [this, id] { Command(id); });
+  }
+  // The whole client area is due for a first paint.
+  client->due = QRegion(0, 0, kClientWidth, kClientHeight);
+}
+
+void Page::AddEntries(QMenu* menu, const std::vector<MenuEntry>& entries) {
+  for (const MenuEntry& entry : entries) {
+    if (entry.IsPopup()) {
+      AddEntries(menu->addMenu(MenuText(entry.text)), entry.items);
+    } else {
+      AddItem(menu, entry);
+    }
+  }
+}
+
+QAction* Page::AddItem(QWidget* to, const MenuEntry& entry) {
+  auto* action = new QAction(MenuText(entry.text), to);
+  action->setProperty("varnelCommand", entry.id);
+  to->addAction(action);
+  actions.insert(entry.id, action);
+  const int id = entry.id;
+  QObject::connect(action, &QAction::triggered, this, [this, id] { Command(id); });
+  return action;
+}
+
+namespace {
+
+// Drawing at once on a page's picture; the page shows it when the surface is released.
+class ImmediateSurface : public Surface {
+ public:
+  ImmediateSurface(ClientWidget* client, RecordingSurface* recorder)
+      : client_(client), surface_(client->image) {
+    if (recorder != nullptr) tee_.emplace(surface_, *recorder);
+  }
+  ~ImmediateSurface() override {
+    if (client_) client_->update();
+  }
+  void Line(int x1, int y1, int x2, int y2, PenStyle style, int width, Color color) override {
+    Out().Line(x1, y1, x2, y2, style, width, color);
+  }
+  void Frame(int x1, int y1, int x2, int y2, int width, Color color) override {
+    Out().Frame(x1, y1, x2, y2, width, color);
+  }
+  void FilledFrame(int left, int top, int right, int bottom, int width, Color color) override {
+    Out().FilledFrame(left, top, right, bottom, width, color);
+  }
+  void Text(int x, int y, std::string_view text, Color color) override {
+    Out().Text(x, y, text, color);
+  }
+  void Bitmap(std::string_view name, int x, int y) override { Out().Bitmap(name, x, y); }
+
+ private:
+  Surface& Out() { return tee_ ? static_cast<Surface&>(*tee_) : surface_; }
+
+  QPointer<ClientWidget> client_;
+  QtSurface surface_;
+  std::optional<TeeSurface> tee_;
+};
+
+}  // namespace
+
+class QtHost : public WindowHost {
+ public:
+  QtHost(QtPlatform& platform, Page* page) : platform_(platform), page_(page) {}
+  ~QtHost() override { platform_.RemovePage(page_); }
+
+  void Invalidate(const Rect& area) override {
+    if (!page_) return;
+    const QRect rect(area.left, area.top, area.right - area.left, area.bottom - area.top);
+    if (rect.isEmpty()) return;
+    page_->client->due += rect;
+    page_->client->update(rect);
+  }
+  std::unique_ptr<Surface> DrawNow() override {
+    if (!page_) return std::make_unique<RecordingSurface>();  // nowhere to draw
+    return std::make_unique<ImmediateSurface>(page_->client, platform_.recorder_);
+  }
+  void SetMenuItemEnabled(int command, bool enabled) override {
+    if (!page_) return;
+    for (auto it = page_->actions.find(command); it != page_->actions.end() && it.key() == command;
+         ++it) {
+      it.value()->setEnabled(enabled);
+    }
+  }
+  void RunDialog(std::string_view name) override {
+    if (page_) platform_.RunDialog(name, *page_);
+  }
+
+ private:
+  QtPlatform& platform_;
+  QPointer<Page> page_;
+};
+
+QtPlatform::QtPlatform() : top_(std::make_unique<TopWindow>(*this)) {
+  top_->setObjectName(QStringLiteral("varnelWindow"));
+  auto* layout = new QVBoxLayout(top_.get());
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  stack_ = new QStackedWidget(top_.get());
+  layout->addWidget(stack_);
+  top_->move(0, 0);
+}
+
+QtPlatform::~QtPlatform() = default;
+
+std::unique_ptr<WindowHost> QtPlatform::Show(MainWindow& window) {
+  auto* page = new Page(*this, window);
+  stack_->addWidget(page);
+  stack_->setCurrentWidget(page);
+  PageChanged();
+  if (!top_->isVisible()) top_->show();
+  return std::make_unique<QtHost>(*this, page);
+}
+
+ClockReading QtPlatform::TimeOfDay() {
+  if (clock_) return *clock_;
+  const QTime now = QTime::currentTime();
+  return ClockReading{now.hour(), now.minute(), now.second(), now.msec() / 10};
+}
+
+void QtPlatform::Quit() {
+  quitRequested_ = true;
+  top_->hide();
+  // Leaves the running event loop. Outside any loop (tests, the snapshot tool) there is nothing to
+  // leave, and exit() would make every later event loop (a modal dialog's) end at once.
+  if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
+}
+
+QWidget* QtPlatform::topLevel() const { return top_.get(); }
+
+int QtPlatform::pageCount() const { return stack_->count(); }
+
+QWidget* QtPlatform::activePage() const { return stack_->currentWidget(); }
+
+QWidget* QtPlatform::activeClient() const {
+  auto* page = static_cast<Page*>(stack_->currentWidget());
+  return page != nullptr ? page->client : nullptr;
+}
+
+const QImage* QtPlatform::activeImage() const {
+  auto* page = static_cast<Page*>(stack_->currentWidget());
+  return page != nullptr ? &page->client->image : nullptr;
+}
+
+void QtPlatform::PaintDue() {
+  auto* page = static_cast<Page*>(stack_->currentWidget());
+  if (page == nullptr) return;
+  RunPaint(*page);
+  page->client->update();
+}
+
+void QtPlatform::RunPaint(Page& page) {
+  ClientWidget& client = *page.client;
+  if (client.due.isEmpty() || page.window == nullptr || app_ == nullptr) return;
+  // Into the persistent picture, clipped to what is due, without erasing.
+  const QRegion due = client.due;
+  client.due = QRegion();
+  QtSurface surface(client.image, due);
+  if (recorder_ != nullptr) {
+    recorder_->Clear();
+    TeeSurface tee(surface, *recorder_);
+    app_->Paint(*page.window, tee);
+  } else {
+    app_->Paint(*page.window, surface);
+  }
+}
+
+void QtPlatform::FirstPaintDone() {
+  if (firstPaintDone_) return;
+  firstPaintDone_ = true;
+  if (firstPaint_) {
+    std::function<void()> callback = std::move(firstPaint_);
+    callback();
+  }
+}
+
+void QtPlatform::RemovePage(Page* page) {
+  if (page == nullptr) return;
+  page->window = nullptr;  // no more events for the window that is gone
+  stack_->removeWidget(page);
+  page->hide();
+  page->deleteLater();  // it may be the sender of the event being handled
+  PageChanged();
+}
+
+void QtPlatform::PageChanged() {
+  auto* page = static_cast<Page*>(stack_->currentWidget());
+  if (page == nullptr) return;
+  top_->setWindowTitle(page->title);
+  top_->setFixedSize(page->sizeHint());
+}
+
+void QtPlatform::RunDialog(std::string_view name, Page& owner) {
+  const DialogResource* resource = FindDialog(name);
+  if (resource == nullptr) return;
+  std::unique_ptr<QDialog> dialog =
+      BuildDialog(*resource, top_.get(), owner.client->mapToGlobal(QPoint(0, 0)));
+  if (dialogHandler_) {
+    dialogHandler_(name, *dialog);
+    return;
+  }
+  dialog->exec();
+}
+
+// The window manager's close button. On the main page it is "Exit Program" (which acts only
+// while ScreenState is 0); a screen has no close box on the old platform, so it is ignored there.
+void QtPlatform::CloseRequested() {
+  if (app_ == nullptr || !app_->running()) return;
+  if (pageCount() == 1) app_->Command(app_->mainWindow(), 1010);
+}
+
+}  // namespace varnel::qt

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "shell/application.h"
+#include "shell/platform.h"
+#include "shell/recording_surface.h"
+
+class QDialog;
+class QImage;
+class QStackedWidget;
+class QWidget;
+
+namespace varnel::qt {
+
+class ClientWidget;
+class Page;
+class TopWindow;
+
+// The program's windows on Qt. There is one real top-level window, of fixed size, whose content
+// is a stack of pages: Show() pushes a page built from the window's description (its own menu bar
+// with "Help" at the right end, a 640 × 440 client area with the window's push buttons), the
+// top-level window takes the page's title, and releasing the page's WindowHost pops it, so the
+// page beneath reappears as it was. Every client area keeps its picture in a persistent image: a
+// paint runs the window's Paint into it, clipped to what is due and without erasing, then the
+// image is copied to the screen; drawing outside paint goes into the same image.
+//
+// The layer only builds widgets from descriptions, forwards events to the Application and paints
+// the images; it knows nothing of what the windows show.
+class QtPlatform : public Platform {
+ public:
+  QtPlatform();  // needs the QApplication
+  ~QtPlatform() override;
+  QtPlatform(const QtPlatform&) = delete;
+  QtPlatform& operator=(const QtPlatform&) = delete;
+
+  // The application that receives the events; set before app.Start().
+  void Attach(Application& app) { app_ = &app; }
+
+  std::unique_ptr<WindowHost> Show(MainWindow& window) override;
+  ClockReading TimeOfDay() override;
+  void Quit() override;
+
+  // --- Options for tools and tests ---
+  // A fixed clock reading instead of the local time (nullopt: the local time again).
+  void SetClock(std::optional<ClockReading> clock) { clock_ = clock; }
+  // Dialogs are handed to `handler` instead of running modally (the handler must not exec()
+  // them); an empty handler restores modal dialogs.
+  using DialogHandler = std::function<void(std::string_view name, QDialog& dialog)>;
+  void SetDialogHandler(DialogHandler handler) { dialogHandler_ = std::move(handler); }
+  // Every paint and every immediate drawing is also recorded here; the record starts afresh at
+  // each paint. nullptr stops recording.
+  void SetRecorder(RecordingSurface* recorder) { recorder_ = recorder; }
+  // Runs once, when the first page has been painted and copied to the screen.
+  void SetFirstPaintCallback(std::function<void()> callback) {
+    firstPaint_ = std::move(callback);
+  }
+
+  // --- Inspection ---
+  QWidget* topLevel() const;
+  int pageCount() const;
+  QWidget* activePage() const;    // nullptr when no window is open
+  QWidget* activeClient() const;  // its 640 × 440 client area
+  const QImage* activeImage() const;
+  // Runs the paint that is due on the active page now, as its next paint event would.
+  void PaintDue();
+  bool quitRequested() const { return quitRequested_; }
+
+ private:
+  friend class ClientWidget;
+  friend class Page;
+  friend class TopWindow;
+  friend class QtHost;
+
+  void RunPaint(Page& page);
+  void FirstPaintDone();
+  void RemovePage(Page* page);
+  void PageChanged();
+  void RunDialog(std::string_view name, Page& owner);
+  void CloseRequested();
+
+  Application* app_ = nullptr;
+  std::unique_ptr<TopWindow> top_;
+  QStackedWidget* stack_ = nullptr;
+  std::optional<ClockReading> clock_;
+  DialogHandler dialogHandler_;
+  RecordingSurface* recorder_ = nullptr;
+  std::function<void()> firstPaint_;
+  bool firstPaintDone_ = false;
+  bool quitRequested_ = false;
+};
+
+}  // namespace varnel::qt

@@ -1,0 +1,29 @@
+#include "shell/qt/qt_resources.h"
+
+#include <QImageReader>
+#include <QtGlobal>
+
+// Q_INIT_RESOURCE must stand outside any namespace.
+static void InitVarnelResources() {
+  Q_INIT_RESOURCE(resources);
+  Q_INIT_RESOURCE(varnel_font);
+}
+
+namespace varnel::qt {
+
+void InitResources() {
+  static const bool done = (InitVarnelResources(), true);
+  (void)done;
+}
+
+QImage LoadPng(const QString& path) {
+  InitResources();
+  QImageReader reader(path, "png");
+  reader.setAutoDetectImageFormat(false);
+  QImage image;
+  if (!reader.read(&image)) return QImage();
+  image.setDevicePixelRatio(1.0);
+  return image;
+}
+
+}  // namespace varnel::qt

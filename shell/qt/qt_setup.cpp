@@ -1,0 +1,34 @@
+#include "shell/qt/qt_setup.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+
+#include "shell/qt/qt_font.h"
+#include "shell/qt/qt_resources.h"
+
+namespace varnel::qt {
+
+void SetUpApplication(QApplication& app) {
+  QCoreApplication::setOrganizationName(QStringLiteral("Varnel"));
+  QCoreApplication::setApplicationName(QStringLiteral("VN"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("varnel-analyzer"));
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+  InitResources();
+  LoadFont();
+  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
+  QPalette palette = app.style()->standardPalette();
+  const QColor lightGrey(0xC0, 0xC0, 0xC0);
+  palette.setColor(QPalette::Window, lightGrey);
+  palette.setColor(QPalette::Button, lightGrey);
+  app.setPalette(palette);
+  QApplication::setFont(Font());
+  const QImage icon = LoadPng(QStringLiteral(":/varnel/vn_icon.png"));
+  if (!icon.isNull()) QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+}
+
+}  // namespace varnel::qt

@@ -1,0 +1,14 @@
+#pragma once
+
+class QApplication;
+
+namespace varnel::qt {
+
+// Prepares the QApplication the way the program runs, for the program itself, the snapshot tool
+// and the Qt tests alike: its names ("VN"), the built-in resources and font, the Fusion style
+// with a light-grey palette (so that a picture of a page is the same on every desktop), the icon
+// "VN" for every window, and no automatic quit when the last window closes (the program ends
+// when its main window is gone, Platform::Quit).
+void SetUpApplication(QApplication& app);
+
+}  // namespace varnel::qt

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QImage>
+#include <QRegion>
+#include <string_view>
+
+#include "shell/surface.h"
+
+namespace varnel::qt {
+
+// The Surface of a window on Qt: draws into the window's persistent client-area image
+// (Format_RGB32), optionally clipped to a region (the part of a paint that is due).
+//
+// Raster rules, exactly as the screens' pictures are given:
+//  - A line paints its start point and not its end point, in the direction drawn. Lines are
+//    stepped pixel by pixel (Bresenham) and filled as spans, not stroked by QPainter, whose flat
+//    caps would drop the larger end whatever the direction.
+//  - A pen of width w is centred: a vertical line at x covers x - w/2 .. x - w/2 + w - 1 (width 3:
+//    x-1..x+1), a horizontal one likewise in y; a diagonal gets a span of w pixels across its
+//    major axis at every step. Width 0 or less draws as width 1.
+//  - A dotted pen is one pixel wide whatever the width asked, and paints every other pixel of the
+//    line, starting with its start point.
+//  - A rectangle left, top, right, bottom covers left..right-1 and top..bottom-1.
+//
+// Frame: the four solid lines (x1,y1)→(x2,y1)→(x2,y2)→(x1,y2)→(x1,y1). For a pen wider than one
+// pixel the w×w square of the pen at each corner is filled too, so that the corners close the way
+// the old platform's round-ended wide pens closed them (four plain lines would leave a notch of
+// w/2 pixels at every outer corner). A frame with x1 = x2 or y1 = y2 is a single line.
+//
+// FilledFrame: as the old platform's Rectangle. The rectangle left..right-1, top..bottom-1 is
+// filled light grey; its outline is the one-pixel border of that rectangle (columns left and
+// right-1, rows top and bottom-1) drawn with the pen centred on it, so a pen of width w covers
+// left - w/2 .. left - w/2 + w - 1 on the left edge and so on, with square corners. (With a 1-px
+// pen the whole figure lies inside left..right-1, top..bottom-1; FilledFrame (1,1)-(637,439)
+// width 3 covers exactly the pixels of Frame (1,1)-(636,438) width 3.)
+//
+// Text: the built-in font (qt_font.h) at the text's top-left corner, in an opaque light-grey cell
+// of the text's advance width × the line height (15 px), spaces included, filled before the
+// glyphs are drawn; glyphs are not clipped to the cell. Characters are single bytes (Latin-1),
+// as the old platform's were.
+//
+// Bitmap: the picture resource ":/varnel/<name in lower case>.png" ("BITMAP_1" →
+// :/varnel/bitmap_1.png), unscaled; nothing is drawn for a missing picture.
+class QtSurface : public Surface {
+ public:
+  explicit QtSurface(QImage& image, const QRegion& clip = QRegion());
+
+  void Line(int x1, int y1, int x2, int y2, PenStyle style, int width, Color color) override;
+  void Frame(int x1, int y1, int x2, int y2, int width, Color color) override;
+  void FilledFrame(int left, int top, int right, int bottom, int width, Color color) override;
+  void Text(int x, int y, std::string_view text, Color color) override;
+  void Bitmap(std::string_view name, int x, int y) override;
+
+  // The cell a text occupies at (0, 0).
+  static QRect TextCell(std::string_view text);
+
+ private:
+  // Fills the pixels l..r-1, t..b-1 (inside the clip and the image).
+  void Fill(int l, int t, int r, int b, Color color);
+  void FillSpan(int x, int y, bool vertical, int width, Color color);
+
+  QImage& image_;
+  QRegion clip_;
+  bool clipped_;
+};
+
+}  // namespace varnel::qt

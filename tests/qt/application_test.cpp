@@ -1,0 +1,388 @@
+// The program on its real platform layer, headless (offscreen).
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "qt/qt_test_app.h"
+#include "shell/application.h"
+#include "shell/qt/qt_dialog.h"
+#include "shell/qt/qt_platform.h"
+#include "shell/resources/dialogs.h"
+
+namespace varnel::qt {
+namespace {
+
+const std::vector<int> kMainMenuItems = {12, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118};
+
+void Settle() {
+  for (int i = 0; i < 3; ++i) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
+}
+
+QAction* FindAction(QWidget* page, int command) {
+  for (QAction* action : page->findChildren<QAction*>()) {
+    if (action->property("varnelCommand").toInt() == command) return action;
+  }
+  return nullptr;
+}
+
+QPushButton* FindButton(QWidget* page, int id) {
+  return page->findChild<QPushButton*>(QStringLiteral("button%1").arg(id));
+}
+
+// The command of the menu item that opens `dialog`.
+int CommandOf(const std::string& dialog) {
+  for (int command : {12, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 1131, 1132, 1151, 1152,
+                      1161, 1162}) {
+    if (DialogForCommand(command) == dialog) return command;
+  }
+  return 0;
+}
+
+class QtApplicationTest : public ::testing::Test {
+ protected:
+  explicit QtApplicationTest(ScreenFactory factory = CreateScreen) {
+    testing::TestApp();
+    platform = std::make_unique<QtPlatform>();
+    app = std::make_unique<Application>(*platform, DrawHistory::Supplied(), std::move(factory));
+    platform->Attach(*app);
+    platform->SetClock(ClockReading{12, 34, 56, 78});
+    app->Start();
+    Settle();
+  }
+  ~QtApplicationTest() override {
+    app.reset();
+    Settle();
+    platform.reset();
+  }
+
+  QWidget* MainPage() { return mainPage; }
+  QImage ActiveImage() {
+    platform->PaintDue();
+    return *platform->activeImage();
+  }
+
+  std::unique_ptr<QtPlatform> platform;
+  std::unique_ptr<Application> app;
+  QWidget* mainPage = nullptr;
+  void SetUp() override { mainPage = platform->activePage(); }
+};
+
+TEST_F(QtApplicationTest, MainWindowHasItsTitleClientAreaAndElevenButtons) {
+  ASSERT_EQ(platform->pageCount(), 1);
+  EXPECT_EQ(platform->topLevel()->windowTitle(), QStringLiteral("Varnel Lottery Analyzer"));
+  EXPECT_TRUE(platform->topLevel()->isVisible());
+  QWidget* client = platform->activeClient();
+  EXPECT_EQ(client->size(), QSize(640, 440));
+  EXPECT_EQ(platform->topLevel()->minimumSize(), platform->topLevel()->maximumSize());
+
+  struct Expected {
+    int id;
+    const char* text;
+    QRect geometry;
+  };
+  const Expected expected[] = {
+      {1000, "Frequency Analyses", {10, 260, 229, 35}},
+      {1001, "Regression Analyses", {30, 295, 229, 35}},
+      {1002, "Conjunction Analyses", {50, 330, 229, 35}},
+      {1003, "'OVERDUE' Chart", {70, 365, 229, 35}},
+      {1004, "Frequency Chart", {90, 400, 229, 35}},
+      {1005, "Patterns", {399, 260, 229, 35}},
+      {1008, "Skipping Habit Table", {379, 295, 229, 35}},
+      {1007, "Archives and Trend Analyses", {359, 330, 229, 35}},
+      {1006, "Enter New or Change Old Data", {339, 365, 229, 35}},
+      {1009, "Random Generator", {319, 400, 229, 35}},
+      {1010, "Exit Program", {259, 260, 120, 70}},
+  };
+  const QList<QPushButton*> buttons = client->findChildren<QPushButton*>();
+  ASSERT_EQ(buttons.size(), 11);
+  for (int i = 0; i < 11; ++i) {
+    const Expected& e = expected[i];
+    QPushButton* button = buttons[i];  // in the order of creation
+    EXPECT_EQ(button->property("varnelId").toInt(), e.id);
+    EXPECT_EQ(button->text(), QString::fromLatin1(e.text));
+    EXPECT_EQ(button->geometry(), e.geometry) << e.text;
+    EXPECT_EQ(button->parentWidget(), client);
+    EXPECT_FALSE(button->isDefault());
+    EXPECT_FALSE(button->autoDefault());
+    // Its text fits on it.
+    EXPECT_LT(button->fontMetrics().horizontalAdvance(button->text()), e.geometry.width() - 8);
+  }
+}
+
+TEST_F(QtApplicationTest, MainMenuHasAboutAndHelpAtTheRightEnd) {
+  auto* bar = MainPage()->findChild<QMenuBar*>(QStringLiteral("menuBar"));
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->actions().size(), 1);
+  QMenu* about = bar->actions()[0]->menu();
+  ASSERT_NE(about, nullptr);
+  EXPECT_EQ(about->title(), QStringLiteral("About"));
+  ASSERT_EQ(about->actions().size(), 1);
+  EXPECT_EQ(about->actions()[0]->text(), QStringLiteral("About Varnel Lottery Analyzer"));
+  EXPECT_EQ(about->actions()[0]->property("varnelCommand").toInt(), 12);
+
+  auto* helpBar = qobject_cast<QMenuBar*>(bar->cornerWidget(Qt::TopRightCorner));
+  ASSERT_NE(helpBar, nullptr);
+  ASSERT_EQ(helpBar->actions().size(), 1);
+  QMenu* help = helpBar->actions()[0]->menu();
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->title(), QStringLiteral("Help"));
+  const std::vector<std::pair<int, const char*>> items = {
+      {109, "Frequency Analyzer Help"},   {110, "Regression Analyzer Help"},
+      {111, "Conjunction Analyzer Help"}, {112, "'OVERDUE' Chart Help"},
+      {113, "Frequency Chart Help"},      {114, "'Patterns' Help"},
+      {117, "Skipping Habit Table Help"}, {116, "Archives and Trend Graph Help"},
+      {115, "Enter New or Change Old Data Help"}, {118, "Random Generator Help"}};
+  ASSERT_EQ(help->actions().size(), static_cast<qsizetype>(items.size()));
+  for (size_t i = 0; i < items.size(); ++i) {
+    QAction* action = help->actions()[static_cast<qsizetype>(i)];
+    EXPECT_EQ(action->property("varnelCommand").toInt(), items[i].first);
+    EXPECT_EQ(action->text(), QString::fromLatin1(items[i].second));
+    EXPECT_TRUE(action->isEnabled());
+  }
+  // "Help" stands at the right end of the bar, "About" at the left.
+  const QRect helpAt(helpBar->mapTo(bar, QPoint(0, 0)), helpBar->size());
+  EXPECT_GE(helpAt.right(), bar->width() - 8);
+  EXPECT_GT(helpAt.left(), bar->width() / 2);
+  EXPECT_LT(bar->actionGeometry(bar->actions()[0]).left(), 20);
+}
+
+TEST_F(QtApplicationTest, MainWindowShowsItsPicture) {
+  if (!QFile::exists(QStringLiteral(":/varnel/bitmap_1.png"))) GTEST_SKIP() << "no BITMAP_1 yet";
+  const QImage image = ActiveImage();
+  const QImage picture =
+      QImage(QStringLiteral(":/varnel/bitmap_1.png")).convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(image.copy(242, 37, 163, 179), picture);
+  QImage rest = image;
+  for (int y = 37; y < 216; ++y) {
+    for (int x = 242; x < 405; ++x) rest.setPixel(x, y, 0xFFC0C0C0);
+  }
+  QImage grey(rest.size(), QImage::Format_RGB32);
+  grey.fill(QColor(0xC0, 0xC0, 0xC0));
+  EXPECT_EQ(rest, grey);
+}
+
+TEST_F(QtApplicationTest, ALauncherGraysTheMainMenuAndExitRestoresTheMainPageUnchanged) {
+  const QImage before = ActiveImage();
+  for (int launcher : {1009, 1005}) {
+    SCOPED_TRACE(launcher);
+    FindButton(MainPage(), launcher)->click();
+    Settle();
+    ASSERT_EQ(platform->pageCount(), 2);
+    QWidget* screen = platform->activePage();
+    EXPECT_NE(screen, MainPage());
+    EXPECT_EQ(app->state().screenState, launcher == 1009 ? 10 : 6);
+    EXPECT_EQ(platform->topLevel()->windowTitle(),
+              QString::fromStdString(app->activeWindow().title()));
+    EXPECT_EQ(platform->activeClient()->size(), QSize(640, 440));
+    for (int item : kMainMenuItems) EXPECT_FALSE(FindAction(MainPage(), item)->isEnabled()) << item;
+    // The screen's own help item is available.
+    QAction* help = FindAction(screen, launcher == 1009 ? 118 : 114);
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isEnabled());
+    // The main window's launchers are covered, and ignored if they are reached anyway.
+    app->Command(app->mainWindow(), 1010);
+    EXPECT_TRUE(app->running());
+
+    QPushButton* exit = FindButton(screen, 1013);
+    ASSERT_NE(exit, nullptr);
+    exit->click();
+    Settle();
+    ASSERT_EQ(platform->pageCount(), 1);
+    EXPECT_EQ(platform->activePage(), MainPage());
+    EXPECT_EQ(app->state().screenState, 0);
+    EXPECT_EQ(platform->topLevel()->windowTitle(), QStringLiteral("Varnel Lottery Analyzer"));
+    for (int item : kMainMenuItems) EXPECT_TRUE(FindAction(MainPage(), item)->isEnabled()) << item;
+    EXPECT_EQ(ActiveImage(), before);
+  }
+}
+
+TEST_F(QtApplicationTest, TheWindowManagersCloseButtonIsExitProgramOnTheMainPageOnly) {
+  FindButton(MainPage(), 1009)->click();
+  Settle();
+  ASSERT_EQ(platform->pageCount(), 2);
+  EXPECT_FALSE(platform->topLevel()->close());  // ignored on a screen
+  EXPECT_TRUE(app->running());
+  EXPECT_TRUE(platform->topLevel()->isVisible());
+
+  FindButton(platform->activePage(), 1013)->click();
+  Settle();
+  EXPECT_TRUE(platform->topLevel()->close());
+  EXPECT_FALSE(app->running());
+  EXPECT_TRUE(platform->quitRequested());
+}
+
+TEST_F(QtApplicationTest, ExitProgramEndsTheProgram) {
+  FindButton(MainPage(), 1010)->click();
+  Settle();
+  EXPECT_FALSE(app->running());
+  EXPECT_TRUE(platform->quitRequested());
+  EXPECT_FALSE(platform->topLevel()->isVisible());
+  EXPECT_EQ(platform->pageCount(), 0);
+}
+
+// Runs `open`; while the dialog it opens is up, `inspect` sees it and then closes it somehow.
+void WithModalDialog(const std::function<void()>& open,
+                     const std::function<void(QDialog&)>& inspect) {
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr) << "no modal dialog is up";
+    seen = true;
+    inspect(*dialog);
+    // Whatever the inspection did, never leave the test hanging.
+    if (dialog->isVisible()) {
+      ADD_FAILURE() << "the dialog did not close";
+      dialog->reject();
+    }
+  });
+  open();
+  EXPECT_TRUE(seen);
+}
+
+TEST_F(QtApplicationTest, EveryDialogOpensModallyAsDescribedAndClosesWithOk) {
+  const QPoint client = platform->activeClient()->mapToGlobal(QPoint(0, 0));
+  for (const DialogResource& resource : AllDialogs()) {
+    SCOPED_TRACE(resource.name);
+    const int command = CommandOf(resource.name);
+    ASSERT_NE(command, 0);
+    const DialogUnits du = DialogUnitsOf(DialogFont(resource));
+    WithModalDialog([&] { app->Command(app->mainWindow(), command); },
+                    [&](QDialog& dialog) {
+                      EXPECT_EQ(dialog.objectName(), QString::fromStdString(resource.name));
+                      EXPECT_EQ(dialog.windowTitle(), QString::fromLatin1(resource.caption));
+                      EXPECT_TRUE(dialog.isModal());
+                      EXPECT_EQ(dialog.size(), QSize(du.X(resource.width), du.Y(resource.height)));
+                      EXPECT_EQ(dialog.pos(), client + QPoint(du.X(resource.x), du.Y(resource.y)));
+                      // Every text fits its rectangle, wrapped, and shows whole in the dialog
+                      // (some rectangles of the resources reach past the dialog's edge).
+                      for (QLabel* label : dialog.findChildren<QLabel*>()) {
+                        if (label->text().isEmpty()) continue;
+                        EXPECT_LE(label->heightForWidth(label->width()), label->height())
+                            << label->text().toStdString();
+                        const QRect used = label->fontMetrics().boundingRect(
+                            label->geometry(), Qt::TextWordWrap | label->alignment(),
+                            label->text());
+                        EXPECT_TRUE(dialog.rect().contains(used)) << label->text().toStdString();
+                      }
+                      QPushButton* ok = dialog.findChild<QPushButton*>(QStringLiteral("button1"));
+                      ASSERT_NE(ok, nullptr);
+                      EXPECT_EQ(ok->text(), QStringLiteral("OK"));
+                      EXPECT_EQ(ok->size(), QSize(du.X(40), du.Y(18)));
+                      EXPECT_TRUE(dialog.rect().contains(ok->geometry()));
+                      ok->click();
+                      EXPECT_FALSE(dialog.isVisible());
+                    });
+  }
+  EXPECT_EQ(platform->pageCount(), 1);
+  EXPECT_TRUE(app->running());
+}
+
+TEST_F(QtApplicationTest, AboutDialogShowsTheIconInItsFrame) {
+  WithModalDialog([&] { app->Command(app->mainWindow(), 12); },
+                  [&](QDialog& dialog) {
+                    auto* icon = dialog.findChild<QLabel*>(QStringLiteral("icon"));
+                    ASSERT_NE(icon, nullptr);
+                    if (QFile::exists(QStringLiteral(":/varnel/vn_icon.png"))) {
+                      EXPECT_EQ(icon->pixmap().size(), QSize(32, 32));
+                    }
+                    EXPECT_EQ(dialog.findChildren<QFrame*>().size() -
+                                  dialog.findChildren<QLabel*>().size(),
+                              1);  // the black frame
+                    dialog.reject();
+                  });
+}
+
+TEST_F(QtApplicationTest, EnterAndEscapeCloseADialog) {
+  for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
+    WithModalDialog([&] { app->Command(app->mainWindow(), 109); },
+                    [&](QDialog& dialog) {
+                      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+                      QCoreApplication::sendEvent(&dialog, &press);
+                      EXPECT_FALSE(dialog.isVisible()) << "key " << key;
+                    });
+  }
+}
+
+// A screen of this test only: paints the whole client area in a colour that changes with every
+// paint, and draws a small red frame at once where it is clicked.
+class ProbeScreen : public ScreenWindow {
+ public:
+  ProbeScreen(Application& app, int state) : ScreenWindow(app, state, "Probe", "menu1") {
+    AddButton({1013, "Exit", 7, 395, 625, 40});
+  }
+  void Paint(Surface& surface) override {
+    ++paints;
+    const Color color{0, static_cast<std::uint8_t>(40 * paints), 0};
+    surface.Line(0, 220, 640, 220, PenStyle::kSolid, 440, color);  // the whole client area
+  }
+  void LeftButtonDown(int x, int y) override {
+    DrawNow([&](Surface& s) { s.Frame(x, y, x + 10, y + 10, 1, colors::kRed); });
+  }
+  int paints = 0;
+};
+
+class QtProbeTest : public QtApplicationTest {
+ protected:
+  QtProbeTest()
+      : QtApplicationTest([](Application& a, int state) -> std::unique_ptr<MainWindow> {
+          return std::make_unique<ProbeScreen>(a, state);
+        }) {}
+};
+
+TEST_F(QtProbeTest, APaintRunsForWhatIsDueWithoutErasingAndImmediateDrawingShowsAtOnce) {
+  FindButton(MainPage(), 1000)->click();
+  Settle();
+  auto& probe = static_cast<ProbeScreen&>(app->activeWindow());
+  QImage image = ActiveImage();
+  EXPECT_EQ(probe.paints, 1);
+  EXPECT_EQ(image.pixel(300, 200), qRgb(0, 40, 0));
+  EXPECT_EQ(image.pixel(300, 420), qRgb(0, 40, 0));  // the whole client area was due
+
+  probe.InvalidateChartArea();
+  image = ActiveImage();
+  EXPECT_EQ(probe.paints, 2);
+  EXPECT_EQ(image.pixel(3, 3), qRgb(0, 80, 0));
+  EXPECT_EQ(image.pixel(636, 393), qRgb(0, 80, 0));
+  EXPECT_EQ(image.pixel(2, 3), qRgb(0, 40, 0));    // outside (3,3)-(637,394): not repainted,
+  EXPECT_EQ(image.pixel(300, 394), qRgb(0, 40, 0));  // and not erased either
+
+  // A click draws at once, outside any paint.
+  QWidget* client = platform->activeClient();
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(100, 50), client->mapToGlobal(QPointF(100, 50)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(client, &press);
+  EXPECT_EQ(platform->activeImage()->pixel(100, 50), qRgb(255, 0, 0));
+  EXPECT_EQ(platform->activeImage()->pixel(105, 55), qRgb(0, 80, 0));
+  EXPECT_EQ(probe.paints, 2);
+
+  // What is recorded: the last paint, then the immediate drawing after it.
+  RecordingSurface record;
+  platform->SetRecorder(&record);
+  probe.InvalidateChartArea();
+  platform->PaintDue();
+  QCoreApplication::sendEvent(client, &press);
+  EXPECT_EQ(record.ops(), (std::vector<std::string>{"line 0 220 640 220 solid 440 #007800",
+                                                    "frame 100 50 110 60 1 #FF0000"}));
+  platform->SetRecorder(nullptr);
+}
+
+}  // namespace
+}  // namespace varnel::qt

@@ -1,0 +1,328 @@
+#include "shell/qt/qt_surface.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QSet>
+#include <string>
+#include <vector>
+
+#include "qt/qt_test_app.h"
+#include "shell/main_window.h"
+
+namespace varnel::qt {
+namespace {
+
+constexpr QRgb kGrey = 0xFFC0C0C0;
+constexpr QRgb kRed = 0xFFFF0000;
+constexpr QRgb kBlue = 0xFF0000FF;
+
+class QtSurfaceTest : public ::testing::Test {
+ protected:
+  QtSurfaceTest() : image(kClientWidth, kClientHeight, QImage::Format_RGB32) {
+    testing::TestApp();
+    image.fill(QColor(0xC0, 0xC0, 0xC0));
+  }
+
+  QRgb At(int x, int y) const { return image.pixel(x, y); }
+  // The pixels that are not light grey.
+  std::vector<QPoint> Painted() const {
+    std::vector<QPoint> painted;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        if (image.pixel(x, y) != kGrey) painted.emplace_back(x, y);
+      }
+    }
+    return painted;
+  }
+  // The bounding box of what is painted, as left, top, right-1, bottom-1 (inclusive).
+  QRect Bounds() const {
+    QRect bounds;
+    for (const QPoint& p : Painted()) bounds |= QRect(p, QSize(1, 1));
+    return bounds;
+  }
+  bool AllGrey() const { return Painted().empty(); }
+  QImage Clean() const {
+    QImage clean(image.size(), QImage::Format_RGB32);
+    clean.fill(QColor(0xC0, 0xC0, 0xC0));
+    return clean;
+  }
+
+  QImage image;
+};
+
+TEST_F(QtSurfaceTest, HorizontalLinePaintsItsStartAndNotItsEndInEitherDirection) {
+  QtSurface(image).Line(10, 10, 20, 10, PenStyle::kSolid, 1, colors::kRed);
+  EXPECT_EQ(Bounds(), QRect(QPoint(10, 10), QPoint(19, 10)));
+  EXPECT_EQ(Painted().size(), 10u);
+  EXPECT_EQ(At(20, 10), kGrey);
+
+  image = Clean();
+  QtSurface(image).Line(20, 30, 10, 30, PenStyle::kSolid, 1, colors::kRed);
+  EXPECT_EQ(Bounds(), QRect(QPoint(11, 30), QPoint(20, 30)));
+  EXPECT_EQ(At(10, 30), kGrey);
+}
+
+TEST_F(QtSurfaceTest, VerticalLinePaintsItsStartAndNotItsEndInEitherDirection) {
+  QtSurface(image).Line(40, 355, 40, 31, PenStyle::kSolid, 1, colors::kRed);
+  EXPECT_EQ(Bounds(), QRect(QPoint(40, 32), QPoint(40, 355)));
+  image = Clean();
+  QtSurface(image).Line(40, 31, 40, 355, PenStyle::kSolid, 1, colors::kRed);
+  EXPECT_EQ(Bounds(), QRect(QPoint(40, 31), QPoint(40, 354)));
+}
+
+TEST_F(QtSurfaceTest, WidePensAreCentred) {
+  struct Case {
+    int width;
+    int from;  // offset of the first column covered
+  };
+  for (const Case c : {Case{1, 0}, Case{2, -1}, Case{3, -1}, Case{4, -2}, Case{5, -2}}) {
+    image = Clean();
+    QtSurface(image).Line(100, 355, 100, 300, PenStyle::kSolid, c.width, colors::kRed);
+    EXPECT_EQ(Bounds(), QRect(QPoint(100 + c.from, 301), QPoint(100 + c.from + c.width - 1, 355)))
+        << "width " << c.width;
+    image = Clean();
+    QtSurface(image).Line(38, 357, 630, 357, PenStyle::kSolid, c.width, colors::kRed);
+    EXPECT_EQ(Bounds(), QRect(QPoint(38, 357 + c.from), QPoint(629, 357 + c.from + c.width - 1)))
+        << "width " << c.width;
+  }
+}
+
+TEST_F(QtSurfaceTest, AOnePixelStubIsOnePixelLong) {
+  // The Frequency Analyzer's bar of a number at the minimum: (x, 355) to (x, 356), width 3.
+  QtSurface(image).Line(534, 355, 534, 356, PenStyle::kSolid, 3, colors::kRed);
+  EXPECT_EQ(Bounds(), QRect(QPoint(533, 355), QPoint(535, 355)));
+}
+
+TEST_F(QtSurfaceTest, ZeroLengthLineDrawsNothing) {
+  QtSurface(image).Line(10, 10, 10, 10, PenStyle::kSolid, 3, colors::kRed);
+  EXPECT_TRUE(AllGrey());
+}
+
+TEST_F(QtSurfaceTest, DiagonalLinePaintsItsStartAndNotItsEnd) {
+  QtSurface(image).Line(10, 10, 20, 20, PenStyle::kSolid, 1, colors::kRed);
+  EXPECT_EQ(Painted().size(), 10u);
+  EXPECT_EQ(At(10, 10), kRed);
+  EXPECT_EQ(At(19, 19), kRed);
+  EXPECT_EQ(At(20, 20), kGrey);
+
+  image = Clean();
+  QtSurface(image).Line(20, 20, 10, 10, PenStyle::kSolid, 1, colors::kRed);
+  EXPECT_EQ(Painted().size(), 10u);
+  EXPECT_EQ(At(20, 20), kRed);
+  EXPECT_EQ(At(10, 10), kGrey);
+
+  // A shallow one going up and left: one pixel per column, start in, end out.
+  image = Clean();
+  QtSurface(image).Line(300, 200, 200, 170, PenStyle::kSolid, 1, colors::kRed);
+  EXPECT_EQ(Painted().size(), 100u);
+  EXPECT_EQ(At(300, 200), kRed);
+  EXPECT_EQ(At(200, 170), kGrey);
+  EXPECT_EQ(Bounds(), QRect(QPoint(201, 170), QPoint(300, 200)));
+}
+
+TEST_F(QtSurfaceTest, WideDiagonalIsASpanAcrossItsMajorAxisAtEveryStep) {
+  QtSurface(image).Line(10, 10, 30, 15, PenStyle::kSolid, 3, colors::kRed);
+  EXPECT_EQ(Painted().size(), 60u);  // 20 columns of 3
+  for (int y = 9; y <= 11; ++y) EXPECT_EQ(At(10, y), kRed);
+  EXPECT_EQ(At(30, 15), kGrey);
+}
+
+TEST_F(QtSurfaceTest, DottedLineIsOnePixelWideAndStartsOn) {
+  QtSurface(image).Line(10, 10, 20, 10, PenStyle::kDotted, 3, colors::kRed);
+  std::vector<QPoint> expected;
+  for (int x = 10; x < 20; x += 2) expected.emplace_back(x, 10);
+  EXPECT_EQ(Painted(), expected);
+
+  image = Clean();
+  QtSurface(image).Line(20, 30, 10, 30, PenStyle::kDotted, 1, colors::kRed);
+  expected.clear();
+  for (int x = 12; x <= 20; x += 2) expected.emplace_back(x, 30);
+  EXPECT_EQ(Painted(), expected);
+
+  image = Clean();
+  QtSurface(image).Line(50, 50, 50, 40, PenStyle::kDotted, 1, colors::kRed);
+  expected.clear();
+  for (int y = 42; y <= 50; y += 2) expected.emplace_back(50, y);
+  EXPECT_EQ(Painted(), expected);
+}
+
+TEST_F(QtSurfaceTest, FrameOfOnePixelIsTheClosedOutline) {
+  QtSurface(image).Frame(10, 10, 20, 20, 1, colors::kRed);
+  EXPECT_EQ(Bounds(), QRect(QPoint(10, 10), QPoint(20, 20)));
+  EXPECT_EQ(Painted().size(), 40u);  // 4 sides of 10 pixels, corners once each
+  EXPECT_EQ(At(15, 15), kGrey);
+}
+
+TEST_F(QtSurfaceTest, FrameWithEqualCoordinatesIsASingleLine) {
+  QtSurface(image).Frame(30, 10, 30, 20, 1, colors::kRed);
+  EXPECT_EQ(Bounds(), QRect(QPoint(30, 10), QPoint(30, 20)));
+  EXPECT_EQ(Painted().size(), 11u);
+
+  image = Clean();
+  QtSurface(image).Frame(10, 50, 40, 50, 1, colors::kRed);
+  EXPECT_EQ(Bounds(), QRect(QPoint(10, 50), QPoint(40, 50)));
+  EXPECT_EQ(Painted().size(), 31u);
+
+  image = Clean();
+  QtSurface(image).Frame(100, 10, 100, 20, 3, colors::kRed);
+  EXPECT_EQ(Bounds(), QRect(QPoint(99, 9), QPoint(101, 21)));
+  EXPECT_EQ(Painted().size(), 3u * 13u);
+}
+
+TEST_F(QtSurfaceTest, WideFrameHasClosedCornersAndAHollowInside) {
+  QtSurface(image).Frame(1, 1, 636, 438, 3, colors::kRed);
+  // The outer band 0..637 × 0..439 and three pixels deep, corners included.
+  for (QPoint p : {QPoint(0, 0), QPoint(637, 0), QPoint(0, 439), QPoint(637, 439), QPoint(2, 2),
+                   QPoint(635, 437), QPoint(300, 1), QPoint(636, 200)}) {
+    EXPECT_EQ(At(p.x(), p.y()), kRed) << p.x() << "," << p.y();
+  }
+  EXPECT_EQ(At(3, 3), kGrey);
+  EXPECT_EQ(At(634, 436), kGrey);
+  EXPECT_EQ(At(638, 200), kGrey);
+  EXPECT_EQ(Painted().size(), static_cast<size_t>(638 * 440 - 632 * 434));
+}
+
+TEST_F(QtSurfaceTest, FilledFrameCoversLeftToRightMinusOne) {
+  QtSurface(image).Line(5, 15, 40, 15, PenStyle::kSolid, 1, colors::kBlue);  // under the inside
+  QtSurface(image).FilledFrame(10, 10, 20, 20, 1, colors::kRed);
+  EXPECT_EQ(Bounds(), QRect(QPoint(5, 10), QPoint(39, 19)));
+  for (int i = 10; i <= 19; ++i) {
+    EXPECT_EQ(At(10, i), kRed);
+    EXPECT_EQ(At(19, i), kRed);
+    EXPECT_EQ(At(i, 10), kRed);
+    EXPECT_EQ(At(i, 19), kRed);
+  }
+  for (int y = 11; y <= 18; ++y) {
+    for (int x = 11; x <= 18; ++x) EXPECT_EQ(At(x, y), kGrey);
+  }
+  EXPECT_EQ(At(20, 15), kBlue);
+}
+
+TEST_F(QtSurfaceTest, WideFilledFrameCentresItsPenOnTheOutline) {
+  // The screens frame the same place with FilledFrame (1,1)-(637,439) or Frame (1,1)-(636,438).
+  QtSurface(image).FilledFrame(1, 1, 637, 439, 3, colors::kRed);
+  QImage framed = Clean();
+  QtSurface(framed).Frame(1, 1, 636, 438, 3, colors::kRed);
+  EXPECT_EQ(image, framed);
+
+  image = Clean();
+  QtSurface(image).FilledFrame(138, 60, 260, 230, 5, colors::kRed);
+  EXPECT_EQ(Bounds(), QRect(QPoint(136, 58), QPoint(261, 231)));
+  EXPECT_EQ(At(140, 62), kRed);
+  EXPECT_EQ(At(141, 63), kGrey);
+}
+
+TEST_F(QtSurfaceTest, FilledFrameOverTextLeavesOnlyGreyInside) {
+  QtSurface surface(image);
+  surface.Text(12, 12, "Past 260 Draws 1234567", colors::kBlue);
+  surface.Text(20, 22, "W", colors::kBlack);
+  ASSERT_FALSE(AllGrey());
+  surface.FilledFrame(10, 10, 200, 40, 1, colors::kRed);
+  for (int y = 11; y <= 38; ++y) {
+    for (int x = 11; x <= 198; ++x) ASSERT_EQ(At(x, y), kGrey) << x << "," << y;
+  }
+}
+
+TEST_F(QtSurfaceTest, AFrameDrawnAgainInLightGreyLeavesNoTrace) {
+  for (int width : {1, 2, 3, 4, 5}) {
+    image = Clean();
+    QtSurface surface(image);
+    surface.Frame(60, 146, 86, 172, width, colors::kRed);
+    surface.Frame(60, 146, 86, 172, width, colors::kLightGrey);
+    EXPECT_TRUE(AllGrey()) << "width " << width;
+    surface.FilledFrame(52, 67, 90, 103, width, colors::kRed);
+    surface.FilledFrame(52, 67, 90, 103, width, colors::kLightGrey);
+    EXPECT_TRUE(AllGrey()) << "width " << width;
+  }
+}
+
+TEST_F(QtSurfaceTest, TextSitsInAnOpaqueCellOfItsAdvanceTimesTheLineHeight) {
+  const QRect digit = QtSurface::TextCell("0");
+  EXPECT_EQ(digit.height(), 15);
+  EXPECT_EQ(digit.width(), 8);
+  for (const char* d : {"1", "2", "3", "4", "5", "6", "7", "8", "9", " "}) {
+    EXPECT_EQ(QtSurface::TextCell(d).width(), digit.width()) << "'" << d << "'";
+  }
+  EXPECT_EQ(QtSurface::TextCell("Frequency").width(),
+            QtSurface::TextCell("Freq").width() + QtSurface::TextCell("uency").width());
+
+  // Over a red field, the cell is light grey wherever no glyph pixel is.
+  QtSurface surface(image);
+  surface.FilledFrame(0, 0, 200, 100, 1, colors::kRed);
+  image.fill(kRed);
+  surface.Text(20, 30, " 7 ", colors::kBlue);
+  const QRect cell = QtSurface::TextCell(" 7 ").translated(20, 30);
+  int glyph = 0;
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      const QRgb p = At(x, y);
+      if (cell.contains(x, y)) {
+        EXPECT_TRUE(p == kGrey || p == kBlue) << x << "," << y;
+        glyph += p == kBlue;
+      } else {
+        EXPECT_EQ(p, kRed) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(glyph, 5);
+}
+
+TEST_F(QtSurfaceTest, TextIsMonochromeAndTheSameEveryTime) {
+  QtSurface(image).Text(5, 5, "Regression Factor -0.0123 (45 %) 'OVERDUE'", colors::kDarkRed);
+  QSet<QRgb> seen;
+  for (const QPoint& p : Painted()) seen.insert(At(p.x(), p.y()));
+  EXPECT_EQ(seen, QSet<QRgb>{0xFF7F0000});
+  QImage again = Clean();
+  QtSurface(again).Text(5, 5, "Regression Factor -0.0123 (45 %) 'OVERDUE'", colors::kDarkRed);
+  EXPECT_EQ(image, again);
+}
+
+// A text padded with spaces drawn over a longer one leaves exactly what it alone would leave.
+TEST_F(QtSurfaceTest, PaddedTextOverALongerOneLeavesNoTrace) {
+  struct Case {
+    std::string longer;
+    std::string padded;
+  };
+  for (const Case& c : {Case{"27 ", " 7 "}, Case{"130", "  7"}, Case{"-0.0123", " 0.5   "},
+                        Case{"Past 130 Draws", "Past 15       "},
+                        Case{"Wednesday", "May      "}}) {
+    ASSERT_GE(QtSurface::TextCell(c.padded).width(), QtSurface::TextCell(c.longer).width())
+        << "'" << c.padded << "' does not cover '" << c.longer << "'";
+    image = Clean();
+    QtSurface(image).Text(100, 200, c.longer, colors::kBlue);
+    QtSurface(image).Text(100, 200, c.padded, colors::kRed);
+    QImage alone = Clean();
+    QtSurface(alone).Text(100, 200, c.padded, colors::kRed);
+    EXPECT_EQ(image, alone) << "'" << c.padded << "' over '" << c.longer << "'";
+  }
+}
+
+TEST_F(QtSurfaceTest, DrawingStaysInsideTheClip) {
+  const QRegion clip = QRegion(3, 3, 634, 391);  // the chart area (3,3)-(637,394)
+  QtSurface surface(image, clip);
+  surface.FilledFrame(1, 1, 637, 439, 3, colors::kRed);
+  surface.Line(0, 420, 640, 420, PenStyle::kSolid, 5, colors::kRed);
+  surface.Text(600, 385, "Clipped text", colors::kRed);
+  for (const QPoint& p : Painted()) ASSERT_TRUE(clip.contains(p)) << p.x() << "," << p.y();
+  EXPECT_EQ(At(3, 3), kGrey);
+  EXPECT_EQ(At(5, 393), kGrey);
+}
+
+TEST_F(QtSurfaceTest, BitmapIsCopiedUnscaledAtItsTopLeftCorner) {
+  QtSurface(image).Bitmap("NO_SUCH_PICTURE", 10, 10);
+  EXPECT_TRUE(AllGrey());
+  if (!QFile::exists(QStringLiteral(":/varnel/bitmap_1.png"))) {
+    GTEST_SKIP() << "the picture BITMAP_1 is not built in yet";
+  }
+  const QImage picture(QStringLiteral(":/varnel/bitmap_1.png"));
+  EXPECT_EQ(picture.size(), QSize(163, 179));
+  QtSurface(image).Bitmap("BITMAP_1", 242, 37);
+  EXPECT_EQ(image.copy(242, 37, 163, 179), picture.convertToFormat(QImage::Format_RGB32));
+  const QRect bounds = Bounds();
+  EXPECT_TRUE(QRect(242, 37, 163, 179).contains(bounds));
+}
+
+}  // namespace
+}  // namespace varnel::qt

@@ -1,0 +1,121 @@
+// The snapshot tool (tools/snapshot.cpp), run as a program.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "qt/qt_process.h"
+
+namespace varnel::qt {
+namespace {
+
+testing::Finished Snapshot(const QStringList& args) {
+  return testing::RunToEnd(QStringLiteral(VARNEL_SNAPSHOT_EXE), args,
+                           testing::HeadlessEnvironment());
+}
+
+QString ReadAll(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QString();
+  return QString::fromUtf8(file.readAll());
+}
+
+TEST(SnapshotTool, ABadCommandLineEndsWithCode2AndOneLine) {
+  const QStringList cases[] = {
+      {"--bogus"},
+      {"--do"},
+      {"--do", "abc"},
+      {"--do", "999"},     // no command table knows it
+      {"--do", "1014"},
+      {"--do=70000"},
+      {"--click", "5"},
+      {"--click", "5,x"},
+      {"--click", "700,10"},  // outside the client area
+      {"--clock", "25:00:00.00"},
+      {"--clock", "12:34:56"},
+      {"--window"},  // without --png
+      {"--png"},
+      {"--do", "1009", "extra"},
+  };
+  for (const QStringList& args : cases) {
+    const QString shown = args.join(QLatin1Char(' '));
+    const testing::Finished run = Snapshot(args);
+    ASSERT_TRUE(run.finished) << shown.toStdString();
+    EXPECT_EQ(run.exitCode, 2) << shown.toStdString();
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("varnel-snapshot: "))) << run.err.toStdString();
+    EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.endsWith(QLatin1Char('\n'))) << run.err.toStdString();
+  }
+}
+
+TEST(SnapshotTool, PicturesTheMainWindowAndAScreen) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString mainPng = dir.filePath(QStringLiteral("main.png"));
+  const QString mainOps = dir.filePath(QStringLiteral("main.ops"));
+  testing::Finished run = Snapshot({"--png", mainPng, "--ops", mainOps});
+  ASSERT_TRUE(run.finished);
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(QImage(mainPng).size(), QSize(640, 440));
+  EXPECT_EQ(ReadAll(mainOps), QStringLiteral("bitmap BITMAP_1 242 37\n"));
+
+  // The Random Numbers Generator, with a fixed clock: the same picture every time.
+  const QStringList screen = {"--clock", "12:34:56.78", "--do", "1009"};
+  const QString png1 = dir.filePath(QStringLiteral("random1.png"));
+  const QString png2 = dir.filePath(QStringLiteral("random2.png"));
+  const QString ops = dir.filePath(QStringLiteral("random.ops"));
+  run = Snapshot(screen + QStringList{"--png", png1, "--ops", ops});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  run = Snapshot(screen + QStringList{"--png=" + png2});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QImage random(png1);
+  EXPECT_EQ(random.size(), QSize(640, 440));
+  EXPECT_EQ(random, QImage(png2));
+  EXPECT_NE(random, QImage(mainPng));
+  EXPECT_FALSE(ReadAll(ops).contains(QStringLiteral("BITMAP_1")));
+
+  // The whole page: menu bar above the client area.
+  const QString page = dir.filePath(QStringLiteral("page.png"));
+  run = Snapshot(screen + QStringList{"--window", "--png", page});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QImage pageImage(page);
+  EXPECT_EQ(pageImage.width(), 640);
+  EXPECT_GT(pageImage.height(), 440);
+  // Above its row of buttons (y 386 on), the page shows the client area's picture.
+  EXPECT_EQ(pageImage.copy(0, pageImage.height() - 440, 640, 380).convertToFormat(
+                QImage::Format_RGB32),
+            random.copy(0, 0, 640, 380).convertToFormat(QImage::Format_RGB32));
+
+  // Back to the main window with Exit: the same picture as at start.
+  const QString back = dir.filePath(QStringLiteral("back.png"));
+  run = Snapshot({"--do", "1009", "--do", "1013", "--png", back});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(QImage(back), QImage(mainPng));
+}
+
+TEST(SnapshotTool, ClicksPressButtonsAndDialogsDoNotBlock) {
+  QTemporaryDir dir;
+  const QString png = dir.filePath(QStringLiteral("click.png"));
+  // A click on "Random Generator" (319,400 229×35) opens the screen.
+  testing::Finished run = Snapshot({"--clock", "01:02:03.04", "--click", "400,410", "--png", png});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QString direct = dir.filePath(QStringLiteral("direct.png"));
+  run = Snapshot({"--clock", "01:02:03.04", "--do", "1009", "--png", direct});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(QImage(png), QImage(direct));
+
+  run = Snapshot({"--do", "12", "--do", "109"});
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(run.out, QStringLiteral("dialog ABOUT\ndialog DIALOG_1\n"));
+
+  // "Exit Program" leaves nothing to picture.
+  run = Snapshot({"--do", "1010", "--png", png});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err.count(QStringLiteral("varnel-snapshot: ")), 1) << run.err.toStdString();
+}
+
+}  // namespace
+}  // namespace varnel::qt

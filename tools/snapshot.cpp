@@ -1,0 +1,289 @@
+// varnel-snapshot: drives the real program headless and writes what its active window shows.
+//
+//   varnel-snapshot [--clock HH:MM:SS.CC] [--do ID | --click X,Y]... [--png FILE [--window]]
+//                   [--ops FILE]
+//
+// The program starts as usual (main window, shared state), then the steps run in order, events
+// being processed after each so that the paints they cause happen:
+//   --do ID       sends command ID to the active window, as its button or menu item would
+//   --click X,Y   a left click at client coordinates X,Y of the active window (a click on a push
+//                 button presses it)
+// and finally:
+//   --png FILE    the active window's client area (640 × 440), as PNG; with --window a picture of
+//                 the whole page instead: menu bar, client area and buttons, and the dialog the
+//                 last step opened, if any, drawn over it at its place
+//   --ops FILE    the drawing operations of the last paint and of the immediate drawing after it,
+//                 one per line, in the RecordingSurface format
+//   --clock ...   the time of day the platform reports (the random sets depend on it)
+//
+// Dialogs never block: a command that opens one prints "dialog NAME" on stdout and the dialog is
+// built but not run. Exit codes: 0 done, 1 the outputs could not be made (a file not written, or
+// the steps ended the program), 2 a bad command line (one line on stderr says what).
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "history/draw_history.h"
+#include "shell/application.h"
+#include "shell/qt/qt_font.h"
+#include "shell/qt/qt_platform.h"
+#include "shell/qt/qt_setup.h"
+#include "shell/recording_surface.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: varnel-snapshot [--clock HH:MM:SS.CC] [--do ID | --click X,Y]... "
+    "[--png FILE [--window]] [--ops FILE]";
+
+struct Step {
+  bool click = false;
+  int id = 0;  // --do
+  int x = 0;   // --click
+  int y = 0;
+};
+
+struct Options {
+  std::vector<Step> steps;
+  std::optional<varnel::ClockReading> clock;
+  std::string png;
+  std::string ops;
+  bool window = false;
+};
+
+// Every id that some command table of the program handles.
+bool IsKnownCommand(int id) {
+  auto in = [id](int lo, int hi) { return id >= lo && id <= hi; };
+  return id == 12 || in(101, 106) || in(109, 118) || in(301, 304) || in(401, 404) ||
+         in(601, 639) || in(717, 721) || in(1000, 1010) || id == 1013 || in(1015, 1017) ||
+         in(1019, 1026) || id == 1131 || id == 1132 || id == 1151 || id == 1152 || id == 1161 ||
+         id == 1162 || in(11115, 11118);
+}
+
+bool ParseInt(std::string_view text, int& value) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end;
+}
+
+[[noreturn]] void Fail(int code, const std::string& message) {
+  std::fprintf(stderr, "varnel-snapshot: %s\n", message.c_str());
+  std::exit(code);
+}
+
+// Two digits in 0..max.
+bool ParseField(std::string_view text, int max, int& value) {
+  return text.size() == 2 && ParseInt(text, value) && value >= 0 && value <= max;
+}
+
+std::optional<varnel::ClockReading> ParseClock(std::string_view text) {
+  // HH:MM:SS.CC
+  if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') return {};
+  varnel::ClockReading clock;
+  if (!ParseField(text.substr(0, 2), 23, clock.hour) ||
+      !ParseField(text.substr(3, 2), 59, clock.minute) ||
+      !ParseField(text.substr(6, 2), 59, clock.second) ||
+      !ParseField(text.substr(9, 2), 99, clock.hundredths)) {
+    return {};
+  }
+  return clock;
+}
+
+Options ParseArguments(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    std::string value;
+    bool hasValue = false;
+    if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+      arg.resize(eq);
+      hasValue = true;
+    }
+    auto needValue = [&]() -> const std::string& {
+      if (!hasValue) {
+        if (i + 1 >= argc) Fail(2, arg + " needs a value");
+        value = argv[++i];
+      }
+      return value;
+    };
+    if (arg == "--help" || arg == "-h") {
+      std::printf("%s\n", kUsage);
+      std::exit(0);
+    } else if (arg == "--do") {
+      const std::string& text = needValue();
+      Step step;
+      if (!ParseInt(text, step.id)) Fail(2, "--do needs a command id, not '" + text + "'");
+      if (!IsKnownCommand(step.id)) Fail(2, "unknown command id " + text);
+      options.steps.push_back(step);
+    } else if (arg == "--click") {
+      const std::string& text = needValue();
+      const auto comma = text.find(',');
+      Step step;
+      step.click = true;
+      if (comma == std::string::npos ||
+          !ParseInt(std::string_view(text).substr(0, comma), step.x) ||
+          !ParseInt(std::string_view(text).substr(comma + 1), step.y)) {
+        Fail(2, "--click needs X,Y in client pixels, not '" + text + "'");
+      }
+      if (step.x < 0 || step.x >= varnel::kClientWidth || step.y < 0 ||
+          step.y >= varnel::kClientHeight) {
+        Fail(2, "--click " + text + " lies outside the 640x440 client area");
+      }
+      options.steps.push_back(step);
+    } else if (arg == "--clock") {
+      const std::string& text = needValue();
+      options.clock = ParseClock(text);
+      if (!options.clock) Fail(2, "--clock needs HH:MM:SS.CC, not '" + text + "'");
+    } else if (arg == "--png") {
+      options.png = needValue();
+      if (options.png.empty()) Fail(2, "--png needs a file name");
+    } else if (arg == "--ops") {
+      options.ops = needValue();
+      if (options.ops.empty()) Fail(2, "--ops needs a file name");
+    } else if (arg == "--window" && !hasValue) {
+      options.window = true;
+    } else {
+      Fail(2, "unknown option '" + std::string(argv[i]) + "' (" + kUsage + ")");
+    }
+  }
+  if (options.window && options.png.empty()) Fail(2, "--window needs --png FILE");
+  return options;
+}
+
+// Lets the posted events, deferred deletions and due paints run.
+void Settle(varnel::qt::QtPlatform& platform) {
+  for (int i = 0; i < 3; ++i) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
+  platform.PaintDue();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void Click(QWidget* client, int x, int y) {
+  const QPoint at(x, y);
+  QWidget* target = client->childAt(at);
+  if (target == nullptr) target = client;
+  const QPointF local = target->mapFrom(client, at);
+  const QPointF global = target->mapToGlobal(local);
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &press);
+  QPointer<QWidget> alive(target);
+  if (!alive) return;
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &release);
+}
+
+// What a dialog looks like over its page: a plain caption bar and border around its picture.
+struct DialogPicture {
+  QImage image;
+  QPoint at;  // top-left of the frame, in page coordinates
+};
+
+DialogPicture Picture(QDialog& dialog, QWidget* page) {
+  dialog.ensurePolished();
+  const QImage body = dialog.grab().toImage();
+  const QFont font = varnel::qt::Font();
+  const int caption = QFontMetrics(font).height() + 6;
+  QImage framed(body.width() + 2, body.height() + caption + 1, QImage::Format_RGB32);
+  framed.fill(Qt::black);
+  QPainter painter(&framed);
+  painter.fillRect(1, 1, body.width(), caption - 1, QColor(0x00, 0x00, 0x7F));
+  painter.setFont(font);
+  painter.setPen(Qt::white);
+  painter.drawText(QRect(1, 1, body.width(), caption - 1), Qt::AlignCenter, dialog.windowTitle());
+  painter.drawImage(1, caption, body);
+  painter.end();
+  return {framed, dialog.pos() - page->mapToGlobal(QPoint(0, 0))};
+}
+
+// Prints one line on stderr and gives the exit code back.
+int Report(int code, const std::string& message) {
+  std::fprintf(stderr, "varnel-snapshot: %s\n", message.c_str());
+  return code;
+}
+
+int Run(const Options& options) {
+  varnel::RecordingSurface record;
+  std::optional<DialogPicture> dialogPicture;
+  varnel::qt::QtPlatform platform;
+  varnel::Application app(platform, varnel::DrawHistory::Supplied());
+  platform.Attach(app);
+  platform.SetRecorder(&record);
+  if (options.clock) platform.SetClock(options.clock);
+  platform.SetDialogHandler([&](std::string_view name, QDialog& dialog) {
+    std::printf("dialog %.*s\n", static_cast<int>(name.size()), name.data());
+    std::fflush(stdout);
+    if (options.window) dialogPicture = Picture(dialog, platform.activePage());
+  });
+
+  app.Start();
+  Settle(platform);
+  for (const Step& step : options.steps) {
+    if (!app.running()) break;
+    dialogPicture.reset();
+    if (step.click) {
+      Click(platform.activeClient(), step.x, step.y);
+    } else {
+      app.Command(app.activeWindow(), step.id);
+    }
+    Settle(platform);
+  }
+  if (!app.running()) return Report(1, "the steps ended the program; there is no window to picture");
+
+  if (!options.png.empty()) {
+    QImage picture;
+    if (options.window) {
+      picture = platform.activePage()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      if (dialogPicture) {
+        QPainter painter(&picture);
+        painter.drawImage(dialogPicture->at, dialogPicture->image);
+      }
+    } else {
+      picture = *platform.activeImage();
+    }
+    if (!picture.save(QString::fromLocal8Bit(options.png.c_str()), "PNG")) {
+      return Report(1, "cannot write " + options.png);
+    }
+  }
+  if (!options.ops.empty()) {
+    QFile file(QString::fromLocal8Bit(options.ops.c_str()));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+      return Report(1, "cannot write " + options.ops);
+    }
+    for (const std::string& op : record.ops()) {
+      file.write(op.data(), static_cast<qint64>(op.size()));
+      file.write("\n", 1);
+    }
+    if (!file.flush()) return Report(1, "cannot write " + options.ops);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = ParseArguments(argc, argv);  // exits 2 on a bad command line
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication qtApp(argc, argv);
+  varnel::qt::SetUpApplication(qtApp);
+  return Run(options);
+}
