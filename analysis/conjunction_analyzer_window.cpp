@@ -43,12 +43,7 @@ int ConjunctionNumberAt(int conjunctionClickX) {
 
 ConjunctionAnalyzerWindow::ConjunctionAnalyzerWindow(Application& app)
     : ScreenWindow(app, screens::kConjunctionAnalyzer, "Conjunction Analyzer", "menu3") {
-  AddButton({717, "260 Draws", 7, 395, 104, 40});
-  AddButton({718, "130 Draws", 111, 395, 104, 40});
-  AddButton({719, "65 Draws", 215, 395, 104, 40});
-  AddButton({720, "30 Draws", 319, 395, 104, 40});
-  AddButton({721, "15 Draws", 423, 395, 104, 40});
-  AddButton({1013, "Exit", 527, 395, 105, 40});
+  AddPeriodButtons();
   state().timePeriod = 1;
   conjunctionClickX_ = kNoClick;
 }

@@ -27,12 +27,7 @@ FrequencyFigures ComputeFrequencyFigures(const DrawHistory& history, int timePer
 
 FrequencyAnalyzerWindow::FrequencyAnalyzerWindow(Application& app)
     : ScreenWindow(app, screens::kFrequencyAnalyzer, "Frequency Analyzer", "menu1") {
-  AddButton({717, "260 Draws", 7, 395, 104, 40});
-  AddButton({718, "130 Draws", 111, 395, 104, 40});
-  AddButton({719, "65 Draws", 215, 395, 104, 40});
-  AddButton({720, "30 Draws", 319, 395, 104, 40});
-  AddButton({721, "15 Draws", 423, 395, 104, 40});
-  AddButton({1013, "Exit", 527, 395, 105, 40});
+  AddPeriodButtons();
   state().timePeriod = 1;
 }
 

@@ -100,6 +100,9 @@ class ScreenWindow : public MainWindow {
  protected:
   // Sets ScreenState to `screenState` (before the window exists), the title and the menu.
   ScreenWindow(Application& app, int screenState, std::string title, std::string_view menuName);
+
+  // The row of period buttons "260 Draws" .. "15 Draws" (717..721) and "Exit" along the bottom.
+  void AddPeriodButtons();
 };
 
 }  // namespace varnel
