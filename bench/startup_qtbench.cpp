@@ -42,7 +42,8 @@ Sample RunOnce(const std::string& program, const std::vector<std::string>& env) 
     }
   }
   std::vector<char*> envp;
-  for (std::string& entry : entries) envp.push_back(entry.data());
+  for (std::string& entry : entries)
+    envp.push_back(entry.data());
   envp.push_back(nullptr);
   std::string arg0 = program;
   char* argv[] = {arg0.data(), nullptr};
@@ -50,10 +51,12 @@ Sample RunOnce(const std::string& program, const std::vector<std::string>& env) 
   Sample sample;
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return sample;
+  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+    return sample;
   int status = 0;
   rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid) return sample;
+  if (wait4(pid, &status, 0, &usage) != pid)
+    return sample;
   const auto end = std::chrono::steady_clock::now();
   sample.ms = std::chrono::duration<double, std::milli>(end - start).count();
   sample.peakKb = static_cast<double>(usage.ru_maxrss);
@@ -109,7 +112,7 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
   state.counters["memory_ratio"] = pk / bk;
 }
 BENCHMARK(BM_StartupToFirstPaint)
-    ->Arg(15)
+    ->Arg(41)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

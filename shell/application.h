@@ -28,7 +28,7 @@ class Application {
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  // Creates and shows the main window and prepares the shared state, in the documented order.
+  // Creates and shows the main window and prepares the shared state, in the order the program has always followed.
   void Start();
   bool running() const { return !windows_.empty(); }
 

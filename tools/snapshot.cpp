@@ -67,14 +67,15 @@ struct Options {
 // Every id that some command table of the program handles.
 bool IsKnownCommand(int id) {
   auto in = [id](int lo, int hi) { return id >= lo && id <= hi; };
-  return id == 12 || in(101, 106) || in(109, 118) || in(301, 304) || in(401, 404) ||
-         in(601, 639) || in(717, 721) || in(1000, 1010) || id == 1013 || in(1015, 1017) ||
-         in(1019, 1026) || id == 1131 || id == 1132 || id == 1151 || id == 1152 || id == 1161 ||
-         id == 1162 || in(11115, 11118);
+  return id == 12 || in(101, 106) || in(109, 118) || in(301, 304) || in(401, 404) || in(601, 639) ||
+         in(717, 721) || in(1000, 1010) || id == 1013 || in(1015, 1017) || in(1019, 1026) ||
+         id == 1131 || id == 1132 || id == 1151 || id == 1152 || id == 1161 || id == 1162 ||
+         in(11115, 11118);
 }
 
 bool ParseInt(std::string_view text, int& value) {
-  if (text.empty()) return false;
+  if (text.empty())
+    return false;
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
   return ec == std::errc() && ptr == end;
@@ -92,7 +93,8 @@ bool ParseField(std::string_view text, int max, int& value) {
 
 std::optional<varnel::ClockReading> ParseClock(std::string_view text) {
   // HH:MM:SS.CC
-  if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') return {};
+  if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.')
+    return {};
   varnel::ClockReading clock;
   if (!ParseField(text.substr(0, 2), 23, clock.hour) ||
       !ParseField(text.substr(3, 2), 59, clock.minute) ||
@@ -116,7 +118,8 @@ Options ParseArguments(int argc, char** argv) {
     }
     auto needValue = [&]() -> const std::string& {
       if (!hasValue) {
-        if (i + 1 >= argc) Fail(2, arg + " needs a value");
+        if (i + 1 >= argc)
+          Fail(2, arg + " needs a value");
         value = argv[++i];
       }
       return value;
@@ -127,8 +130,10 @@ Options ParseArguments(int argc, char** argv) {
     } else if (arg == "--do") {
       const std::string& text = needValue();
       Step step;
-      if (!ParseInt(text, step.id)) Fail(2, "--do needs a command id, not '" + text + "'");
-      if (!IsKnownCommand(step.id)) Fail(2, "unknown command id " + text);
+      if (!ParseInt(text, step.id))
+        Fail(2, "--do needs a command id, not '" + text + "'");
+      if (!IsKnownCommand(step.id))
+        Fail(2, "unknown command id " + text);
       options.steps.push_back(step);
     } else if (arg == "--click") {
       const std::string& text = needValue();
@@ -148,20 +153,24 @@ Options ParseArguments(int argc, char** argv) {
     } else if (arg == "--clock") {
       const std::string& text = needValue();
       options.clock = ParseClock(text);
-      if (!options.clock) Fail(2, "--clock needs HH:MM:SS.CC, not '" + text + "'");
+      if (!options.clock)
+        Fail(2, "--clock needs HH:MM:SS.CC, not '" + text + "'");
     } else if (arg == "--png") {
       options.png = needValue();
-      if (options.png.empty()) Fail(2, "--png needs a file name");
+      if (options.png.empty())
+        Fail(2, "--png needs a file name");
     } else if (arg == "--ops") {
       options.ops = needValue();
-      if (options.ops.empty()) Fail(2, "--ops needs a file name");
+      if (options.ops.empty())
+        Fail(2, "--ops needs a file name");
     } else if (arg == "--window" && !hasValue) {
       options.window = true;
     } else {
       Fail(2, "unknown option '" + std::string(argv[i]) + "' (" + kUsage + ")");
     }
   }
-  if (options.window && options.png.empty()) Fail(2, "--window needs --png FILE");
+  if (options.window && options.png.empty())
+    Fail(2, "--window needs --png FILE");
   return options;
 }
 
@@ -179,14 +188,16 @@ void Settle(varnel::qt::QtPlatform& platform) {
 void Click(QWidget* client, int x, int y) {
   const QPoint at(x, y);
   QWidget* target = client->childAt(at);
-  if (target == nullptr) target = client;
+  if (target == nullptr)
+    target = client;
   const QPointF local = target->mapFrom(client, at);
   const QPointF global = target->mapToGlobal(local);
   QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
                     Qt::NoModifier);
   QCoreApplication::sendEvent(target, &press);
   QPointer<QWidget> alive(target);
-  if (!alive) return;
+  if (!alive)
+    return;
   QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
                       Qt::NoModifier);
   QCoreApplication::sendEvent(target, &release);
@@ -228,17 +239,20 @@ int Run(const Options& options) {
   varnel::Application app(platform, varnel::DrawHistory::Supplied());
   platform.Attach(app);
   platform.SetRecorder(&record);
-  if (options.clock) platform.SetClock(options.clock);
+  if (options.clock)
+    platform.SetClock(options.clock);
   platform.SetDialogHandler([&](std::string_view name, QDialog& dialog) {
     std::printf("dialog %.*s\n", static_cast<int>(name.size()), name.data());
     std::fflush(stdout);
-    if (options.window) dialogPicture = Picture(dialog, platform.activePage());
+    if (options.window)
+      dialogPicture = Picture(dialog, platform.activePage());
   });
 
   app.Start();
   Settle(platform);
   for (const Step& step : options.steps) {
-    if (!app.running()) break;
+    if (!app.running())
+      break;
     dialogPicture.reset();
     if (step.click) {
       Click(platform.activeClient(), step.x, step.y);
@@ -247,7 +261,8 @@ int Run(const Options& options) {
     }
     Settle(platform);
   }
-  if (!app.running()) return Report(1, "the steps ended the program; there is no window to picture");
+  if (!app.running())
+    return Report(1, "the steps ended the program; there is no window to picture");
 
   if (!options.png.empty()) {
     QImage picture;
@@ -273,7 +288,8 @@ int Run(const Options& options) {
       file.write(op.data(), static_cast<qint64>(op.size()));
       file.write("\n", 1);
     }
-    if (!file.flush()) return Report(1, "cannot write " + options.ops);
+    if (!file.flush())
+      return Report(1, "cannot write " + options.ops);
   }
   return 0;
 }
@@ -282,7 +298,8 @@ int Run(const Options& options) {
 
 int main(int argc, char** argv) {
   const Options options = ParseArguments(argc, argv);  // exits 2 on a bad command line
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication qtApp(argc, argv);
   varnel::qt::SetUpApplication(qtApp);
   return Run(options);

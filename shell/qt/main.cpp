@@ -13,7 +13,8 @@
 int main(int argc, char** argv) {
   // A second instance ends at once, before it has shown anything.
   varnel::qt::SingleInstance instance;
-  if (!instance.Acquire()) return 0;
+  if (!instance.Acquire())
+    return 0;
 
   QApplication qtApp(argc, argv);
   varnel::qt::SetUpApplication(qtApp);
@@ -24,7 +25,12 @@ int main(int argc, char** argv) {
   // reached the screen (the next turn of the event loop), without the teardown, which is not
   // part of the start.
   if (qEnvironmentVariableIsSet("VARNEL_EXIT_AFTER_FIRST_PAINT")) {
-    platform.SetFirstPaintCallback([] { QTimer::singleShot(0, [] { std::_Exit(0); }); });
+    platform.SetFirstPaintCallback([&instance] {
+      QTimer::singleShot(0, [&instance] {
+        instance.Release();
+        std::_Exit(0);
+      });
+    });
   }
   app.Start();
   // Runs until the main window is gone (Platform::Quit).

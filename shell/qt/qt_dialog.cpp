@@ -3,12 +3,12 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QFrame>
-#include <QtMath>
 #include <QLabel>
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QString>
+#include <QtMath>
 
 #include "shell/qt/qt_font.h"
 #include "shell/qt/qt_resources.h"
@@ -50,17 +50,16 @@ std::unique_ptr<QDialog> BuildDialog(const DialogResource& resource, QWidget* pa
   dialog->setFixedSize(du.X(resource.width), du.Y(resource.height));
 
   for (const DialogControl& control : resource.controls) {
-    const QRect rect(du.X(control.x), du.Y(control.y), du.X(control.width),
-                     du.Y(control.height));
+    const QRect rect(du.X(control.x), du.Y(control.y), du.X(control.width), du.Y(control.height));
     switch (control.kind) {
       case DialogControlKind::kText:
       case DialogControlKind::kCentredText: {
         auto* label = new QLabel(Latin1(control.text), dialog.get());
         label->setWordWrap(true);
         label->setTextFormat(Qt::PlainText);
-        label->setAlignment(Qt::AlignTop | (control.kind == DialogControlKind::kText
-                                                ? Qt::AlignLeft
-                                                : Qt::AlignHCenter));
+        label->setAlignment(
+            Qt::AlignTop |
+            (control.kind == DialogControlKind::kText ? Qt::AlignLeft : Qt::AlignHCenter));
         label->setGeometry(rect);
         break;
       }
@@ -68,8 +67,9 @@ std::unique_ptr<QDialog> BuildDialog(const DialogResource& resource, QWidget* pa
         // An icon keeps its own size, placed at the control's top-left corner.
         auto* label = new QLabel(dialog.get());
         label->setObjectName(QStringLiteral("icon"));
-        const QPixmap icon = QPixmap::fromImage(LoadPng(
-            QStringLiteral(":/varnel/") + Latin1(control.text).toLower() + QStringLiteral("_icon.png")));
+        const QPixmap icon = QPixmap::fromImage(LoadPng(QStringLiteral(":/varnel/") +
+                                                        Latin1(control.text).toLower() +
+                                                        QStringLiteral("_icon.png")));
         if (!icon.isNull()) {
           label->setPixmap(icon);
           label->setGeometry(QRect(rect.topLeft(), icon.size()));

@@ -35,12 +35,14 @@ QFont& TheFont() {
 }  // namespace
 
 bool LoadFont() {
-  if (!Family().isEmpty()) return true;
+  if (!Family().isEmpty())
+    return true;
   InitResources();
   // The font is stored uncompressed among the resources, so Qt and FreeType can read it where
   // it lies in the program's image instead of a copy.
   const QResource resource(QStringLiteral(":/varnel/fonts/DejaVuSans.ttf"));
-  if (!resource.isValid()) return false;
+  if (!resource.isValid())
+    return false;
   const QByteArray data =
       resource.compressionAlgorithm() == QResource::NoCompression
           ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
@@ -48,13 +50,16 @@ bool LoadFont() {
           : resource.uncompressedData();
   const int id = QFontDatabase::addApplicationFontFromData(data);
   const QStringList families = QFontDatabase::applicationFontFamilies(id);
-  if (id < 0 || families.isEmpty()) return false;
+  if (id < 0 || families.isEmpty())
+    return false;
   Family() = families.front();
   TheFont() = MakeFont(Family());
   return true;
 }
 
-const QFont& Font() { return TheFont(); }
+const QFont& Font() {
+  return TheFont();
+}
 
 QFont LargeFont() {
   QFont font = TheFont();

@@ -54,6 +54,9 @@ class ClientWidget : public QWidget {
     setObjectName(QStringLiteral("client"));
     setFixedSize(kClientWidth, kClientHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The client area, not the first button, has the keyboard focus when a page opens, as on the
+    // old platform (a button takes it when it is clicked or tabbed to).
+    setFocusPolicy(Qt::StrongFocus);
     image.fill(kBackground);
   }
 
@@ -80,7 +83,8 @@ class Page : public QWidget {
   QString title;
 
   void Command(int id) {
-    if (window != nullptr && platform_.app_ != nullptr) platform_.app_->Command(*window, id);
+    if (window != nullptr && platform_.app_ != nullptr)
+      platform_.app_->Command(*window, id);
   }
   void LeftButtonDown(int x, int y) {
     if (window != nullptr && platform_.app_ != nullptr) {
@@ -125,7 +129,8 @@ void ClientWidget::paintEvent(QPaintEvent*) {
 }
 
 void ClientWidget::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
+  if (event->button() != Qt::LeftButton)
+    return;
   const QPointF at = event->position();
   page_.LeftButtonDown(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
 }
@@ -164,14 +169,14 @@ Page::Page(QtPlatform& platform, MainWindow& shown)
 
   client = new ClientWidget(platform, *this, this);
   layout->addWidget(client);
-  for (const ButtonSpec& spec : shown.buttons()) {
-    auto* button = new QPushButton(Latin1(spec.text), client);
-    button->setObjectName(QStringLiteral("button%1").arg(spec.id));
-    button->setProperty("varnelId", spec.id);
-    button->setGeometry(spec.x, spec.y, spec.width, spec.height);
+  for (const ButtonSpec& described : shown.buttons()) {
+    auto* button = new QPushButton(Latin1(described.text), client);
+    button->setObjectName(QStringLiteral("button%1").arg(described.id));
+    button->setProperty("varnelId", described.id);
+    button->setGeometry(described.x, described.y, described.width, described.height);
     button->setAutoDefault(false);
     button->setDefault(false);
-    const int id = spec.id;
+    const int id = described.id;
     QObject::connect(button, &QPushButton::clicked, this, [this, id] { Command(id); });
   }
   // The whole client area is due for a first paint.
@@ -205,10 +210,12 @@ class ImmediateSurface : public Surface {
  public:
   ImmediateSurface(ClientWidget* client, RecordingSurface* recorder)
       : client_(client), surface_(client->image) {
-    if (recorder != nullptr) tee_.emplace(surface_, *recorder);
+    if (recorder != nullptr)
+      tee_.emplace(surface_, *recorder);
   }
   ~ImmediateSurface() override {
-    if (client_) client_->update();
+    if (client_)
+      client_->update();
   }
   void Line(int x1, int y1, int x2, int y2, PenStyle style, int width, Color color) override {
     Out().Line(x1, y1, x2, y2, style, width, color);
@@ -240,25 +247,30 @@ class QtHost : public WindowHost {
   ~QtHost() override { platform_.RemovePage(page_); }
 
   void Invalidate(const Rect& area) override {
-    if (!page_) return;
+    if (!page_)
+      return;
     const QRect rect(area.left, area.top, area.right - area.left, area.bottom - area.top);
-    if (rect.isEmpty()) return;
+    if (rect.isEmpty())
+      return;
     page_->client->due += rect;
     page_->client->update(rect);
   }
   std::unique_ptr<Surface> DrawNow() override {
-    if (!page_) return std::make_unique<RecordingSurface>();  // nowhere to draw
+    if (!page_)
+      return std::make_unique<RecordingSurface>();  // nowhere to draw
     return std::make_unique<ImmediateSurface>(page_->client, platform_.recorder_);
   }
   void SetMenuItemEnabled(int command, bool enabled) override {
-    if (!page_) return;
+    if (!page_)
+      return;
     for (auto it = page_->actions.find(command); it != page_->actions.end() && it.key() == command;
          ++it) {
       it.value()->setEnabled(enabled);
     }
   }
   void RunDialog(std::string_view name) override {
-    if (page_) platform_.RunDialog(name, *page_);
+    if (page_)
+      platform_.RunDialog(name, *page_);
   }
 
  private:
@@ -282,13 +294,16 @@ std::unique_ptr<WindowHost> QtPlatform::Show(MainWindow& window) {
   auto* page = new Page(*this, window);
   stack_->addWidget(page);
   stack_->setCurrentWidget(page);
+  page->client->setFocus(Qt::OtherFocusReason);
   PageChanged();
-  if (!top_->isVisible()) top_->show();
+  if (!top_->isVisible())
+    top_->show();
   return std::make_unique<QtHost>(*this, page);
 }
 
 ClockReading QtPlatform::TimeOfDay() {
-  if (clock_) return *clock_;
+  if (clock_)
+    return *clock_;
   const QTime now = QTime::currentTime();
   return ClockReading{now.hour(), now.minute(), now.second(), now.msec() / 10};
 }
@@ -298,14 +313,21 @@ void QtPlatform::Quit() {
   top_->hide();
   // Leaves the running event loop. Outside any loop (tests, the snapshot tool) there is nothing to
   // leave, and exit() would make every later event loop (a modal dialog's) end at once.
-  if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
+  if (QThread::currentThread()->loopLevel() > 0)
+    QCoreApplication::exit(0);
 }
 
-QWidget* QtPlatform::topLevel() const { return top_.get(); }
+QWidget* QtPlatform::topLevel() const {
+  return top_.get();
+}
 
-int QtPlatform::pageCount() const { return stack_->count(); }
+int QtPlatform::pageCount() const {
+  return stack_->count();
+}
 
-QWidget* QtPlatform::activePage() const { return stack_->currentWidget(); }
+QWidget* QtPlatform::activePage() const {
+  return stack_->currentWidget();
+}
 
 QWidget* QtPlatform::activeClient() const {
   auto* page = static_cast<Page*>(stack_->currentWidget());
@@ -319,14 +341,16 @@ const QImage* QtPlatform::activeImage() const {
 
 void QtPlatform::PaintDue() {
   auto* page = static_cast<Page*>(stack_->currentWidget());
-  if (page == nullptr) return;
+  if (page == nullptr)
+    return;
   RunPaint(*page);
   page->client->update();
 }
 
 void QtPlatform::RunPaint(Page& page) {
   ClientWidget& client = *page.client;
-  if (client.due.isEmpty() || page.window == nullptr || app_ == nullptr) return;
+  if (client.due.isEmpty() || page.window == nullptr || app_ == nullptr)
+    return;
   // Into the persistent picture, clipped to what is due, without erasing.
   const QRegion due = client.due;
   client.due = QRegion();
@@ -341,7 +365,8 @@ void QtPlatform::RunPaint(Page& page) {
 }
 
 void QtPlatform::FirstPaintDone() {
-  if (firstPaintDone_) return;
+  if (firstPaintDone_)
+    return;
   firstPaintDone_ = true;
   if (firstPaint_) {
     std::function<void()> callback = std::move(firstPaint_);
@@ -350,7 +375,8 @@ void QtPlatform::FirstPaintDone() {
 }
 
 void QtPlatform::RemovePage(Page* page) {
-  if (page == nullptr) return;
+  if (page == nullptr)
+    return;
   page->window = nullptr;  // no more events for the window that is gone
   stack_->removeWidget(page);
   page->hide();
@@ -360,14 +386,16 @@ void QtPlatform::RemovePage(Page* page) {
 
 void QtPlatform::PageChanged() {
   auto* page = static_cast<Page*>(stack_->currentWidget());
-  if (page == nullptr) return;
+  if (page == nullptr)
+    return;
   top_->setWindowTitle(page->title);
   top_->setFixedSize(page->sizeHint());
 }
 
 void QtPlatform::RunDialog(std::string_view name, Page& owner) {
   const DialogResource* resource = FindDialog(name);
-  if (resource == nullptr) return;
+  if (resource == nullptr)
+    return;
   std::unique_ptr<QDialog> dialog =
       BuildDialog(*resource, top_.get(), owner.client->mapToGlobal(QPoint(0, 0)));
   if (dialogHandler_) {
@@ -380,8 +408,10 @@ void QtPlatform::RunDialog(std::string_view name, Page& owner) {
 // The window manager's close button. On the main page it is "Exit Program" (which acts only
 // while ScreenState is 0); a screen has no close box on the old platform, so it is ignored there.
 void QtPlatform::CloseRequested() {
-  if (app_ == nullptr || !app_->running()) return;
-  if (pageCount() == 1) app_->Command(app_->mainWindow(), 1010);
+  if (app_ == nullptr || !app_->running())
+    return;
+  if (pageCount() == 1)
+    app_->Command(app_->mainWindow(), 1010);
 }
 
 }  // namespace varnel::qt

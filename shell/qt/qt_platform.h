@@ -56,9 +56,7 @@ class QtPlatform : public Platform {
   // each paint. nullptr stops recording.
   void SetRecorder(RecordingSurface* recorder) { recorder_ = recorder; }
   // Runs once, when the first page has been painted and copied to the screen.
-  void SetFirstPaintCallback(std::function<void()> callback) {
-    firstPaint_ = std::move(callback);
-  }
+  void SetFirstPaintCallback(std::function<void()> callback) { firstPaint_ = std::move(callback); }
 
   // --- Inspection ---
   QWidget* topLevel() const;

@@ -21,7 +21,8 @@ QImage LoadPng(const QString& path) {
   QImageReader reader(path, "png");
   reader.setAutoDetectImageFormat(false);
   QImage image;
-  if (!reader.read(&image)) return QImage();
+  if (!reader.read(&image))
+    return QImage();
   image.setDevicePixelRatio(1.0);
   return image;
 }

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
-#include <QPixmap>
 #include <QPalette>
+#include <QPixmap>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -20,7 +20,11 @@ void SetUpApplication(QApplication& app) {
   QGuiApplication::setQuitOnLastWindowClosed(false);
   InitResources();
   LoadFont();
-  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
+  // The plain Windows style: bevelled buttons as on the old platform, no gradients and no
+  // antialiasing, the same on every desktop, and quick to draw (a Fusion page of eleven buttons
+  // takes about 2 ms longer to its first paint).
+  if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
+    app.setStyle(style);
   QPalette palette = app.style()->standardPalette();
   const QColor lightGrey(0xC0, 0xC0, 0xC0);
   palette.setColor(QPalette::Window, lightGrey);
@@ -28,7 +32,8 @@ void SetUpApplication(QApplication& app) {
   app.setPalette(palette);
   QApplication::setFont(Font());
   const QImage icon = LoadPng(QStringLiteral(":/varnel/vn_icon.png"));
-  if (!icon.isNull()) QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+  if (!icon.isNull())
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 }
 
 }  // namespace varnel::qt

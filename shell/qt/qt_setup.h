@@ -5,7 +5,7 @@ class QApplication;
 namespace varnel::qt {
 
 // Prepares the QApplication the way the program runs, for the program itself, the snapshot tool
-// and the Qt tests alike: its names ("VN"), the built-in resources and font, the Fusion style
+// and the Qt tests alike: its names ("VN"), the built-in resources and font, the Windows style
 // with a light-grey palette (so that a picture of a page is the same on every desktop), the icon
 // "VN" for every window, and no automatic quit when the last window closes (the program ends
 // when its main window is gone, Platform::Quit).

@@ -14,8 +14,12 @@
 namespace varnel::qt {
 namespace {
 
-QRgb Rgb(Color color) { return qRgb(color.r, color.g, color.b); }
-QColor ToQColor(Color color) { return QColor(color.r, color.g, color.b); }
+QRgb Rgb(Color color) {
+  return qRgb(color.r, color.g, color.b);
+}
+QColor ToQColor(Color color) {
+  return QColor(color.r, color.g, color.b);
+}
 
 const QImage& Picture(std::string_view name) {
   static QHash<QString, QImage> pictures;
@@ -24,8 +28,8 @@ const QImage& Picture(std::string_view name) {
   if (it == pictures.end()) {
     const QImage picture =
         LoadPng(QStringLiteral(":/varnel/") + key.toLower() + QStringLiteral(".png"));
-    it = pictures.insert(key, picture.isNull() ? picture
-                                               : picture.convertToFormat(QImage::Format_ARGB32));
+    it = pictures.insert(
+        key, picture.isNull() ? picture : picture.convertToFormat(QImage::Format_ARGB32));
   }
   return *it;
 }
@@ -48,7 +52,8 @@ void QtSurface::Fill(int l, int t, int r, int b, Color color) {
   t = std::max(t, 0);
   r = std::min(r, image_.width());
   b = std::min(b, image_.height());
-  if (l >= r || t >= b) return;
+  if (l >= r || t >= b)
+    return;
   const QRgb pixel = Rgb(color);
   auto fill = [&](int fl, int ft, int fr, int fb) {
     for (int y = ft; y < fb; ++y) {
@@ -65,7 +70,8 @@ void QtSurface::Fill(int l, int t, int r, int b, Color color) {
     const int ct = std::max(t, c.top());
     const int cr = std::min(r, c.left() + c.width());
     const int cb = std::min(b, c.top() + c.height());
-    if (cl < cr && ct < cb) fill(cl, ct, cr, cb);
+    if (cl < cr && ct < cb)
+      fill(cl, ct, cr, cb);
   }
 }
 
@@ -80,7 +86,8 @@ void QtSurface::FillSpan(int x, int y, bool vertical, int width, Color color) {
 }
 
 void QtSurface::Line(int x1, int y1, int x2, int y2, PenStyle style, int width, Color color) {
-  if (x1 == x2 && y1 == y2) return;
+  if (x1 == x2 && y1 == y2)
+    return;
   const bool dotted = style == PenStyle::kDotted;
   const int w = dotted ? 1 : std::max(width, 1);
   const int half = w / 2;
@@ -109,7 +116,8 @@ void QtSurface::Line(int x1, int y1, int x2, int y2, PenStyle style, int width, 
   int y = y1;
   int err = (xMajor ? dx : dy) / 2;
   for (int i = 0; i < steps; ++i) {
-    if (!dotted || i % 2 == 0) FillSpan(x, y, xMajor, w, color);
+    if (!dotted || i % 2 == 0)
+      FillSpan(x, y, xMajor, w, color);
     if (xMajor) {
       x += sx;
       err -= dy;
@@ -134,7 +142,8 @@ void QtSurface::Frame(int x1, int y1, int x2, int y2, int width, Color color) {
   Line(x2, y2, x1, y2, PenStyle::kSolid, width, color);
   Line(x1, y2, x1, y1, PenStyle::kSolid, width, color);
   const int w = std::max(width, 1);
-  if (w == 1) return;  // the start points already close the corners
+  if (w == 1)
+    return;  // the start points already close the corners
   const int from = -(w / 2);
   const std::pair<int, int> corners[] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
   for (const auto& [cx, cy] : corners) {
@@ -143,9 +152,12 @@ void QtSurface::Frame(int x1, int y1, int x2, int y2, int width, Color color) {
 }
 
 void QtSurface::FilledFrame(int left, int top, int right, int bottom, int width, Color color) {
-  if (left > right) std::swap(left, right);
-  if (top > bottom) std::swap(top, bottom);
-  if (left == right || top == bottom) return;
+  if (left > right)
+    std::swap(left, right);
+  if (top > bottom)
+    std::swap(top, bottom);
+  if (left == right || top == bottom)
+    return;
   Fill(left, top, right, bottom, colors::kLightGrey);
   // The outline is centred on the rectangle's border pixels: columns left and right-1, rows top
   // and bottom-1.
@@ -155,10 +167,10 @@ void QtSurface::FilledFrame(int left, int top, int right, int bottom, int width,
   const int t = top + from;
   const int r = right - 1 + from + w;  // exclusive
   const int b = bottom - 1 + from + w;
-  Fill(l, t, r, t + w, color);                          // top
-  Fill(l, bottom - 1 + from, r, b, color);              // bottom
-  Fill(l, t, l + w, b, color);                          // left
-  Fill(right - 1 + from, t, r, b, color);               // right
+  Fill(l, t, r, t + w, color);              // top
+  Fill(l, bottom - 1 + from, r, b, color);  // bottom
+  Fill(l, t, l + w, b, color);              // left
+  Fill(right - 1 + from, t, r, b, color);   // right
 }
 
 QRect QtSurface::TextCell(std::string_view text) {
@@ -167,14 +179,16 @@ QRect QtSurface::TextCell(std::string_view text) {
 }
 
 void QtSurface::Text(int x, int y, std::string_view text, Color color) {
-  if (text.empty()) return;
+  if (text.empty())
+    return;
   const QString s = Drawn(text);
   const QFont& font = Font();
   const QFontMetrics metrics(font);
   // The opaque light-grey cell first, spaces included; then the glyphs over it.
   Fill(x, y, x + metrics.horizontalAdvance(s), y + metrics.height(), colors::kLightGrey);
   QPainter painter(&image_);
-  if (clipped_) painter.setClipRegion(clip_);
+  if (clipped_)
+    painter.setClipRegion(clip_);
   painter.setFont(font);
   painter.setPen(ToQColor(color));
   painter.drawText(QPoint(x, y + metrics.ascent()), s);
@@ -182,7 +196,8 @@ void QtSurface::Text(int x, int y, std::string_view text, Color color) {
 
 void QtSurface::Bitmap(std::string_view name, int x, int y) {
   const QImage& picture = Picture(name);
-  if (picture.isNull()) return;
+  if (picture.isNull())
+    return;
   // Copied pixel by pixel (the old BitBlt), inside the clip; a transparent pixel of the picture,
   // if it has any, lets the background show. No QPainter: its drawImage would convert the
   // picture on a pool of threads at every paint.
@@ -210,7 +225,8 @@ void QtSurface::Bitmap(std::string_view name, int x, int y) {
   }
   for (const QRect& c : clip_) {
     const QRect area = target & c;
-    if (!area.isEmpty()) copy(area);
+    if (!area.isEmpty())
+      copy(area);
   }
 }
 

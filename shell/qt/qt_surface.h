@@ -37,7 +37,9 @@ namespace varnel::qt {
 // Text: the built-in font (qt_font.h) at the text's top-left corner, in an opaque light-grey cell
 // of the text's advance width × the line height (15 px), spaces included, filled before the
 // glyphs are drawn; glyphs are not clipped to the cell. Characters are single bytes (Latin-1),
-// as the old platform's were.
+// as the old platform's were. A space is drawn as a figure space (U+2007), as wide as a digit
+// (8 px), so that a text padded with spaces (" 7 " over "27 ", "  7" over "130") covers the
+// longer one it replaces.
 //
 // Bitmap: the picture resource ":/varnel/<name in lower case>.png" ("BITMAP_1" →
 // :/varnel/bitmap_1.png), unscaled; nothing is drawn for a missing picture.

@@ -7,7 +7,8 @@ namespace varnel::qt {
 
 QString SingleInstance::LockPath(const QString& name) {
   QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (dir.isEmpty() || !QDir(dir).exists()) dir = QDir::tempPath();
+  if (dir.isEmpty() || !QDir(dir).exists())
+    dir = QDir::tempPath();
   return dir + QLatin1Char('/') + name + QStringLiteral(".lock");
 }
 
@@ -17,7 +18,8 @@ SingleInstance::SingleInstance(const QString& name) : path_(LockPath(name)), loc
 }
 
 bool SingleInstance::Acquire() {
-  if (lock_.isLocked()) return true;
+  if (lock_.isLocked())
+    return true;
   // tryLock removes a lock whose owner process is gone, then takes it.
   return lock_.tryLock(0);
 }

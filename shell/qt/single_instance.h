@@ -14,6 +14,8 @@ class SingleInstance {
   explicit SingleInstance(const QString& name = QStringLiteral("varnel-analyzer"));
   // True if this is the only instance; the lock is then ours until destruction.
   bool Acquire();
+  // Gives the lock up before this object goes (for an exit that skips the destructors).
+  void Release() { lock_.unlock(); }
   const QString& path() const { return path_; }
 
   static QString LockPath(const QString& name);

@@ -8,7 +8,7 @@
 namespace varnel {
 namespace {
 
-TEST(RandomSet, DocumentedClockReadings) {
+TEST(RandomSet, KnownClockReadings) {
   struct Case {
     ClockReading clock;
     std::uint32_t seed;

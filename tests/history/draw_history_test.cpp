@@ -24,7 +24,7 @@ DrawHistory Fixture(int count) {
   return *DrawHistory::FromArchive(std::move(archive));
 }
 
-// The documented relations between the three views.
+// The relations that must hold between the three views.
 void ExpectConsistent(const DrawHistory& h) {
   const int count = h.drawCount();
   EXPECT_EQ(count, h.ringWraps() * 260 + h.ringPos());
@@ -41,7 +41,7 @@ void ExpectConsistent(const DrawHistory& h) {
   EXPECT_EQ(h.Recent(260), h.RingSlot(h.ringPos()));
 }
 
-TEST(DrawHistory, SuppliedHistoryHasItsDocumentedShape) {
+TEST(DrawHistory, SuppliedHistoryHasItsKnownShape) {
   const DrawHistory h = DrawHistory::Supplied();
   EXPECT_EQ(h.drawCount(), 527);
   EXPECT_EQ(h.ringPos(), 7);

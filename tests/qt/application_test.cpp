@@ -38,7 +38,8 @@ void Settle() {
 
 QAction* FindAction(QWidget* page, int command) {
   for (QAction* action : page->findChildren<QAction*>()) {
-    if (action->property("varnelCommand").toInt() == command) return action;
+    if (action->property("varnelCommand").toInt() == command)
+      return action;
   }
   return nullptr;
 }
@@ -49,9 +50,10 @@ QPushButton* FindButton(QWidget* page, int id) {
 
 // The command of the menu item that opens `dialog`.
 int CommandOf(const std::string& dialog) {
-  for (int command : {12, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 1131, 1132, 1151, 1152,
-                      1161, 1162}) {
-    if (DialogForCommand(command) == dialog) return command;
+  for (int command :
+       {12, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 1131, 1132, 1151, 1152, 1161, 1162}) {
+    if (DialogForCommand(command) == dialog)
+      return command;
   }
   return 0;
 }
@@ -145,11 +147,16 @@ TEST_F(QtApplicationTest, MainMenuHasAboutAndHelpAtTheRightEnd) {
   ASSERT_NE(help, nullptr);
   EXPECT_EQ(help->title(), QStringLiteral("Help"));
   const std::vector<std::pair<int, const char*>> items = {
-      {109, "Frequency Analyzer Help"},   {110, "Regression Analyzer Help"},
-      {111, "Conjunction Analyzer Help"}, {112, "'OVERDUE' Chart Help"},
-      {113, "Frequency Chart Help"},      {114, "'Patterns' Help"},
-      {117, "Skipping Habit Table Help"}, {116, "Archives and Trend Graph Help"},
-      {115, "Enter New or Change Old Data Help"}, {118, "Random Generator Help"}};
+      {109, "Frequency Analyzer Help"},
+      {110, "Regression Analyzer Help"},
+      {111, "Conjunction Analyzer Help"},
+      {112, "'OVERDUE' Chart Help"},
+      {113, "Frequency Chart Help"},
+      {114, "'Patterns' Help"},
+      {117, "Skipping Habit Table Help"},
+      {116, "Archives and Trend Graph Help"},
+      {115, "Enter New or Change Old Data Help"},
+      {118, "Random Generator Help"}};
   ASSERT_EQ(help->actions().size(), static_cast<qsizetype>(items.size()));
   for (size_t i = 0; i < items.size(); ++i) {
     QAction* action = help->actions()[static_cast<qsizetype>(i)];
@@ -165,14 +172,16 @@ TEST_F(QtApplicationTest, MainMenuHasAboutAndHelpAtTheRightEnd) {
 }
 
 TEST_F(QtApplicationTest, MainWindowShowsItsPicture) {
-  if (!QFile::exists(QStringLiteral(":/varnel/bitmap_1.png"))) GTEST_SKIP() << "no BITMAP_1 yet";
+  if (!QFile::exists(QStringLiteral(":/varnel/bitmap_1.png")))
+    GTEST_SKIP() << "no BITMAP_1 yet";
   const QImage image = ActiveImage();
   const QImage picture =
       QImage(QStringLiteral(":/varnel/bitmap_1.png")).convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(image.copy(242, 37, 163, 179), picture);
   QImage rest = image;
   for (int y = 37; y < 216; ++y) {
-    for (int x = 242; x < 405; ++x) rest.setPixel(x, y, 0xFFC0C0C0);
+    for (int x = 242; x < 405; ++x)
+      rest.setPixel(x, y, 0xFFC0C0C0);
   }
   QImage grey(rest.size(), QImage::Format_RGB32);
   grey.fill(QColor(0xC0, 0xC0, 0xC0));
@@ -192,7 +201,8 @@ TEST_F(QtApplicationTest, ALauncherGraysTheMainMenuAndExitRestoresTheMainPageUnc
     EXPECT_EQ(platform->topLevel()->windowTitle(),
               QString::fromStdString(app->activeWindow().title()));
     EXPECT_EQ(platform->activeClient()->size(), QSize(640, 440));
-    for (int item : kMainMenuItems) EXPECT_FALSE(FindAction(MainPage(), item)->isEnabled()) << item;
+    for (int item : kMainMenuItems)
+      EXPECT_FALSE(FindAction(MainPage(), item)->isEnabled()) << item;
     // The screen's own help item is available.
     QAction* help = FindAction(screen, launcher == 1009 ? 118 : 114);
     ASSERT_NE(help, nullptr);
@@ -209,7 +219,8 @@ TEST_F(QtApplicationTest, ALauncherGraysTheMainMenuAndExitRestoresTheMainPageUnc
     EXPECT_EQ(platform->activePage(), MainPage());
     EXPECT_EQ(app->state().screenState, 0);
     EXPECT_EQ(platform->topLevel()->windowTitle(), QStringLiteral("Varnel Lottery Analyzer"));
-    for (int item : kMainMenuItems) EXPECT_TRUE(FindAction(MainPage(), item)->isEnabled()) << item;
+    for (int item : kMainMenuItems)
+      EXPECT_TRUE(FindAction(MainPage(), item)->isEnabled()) << item;
     EXPECT_EQ(ActiveImage(), before);
   }
 }
@@ -274,7 +285,8 @@ TEST_F(QtApplicationTest, EveryDialogOpensModallyAsDescribedAndClosesWithOk) {
                       // Every text fits its rectangle, wrapped, and shows whole in the dialog
                       // (some rectangles of the resources reach past the dialog's edge).
                       for (QLabel* label : dialog.findChildren<QLabel*>()) {
-                        if (label->text().isEmpty()) continue;
+                        if (label->text().isEmpty())
+                          continue;
                         EXPECT_LE(label->heightForWidth(label->width()), label->height())
                             << label->text().toStdString();
                         const QRect used = label->fontMetrics().boundingRect(
@@ -296,18 +308,18 @@ TEST_F(QtApplicationTest, EveryDialogOpensModallyAsDescribedAndClosesWithOk) {
 }
 
 TEST_F(QtApplicationTest, AboutDialogShowsTheIconInItsFrame) {
-  WithModalDialog([&] { app->Command(app->mainWindow(), 12); },
-                  [&](QDialog& dialog) {
-                    auto* icon = dialog.findChild<QLabel*>(QStringLiteral("icon"));
-                    ASSERT_NE(icon, nullptr);
-                    if (QFile::exists(QStringLiteral(":/varnel/vn_icon.png"))) {
-                      EXPECT_EQ(icon->pixmap().size(), QSize(32, 32));
-                    }
-                    EXPECT_EQ(dialog.findChildren<QFrame*>().size() -
-                                  dialog.findChildren<QLabel*>().size(),
-                              1);  // the black frame
-                    dialog.reject();
-                  });
+  WithModalDialog(
+      [&] { app->Command(app->mainWindow(), 12); },
+      [&](QDialog& dialog) {
+        auto* icon = dialog.findChild<QLabel*>(QStringLiteral("icon"));
+        ASSERT_NE(icon, nullptr);
+        if (QFile::exists(QStringLiteral(":/varnel/vn_icon.png"))) {
+          EXPECT_EQ(icon->pixmap().size(), QSize(32, 32));
+        }
+        EXPECT_EQ(dialog.findChildren<QFrame*>().size() - dialog.findChildren<QLabel*>().size(),
+                  1);  // the black frame
+        dialog.reject();
+      });
 }
 
 TEST_F(QtApplicationTest, EnterAndEscapeCloseADialog) {
@@ -361,13 +373,14 @@ TEST_F(QtProbeTest, APaintRunsForWhatIsDueWithoutErasingAndImmediateDrawingShows
   EXPECT_EQ(probe.paints, 2);
   EXPECT_EQ(image.pixel(3, 3), qRgb(0, 80, 0));
   EXPECT_EQ(image.pixel(636, 393), qRgb(0, 80, 0));
-  EXPECT_EQ(image.pixel(2, 3), qRgb(0, 40, 0));    // outside (3,3)-(637,394): not repainted,
+  EXPECT_EQ(image.pixel(2, 3), qRgb(0, 40, 0));      // outside (3,3)-(637,394): not repainted,
   EXPECT_EQ(image.pixel(300, 394), qRgb(0, 40, 0));  // and not erased either
 
   // A click draws at once, outside any paint.
   QWidget* client = platform->activeClient();
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(100, 50), client->mapToGlobal(QPointF(100, 50)),
-                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(100, 50),
+                    client->mapToGlobal(QPointF(100, 50)), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
   QCoreApplication::sendEvent(client, &press);
   EXPECT_EQ(platform->activeImage()->pixel(100, 50), qRgb(255, 0, 0));
   EXPECT_EQ(platform->activeImage()->pixel(105, 55), qRgb(0, 80, 0));

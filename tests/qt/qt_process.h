@@ -13,7 +13,8 @@ inline QProcessEnvironment HeadlessEnvironment(const QString& runtimeDir = QStri
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   env.remove(QStringLiteral("VARNEL_EXIT_AFTER_FIRST_PAINT"));
-  if (!runtimeDir.isEmpty()) env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+  if (!runtimeDir.isEmpty())
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
   return env;
 }
 

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
+#include <QResource>
 #include <QSet>
 #include <string>
 #include <vector>
 
 #include "qt/qt_test_app.h"
 #include "shell/main_window.h"
+#include "shell/qt/qt_font.h"
 
 namespace varnel::qt {
 namespace {
@@ -31,7 +35,8 @@ class QtSurfaceTest : public ::testing::Test {
     std::vector<QPoint> painted;
     for (int y = 0; y < image.height(); ++y) {
       for (int x = 0; x < image.width(); ++x) {
-        if (image.pixel(x, y) != kGrey) painted.emplace_back(x, y);
+        if (image.pixel(x, y) != kGrey)
+          painted.emplace_back(x, y);
       }
     }
     return painted;
@@ -39,7 +44,8 @@ class QtSurfaceTest : public ::testing::Test {
   // The bounding box of what is painted, as left, top, right-1, bottom-1 (inclusive).
   QRect Bounds() const {
     QRect bounds;
-    for (const QPoint& p : Painted()) bounds |= QRect(p, QSize(1, 1));
+    for (const QPoint& p : Painted())
+      bounds |= QRect(p, QSize(1, 1));
     return bounds;
   }
   bool AllGrey() const { return Painted().empty(); }
@@ -125,26 +131,30 @@ TEST_F(QtSurfaceTest, DiagonalLinePaintsItsStartAndNotItsEnd) {
 TEST_F(QtSurfaceTest, WideDiagonalIsASpanAcrossItsMajorAxisAtEveryStep) {
   QtSurface(image).Line(10, 10, 30, 15, PenStyle::kSolid, 3, colors::kRed);
   EXPECT_EQ(Painted().size(), 60u);  // 20 columns of 3
-  for (int y = 9; y <= 11; ++y) EXPECT_EQ(At(10, y), kRed);
+  for (int y = 9; y <= 11; ++y)
+    EXPECT_EQ(At(10, y), kRed);
   EXPECT_EQ(At(30, 15), kGrey);
 }
 
 TEST_F(QtSurfaceTest, DottedLineIsOnePixelWideAndStartsOn) {
   QtSurface(image).Line(10, 10, 20, 10, PenStyle::kDotted, 3, colors::kRed);
   std::vector<QPoint> expected;
-  for (int x = 10; x < 20; x += 2) expected.emplace_back(x, 10);
+  for (int x = 10; x < 20; x += 2)
+    expected.emplace_back(x, 10);
   EXPECT_EQ(Painted(), expected);
 
   image = Clean();
   QtSurface(image).Line(20, 30, 10, 30, PenStyle::kDotted, 1, colors::kRed);
   expected.clear();
-  for (int x = 12; x <= 20; x += 2) expected.emplace_back(x, 30);
+  for (int x = 12; x <= 20; x += 2)
+    expected.emplace_back(x, 30);
   EXPECT_EQ(Painted(), expected);
 
   image = Clean();
   QtSurface(image).Line(50, 50, 50, 40, PenStyle::kDotted, 1, colors::kRed);
   expected.clear();
-  for (int y = 42; y <= 50; y += 2) expected.emplace_back(50, y);
+  for (int y = 42; y <= 50; y += 2)
+    expected.emplace_back(50, y);
   EXPECT_EQ(Painted(), expected);
 }
 
@@ -195,7 +205,8 @@ TEST_F(QtSurfaceTest, FilledFrameCoversLeftToRightMinusOne) {
     EXPECT_EQ(At(i, 19), kRed);
   }
   for (int y = 11; y <= 18; ++y) {
-    for (int x = 11; x <= 18; ++x) EXPECT_EQ(At(x, y), kGrey);
+    for (int x = 11; x <= 18; ++x)
+      EXPECT_EQ(At(x, y), kGrey);
   }
   EXPECT_EQ(At(20, 15), kBlue);
 }
@@ -221,7 +232,8 @@ TEST_F(QtSurfaceTest, FilledFrameOverTextLeavesOnlyGreyInside) {
   ASSERT_FALSE(AllGrey());
   surface.FilledFrame(10, 10, 200, 40, 1, colors::kRed);
   for (int y = 11; y <= 38; ++y) {
-    for (int x = 11; x <= 198; ++x) ASSERT_EQ(At(x, y), kGrey) << x << "," << y;
+    for (int x = 11; x <= 198; ++x)
+      ASSERT_EQ(At(x, y), kGrey) << x << "," << y;
   }
 }
 
@@ -272,7 +284,8 @@ TEST_F(QtSurfaceTest, TextSitsInAnOpaqueCellOfItsAdvanceTimesTheLineHeight) {
 TEST_F(QtSurfaceTest, TextIsMonochromeAndTheSameEveryTime) {
   QtSurface(image).Text(5, 5, "Regression Factor -0.0123 (45 %) 'OVERDUE'", colors::kDarkRed);
   QSet<QRgb> seen;
-  for (const QPoint& p : Painted()) seen.insert(At(p.x(), p.y()));
+  for (const QPoint& p : Painted())
+    seen.insert(At(p.x(), p.y()));
   EXPECT_EQ(seen, QSet<QRgb>{0xFF7F0000});
   QImage again = Clean();
   QtSurface(again).Text(5, 5, "Regression Factor -0.0123 (45 %) 'OVERDUE'", colors::kDarkRed);
@@ -286,8 +299,7 @@ TEST_F(QtSurfaceTest, PaddedTextOverALongerOneLeavesNoTrace) {
     std::string padded;
   };
   for (const Case& c : {Case{"27 ", " 7 "}, Case{"130", "  7"}, Case{"-0.0123", " 0.5   "},
-                        Case{"Past 130 Draws", "Past 15       "},
-                        Case{"Wednesday", "May      "}}) {
+                        Case{"Past 130 Draws", "Past 15       "}, Case{"Wednesday", "May      "}}) {
     ASSERT_GE(QtSurface::TextCell(c.padded).width(), QtSurface::TextCell(c.longer).width())
         << "'" << c.padded << "' does not cover '" << c.longer << "'";
     image = Clean();
@@ -305,7 +317,8 @@ TEST_F(QtSurfaceTest, DrawingStaysInsideTheClip) {
   surface.FilledFrame(1, 1, 637, 439, 3, colors::kRed);
   surface.Line(0, 420, 640, 420, PenStyle::kSolid, 5, colors::kRed);
   surface.Text(600, 385, "Clipped text", colors::kRed);
-  for (const QPoint& p : Painted()) ASSERT_TRUE(clip.contains(p)) << p.x() << "," << p.y();
+  for (const QPoint& p : Painted())
+    ASSERT_TRUE(clip.contains(p)) << p.x() << "," << p.y();
   EXPECT_EQ(At(3, 3), kGrey);
   EXPECT_EQ(At(5, 393), kGrey);
 }
@@ -322,6 +335,29 @@ TEST_F(QtSurfaceTest, BitmapIsCopiedUnscaledAtItsTopLeftCorner) {
   EXPECT_EQ(image.copy(242, 37, 163, 179), picture.convertToFormat(QImage::Format_RGB32));
   const QRect bounds = Bounds();
   EXPECT_TRUE(QRect(242, 37, 163, 179).contains(bounds));
+}
+
+}  // namespace
+}  // namespace varnel::qt
+
+namespace varnel::qt {
+namespace {
+
+TEST(QtFont, IsTheBuiltInDejaVuSansAt13PixelsWithoutAntialiasing) {
+  testing::TestApp();
+  ASSERT_TRUE(LoadFont());
+  const QResource resource(QStringLiteral(":/varnel/fonts/DejaVuSans.ttf"));
+  ASSERT_TRUE(resource.isValid());
+  EXPECT_EQ(resource.compressionAlgorithm(), QResource::NoCompression);  // read in place
+  const QFontInfo info(Font());
+  EXPECT_EQ(info.family(), QStringLiteral("DejaVu Sans"));
+  EXPECT_EQ(info.pixelSize(), 13);
+  EXPECT_TRUE(Font().styleStrategy() & QFont::NoAntialias);
+  const QFontMetrics metrics(Font());
+  EXPECT_EQ(metrics.height(), 15);
+  EXPECT_EQ(metrics.ascent(), 12);
+  EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("0123456789")), 80);
+  EXPECT_EQ(QtSurface::TextCell("Frequency Analyzer").width(), 129);  // ~7 px a character
 }
 
 }  // namespace

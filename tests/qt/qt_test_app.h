@@ -12,7 +12,8 @@ namespace varnel::qt::testing {
 // destructors is not safe).
 inline QApplication& TestApp() {
   static QApplication* app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+      qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "qt_tests";
     static char* argv[] = {name, nullptr};

@@ -19,7 +19,8 @@ namespace {
 bool WaitForFile(const QString& path, int timeoutMs) {
   QDeadlineTimer deadline(timeoutMs);
   while (!QFile::exists(path)) {
-    if (deadline.hasExpired()) return false;
+    if (deadline.hasExpired())
+      return false;
     QThread::msleep(20);
   }
   return true;

@@ -18,7 +18,8 @@ testing::Finished Snapshot(const QStringList& args) {
 
 QString ReadAll(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return QString();
+  if (!file.open(QIODevice::ReadOnly))
+    return QString();
   return QString::fromUtf8(file.readAll());
 }
 
@@ -27,7 +28,7 @@ TEST(SnapshotTool, ABadCommandLineEndsWithCode2AndOneLine) {
       {"--bogus"},
       {"--do"},
       {"--do", "abc"},
-      {"--do", "999"},     // no command table knows it
+      {"--do", "999"},  // no command table knows it
       {"--do", "1014"},
       {"--do=70000"},
       {"--click", "5"},
@@ -84,9 +85,9 @@ TEST(SnapshotTool, PicturesTheMainWindowAndAScreen) {
   EXPECT_EQ(pageImage.width(), 640);
   EXPECT_GT(pageImage.height(), 440);
   // Above its row of buttons (y 386 on), the page shows the client area's picture.
-  EXPECT_EQ(pageImage.copy(0, pageImage.height() - 440, 640, 380).convertToFormat(
-                QImage::Format_RGB32),
-            random.copy(0, 0, 640, 380).convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(
+      pageImage.copy(0, pageImage.height() - 440, 640, 380).convertToFormat(QImage::Format_RGB32),
+      random.copy(0, 0, 640, 380).convertToFormat(QImage::Format_RGB32));
 
   // Back to the main window with Exit: the same picture as at start.
   const QString back = dir.filePath(QStringLiteral("back.png"));
