@@ -7,6 +7,10 @@
 #include "analysis/random_generator_window.h"
 #include "analysis/regression_analyzer_window.h"
 #include "analysis/skipping_habit_window.h"
+#include "dates/data_entry_window.h"
+#include "dates/date_selector_window.h"
+#include "dates/frequency_chart_window.h"
+#include "dates/trend_graph_window.h"
 
 namespace varnel {
 
