@@ -1,10 +1,194 @@
 #include "dates/data_entry_window.h"
 
+#include <string>
+#include <utility>
+
+#include "analysis/text_format.h"
+#include "history/draw_calendar.h"
+#include "shell/application.h"
+
 namespace varnel {
+namespace {
+
+constexpr int kColumns = 6;
+constexpr int kRows = 7;
+constexpr int kSaveButton = 1000;
+constexpr int kExitWithoutSaving = 1017;
+// Far right of the grid: the paint's own grid update must not apply an old click again.
+constexpr int kNoCellX = 1000;
+
+constexpr int ColumnOf(int n) {
+  return (n - 1) / kRows;
+}
+constexpr int RowOf(int n) {
+  return (n - 1) % kRows;
+}
+
+void DrawSelectionFrame(Surface& surface, int n, Color color) {
+  const int c = ColumnOf(n);
+  const int r = RowOf(n);
+  DrawFrame(surface, 60 + 41 * c, 146 + 39 * r, 86 + 41 * c, 172 + 39 * r, 4, color);
+}
+
+// Four characters, so that "  7 " covers " 27 ".
+std::string SlotText(int value) {
+  return value < 10 ? "  " + std::to_string(value) + " " : " " + std::to_string(value) + " ";
+}
+
+const std::string kTitle = "Enter New Data";
+
+}  // namespace
+
+int EntryNumberAt(int clickX, int clickY) {
+  // Truncation toward zero, not flooring: a click just left of or above the grid rounds into
+  // column or row 0, as it always has (the accepted click area keeps such clicks out).
+  const int c = static_cast<int>((clickX - 53) / 41.0);
+  const int r = static_cast<int>((clickY - 140) / 39.0);
+  if (c < 0 || c >= kColumns || r < 0 || r >= kRows || kRows * c + r >= kHighestNumber)
+    return 0;
+  return kRows * c + r + 1;
+}
 
 DataEntryWindow::DataEntryWindow(Application& app)
-    : ScreenWindow(app, screens::kDataEntry, "Enter New Data", "menu_3") {
-  AddButton({1017, "Exit without Saving", 353, 356, 279, 80});
+    : ScreenWindow(app, screens::kDataEntry, kTitle, "menu_3") {
+  AddButton({kSaveButton, "Save New Data and Exit", 353, 140, 279, 80});
+  AddButton({kExitWithoutSaving, "Exit without Saving", 353, 356, 279, 80});
+  SharedState& s = state();
+  s.clickX = 0;
+  s.clickY = 0;
+  // In stored order: a stored draw that is not ascending stays so until the first click.
+  const Draw& row = history().Recent(s.recentPos);
+  for (int j = 1; j <= kNumbersPerDraw; ++j)
+    entryNumbers_[static_cast<std::size_t>(j - 1)] = row[j];
+  entryValid_ = IsValidDraw(row);
+}
+
+void DataEntryWindow::Paint(Surface& surface) {
+  DrawFrame(surface, 1, 1, 636, 438, 3, colors::kRed);
+  DrawFilledFrame(surface, 355, 244, 630, 332, 5, colors::kRed);
+  state().clickX = kNoCellX;
+  DrawText(surface, 373, 260, "Use  Left Mouse Button  to  Select  or", colors::kDarkBlue);
+  DrawText(surface, 373, 280, "Deselect  Numbers.    Unwanted  Old", colors::kDarkBlue);
+  DrawText(surface, 373, 300, "Numbers Should be First Deselected.", colors::kDarkBlue);
+  DrawText(surface, 41, 7, "Enter New Data for:", colors::kDarkBlue);
+  DrawText(surface, 80, 33, DateText(state().selectedDraw), colors::kYellow);
+  for (int i = 1; i <= kNumbersPerDraw; ++i)
+    DrawFilledFrame(surface, 52 * i, 67, 52 * i + 38, 103, 3, colors::kRed);
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kColumns && kRows * c + r < kHighestNumber; ++c) {
+      DrawFrame(surface, 54 + 41 * c, 141 + 39 * r, 91 + 41 * c, 176 + 39 * r, 3,
+                colors::kDarkBlue);
+      DrawText(surface, 65 + 41 * c, 151 + 39 * r, RightAligned(kRows * c + r + 1, 2),
+               colors::kDarkBlue);
+    }
+  }
+  GridUpdateNow();
+}
+
+void DataEntryWindow::LeftButtonDown(int x, int y) {
+  SharedState& s = state();
+  s.clickX = x;
+  s.clickY = y;
+  if (x > 53 && x < 300 && y > 142 && y < 411)
+    app().SendInternal(CmEntryGridUpdate);
+}
+
+bool DataEntryWindow::InternalCommand(int id) {
+  if (id != CmEntryGridUpdate)
+    return false;
+  GridUpdateNow();
+  return true;
+}
+
+bool DataEntryWindow::OwnCommand(int id) {
+  if (id != kSaveButton)
+    return false;
+  Save();
+  return true;
+}
+
+void DataEntryWindow::GridUpdateNow() {
+  // On the whole client area, whatever part of it a paint was asked for.
+  DrawNow([this](Surface& surface) { GridUpdate(surface); });
+}
+
+void DataEntryWindow::GridUpdate(Surface& surface) {
+  if (const int n = EntryNumberAt(state().clickX, state().clickY); n != 0) {
+    bool used = false;
+    for (int& slot : entryNumbers_) {
+      if (slot == n) {
+        DrawSelectionFrame(surface, n, colors::kLightGrey);
+        slot = 0;
+        used = true;
+      }
+    }
+    if (!used) {
+      for (int& slot : entryNumbers_) {
+        if (slot == 0) {
+          slot = n;
+          break;
+        }
+      }
+    }
+    for (std::size_t i = 0; i + 1 < entryNumbers_.size(); ++i) {
+      for (std::size_t j = i + 1; j < entryNumbers_.size(); ++j) {
+        if (entryNumbers_[i] > entryNumbers_[j])
+          std::swap(entryNumbers_[i], entryNumbers_[j]);
+      }
+    }
+  }
+  for (int i = 1; i <= kNumbersPerDraw; ++i) {
+    DrawText(surface, 52 * i + 6, 77, SlotText(entryNumbers_[static_cast<std::size_t>(i - 1)]),
+             colors::kBlue);
+  }
+  entryValid_ = true;
+  for (int slot : entryNumbers_) {
+    if (slot != 0) {
+      DrawSelectionFrame(surface, slot, colors::kRed);
+    } else {
+      entryValid_ = false;
+    }
+  }
+  if (entryValid_) {
+    DrawText(surface, 54, 114, "    Data is VALID and CAN be Saved   ", colors::kBlue);
+  } else {
+    DrawText(surface, 57, 114, "Data is INVALID and CAN'T be Saved", colors::kRed);
+  }
+}
+
+void DataEntryWindow::Save() {
+  if (!entryValid_)
+    return;
+  SharedState& s = state();
+  const bool appending = s.recentPos == DrawHistory::kNextRow;
+  const StoreResult stored = history().StoreDraw(s.recentPos, entryNumbers_);
+  if (stored != StoreResult::kStored) {
+    // Only a full history gets here (the entry itself is always complete and valid); the screen
+    // stays open with the entry, so nothing typed is thrown away unannounced.
+    app().platform().Tell(
+        kTitle, stored == StoreResult::kHistoryFull
+                    ? "The history already holds " + std::to_string(DrawHistory::kMaxDraws) +
+                          " draws, the most it can hold, so no new draw can be added."
+                    : "These numbers cannot be stored at this place in the history.");
+    return;
+  }
+  if (appending) {
+    // The selector beneath goes on from the draw just entered, now the newest stored one; its
+    // selection is made consistent here, before any command or paint of the selector can use it.
+    s.entryBase = history().drawCount();
+    s.recentPos = DrawHistory::kRecentRows;
+    s.selectedDraw = s.entryBase - DrawHistory::kNextRow + s.recentPos;
+  }
+  std::string why;
+  if (!app().platform().KeepHistory(history(), &why)) {
+    app().platform().Tell(kTitle,
+                          "The numbers are stored for as long as the program runs, but they could "
+                          "not be saved to disk, so they will be lost when the program ends "
+                          "unless a later Save succeeds.\n\nReason: " +
+                              why);
+  }
+  // Back to the selector exactly as "Exit without Saving" goes.
+  Command(kExitWithoutSaving);
 }
 
 }  // namespace varnel

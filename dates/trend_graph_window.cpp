@@ -1,10 +1,77 @@
 #include "dates/trend_graph_window.h"
 
+#include <algorithm>
+
+#include "analysis/text_format.h"
+#include "history/draw_calendar.h"
+
 namespace varnel {
+
+TrendGraphFigures ComputeTrendGraphFigures(const DrawHistory& history, int selectedDraw,
+                                           int browseLimit, int testedNumber) {
+  TrendGraphFigures f;
+  f.n = browseLimit - selectedDraw;
+  f.lastDraw = f.n <= kTrendSpan ? browseLimit - 1 : selectedDraw + kTrendSpan - 1;
+  if (f.n > kTrendSpan) {
+    f.spanText = "600  Draws";
+  } else if (f.n == 1) {
+    f.spanText = "1 Draw";
+  } else {
+    f.spanText = std::to_string(f.n) + "  Draws";
+  }
+
+  // Never past the stored draws, whatever the limit says.
+  const int last = std::min(f.lastDraw, history.drawCount() - 1);
+  f.points.reserve(static_cast<std::size_t>(std::max(last - selectedDraw + 2, 1)));
+  f.points.push_back({7, 220});
+  // The height accumulates in floating point and is truncated only for drawing.
+  double trendY = 220.0;
+  int x = 7;
+  for (int i = selectedDraw; i <= last; ++i) {
+    ++x;
+    trendY += history.Archive(i).Contains(testedNumber) ? -6.8 : 1.0;
+    f.points.push_back({x, static_cast<int>(trendY)});
+  }
+  return f;
+}
 
 TrendGraphWindow::TrendGraphWindow(Application& app)
     : ScreenWindow(app, screens::kTrendGraph, "Trend Graph", "menu_2") {
+  AddButton({1015, "Number DN", 7, 395, 208, 40});
+  AddButton({1016, "Number UP", 215, 395, 208, 40});
   AddButton({1017, "Exit", 423, 395, 209, 40});
+}
+
+void TrendGraphWindow::Paint(Surface& surface) {
+  const SharedState& s = state();
+  const TrendGraphFigures f =
+      ComputeTrendGraphFigures(history(), s.selectedDraw, s.browseLimit, s.testedNumber);
+
+  DrawFilledFrame(surface, 1, 1, 637, 439, 3, colors::kRed);
+  DrawText(surface, 500, 5, "Tested Number:", colors::kDarkBlue);
+  DrawText(surface, 94, 5, "From:", colors::kDarkBlue);
+  DrawText(surface, 111, 20, "To:", colors::kDarkBlue);
+  DrawText(surface, 10, 5, f.spanText, colors::kPurple);
+  DrawText(surface, 140, 5, DateText(s.selectedDraw), colors::kPurple);
+  DrawText(surface, 140, 20, WideDateText(f.lastDraw), colors::kPurple);
+  DrawText(surface, 610, 5, RightAligned(s.testedNumber, 2), colors::kBlue);
+
+  DrawLine(surface, 10, 220, 610, 220, PenStyle::kSolid, 1, colors::kBlue);
+  DrawText(surface, 624, 212, "0", colors::kBlue);
+  for (int i = 1; i <= 9; ++i) {
+    DrawLine(surface, 8, 220 + 18 * i, 610, 220 + 18 * i, PenStyle::kDotted, 1, colors::kYellow);
+    DrawLine(surface, 8, 220 - 18 * i, 610, 220 - 18 * i, PenStyle::kDotted, 1, colors::kYellow);
+    DrawText(surface, 613, 212 - 18 * i, "+" + RightAligned(i, 2), colors::kBlue);
+    DrawText(surface, 616, 212 + 18 * i, "-" + RightAligned(i, 2), colors::kBlue);
+  }
+  // In our font the scale labels reach over the right edge of the frame; the edge is left broken
+  // there rather than drawn through their digits.
+
+  for (std::size_t k = 1; k < f.points.size(); ++k) {
+    const TrendPoint& from = f.points[k - 1];
+    const TrendPoint& to = f.points[k];
+    DrawLine(surface, from.x, from.y, to.x, to.y, PenStyle::kSolid, 4, colors::kRed);
+  }
 }
 
 }  // namespace varnel

@@ -1,13 +1,41 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "history/draw_history.h"
 #include "shell/main_window.h"
 
 namespace varnel {
 
-// Placeholder until the screen is built.
+struct TrendPoint {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(const TrendPoint&, const TrendPoint&) = default;
+};
+
+// At most this many draws are graphed, one pixel each.
+inline constexpr int kTrendSpan = 600;
+
+// What the Trend Graph shows: the running trend of one number over the draws from the chosen
+// start draw, rising 6.8 pixels when the number is drawn and sinking 1 pixel when it is not, so
+// that a number drawn 5 times in 39 keeps the line level.
+struct TrendGraphFigures {
+  int n = 0;                       // draws from the start draw to the end of the history
+  int lastDraw = 0;                // E, the last draw of the span
+  std::string spanText;            // "527  Draws", "1 Draw", "600  Draws"
+  std::vector<TrendPoint> points;  // from (7, 220), one more per draw
+};
+
+TrendGraphFigures ComputeTrendGraphFigures(const DrawHistory& history, int selectedDraw,
+                                           int browseLimit, int testedNumber);
+
+// The trend of the tested number from the start date chosen on the selector.
 class TrendGraphWindow : public ScreenWindow {
  public:
   explicit TrendGraphWindow(Application& app);
+
+  void Paint(Surface& surface) override;
 };
 
 }  // namespace varnel

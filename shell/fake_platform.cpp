@@ -21,6 +21,16 @@ std::unique_ptr<WindowHost> FakePlatform::Show(MainWindow& window) {
   return host;
 }
 
+bool FakePlatform::KeepHistory(const DrawHistory& history, std::string* error) {
+  if (!keepError.empty()) {
+    if (error)
+      *error = keepError;
+    return false;
+  }
+  kept.push_back(history);
+  return true;
+}
+
 bool FakePlatform::PaintDue(Application& app) {
   if (hosts_.empty())
     return false;

@@ -49,6 +49,11 @@ class FakePlatform : public Platform {
   std::unique_ptr<WindowHost> Show(MainWindow& window) override;
   ClockReading TimeOfDay() override { return clock; }
   void Quit() override { quit = true; }
+  // Keeps a copy of the history unless told to fail with `keepError`.
+  bool KeepHistory(const DrawHistory& history, std::string* error) override;
+  void Tell(std::string_view title, std::string_view text) override {
+    told.push_back({std::string(title), std::string(text)});
+  }
 
   // The host of the window opened n-th from the top (0 = the active one).
   FakeHost& Top(int fromTop = 0) {
@@ -62,6 +67,14 @@ class FakePlatform : public Platform {
 
   ClockReading clock{12, 34, 56, 78};
   bool quit = false;
+  // Every history kept, oldest first; a non-empty keepError makes the next saves fail with it.
+  std::vector<DrawHistory> kept;
+  std::string keepError;
+  struct Message {
+    std::string title;
+    std::string text;
+  };
+  std::vector<Message> told;
 
  private:
   friend class FakeHost;

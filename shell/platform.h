@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "analysis/random_set.h"
@@ -8,6 +9,7 @@
 
 namespace varnel {
 
+class DrawHistory;
 class MainWindow;
 
 struct Rect {
@@ -42,6 +44,20 @@ class Platform {
   virtual ClockReading TimeOfDay() = 0;
   // The main window is gone: leave the message loop.
   virtual void Quit() = 0;
+  // Writes the whole history where the next run will read it. False, with the reason in plain
+  // words in `error`, when it could not be kept; a platform with nowhere to keep it says so.
+  virtual bool KeepHistory(const DrawHistory& history, std::string* error) {
+    (void)history;
+    if (error)
+      *error = "this version of the program has no place to keep the history";
+    return false;
+  }
+  // Tells the user something in plain words and returns when it has been read (modal on the
+  // desktop). A platform without a user, such as a benchmark, has no one to tell.
+  virtual void Tell(std::string_view title, std::string_view text) {
+    (void)title;
+    (void)text;
+  }
 };
 
 }  // namespace varnel

@@ -24,12 +24,24 @@ std::unique_ptr<MainWindow> CreateScreen(Application& app, int screenState) {
       return std::make_unique<ConjunctionAnalyzerWindow>(app);
     case screens::kOverdueChart:
       return std::make_unique<OverdueChartWindow>(app);
+    case screens::kChartDateSelect:
+      return std::make_unique<ChartDateSelectWindow>(app);
     case screens::kPatterns:
       return std::make_unique<PatternsWindow>(app);
+    case screens::kEntryDateSelect:
+      return std::make_unique<EntryDateSelectWindow>(app);
+    case screens::kGraphDateSelect:
+      return std::make_unique<GraphDateSelectWindow>(app);
     case screens::kSkippingHabit:
       return std::make_unique<SkippingHabitWindow>(app);
     case screens::kRandomGenerator:
       return std::make_unique<RandomGeneratorWindow>(app);
+    case screens::kFrequencyChart:
+      return std::make_unique<FrequencyChartWindow>(app);
+    case screens::kTrendGraph:
+      return std::make_unique<TrendGraphWindow>(app);
+    case screens::kDataEntry:
+      return std::make_unique<DataEntryWindow>(app);
     default:
       return nullptr;
   }

@@ -17,8 +17,11 @@
 //   --clock ...   the time of day the platform reports (the random sets depend on it)
 //
 // Dialogs never block: a command that opens one prints "dialog NAME" on stdout and the dialog is
-// built but not run. Exit codes: 0 done, 1 the outputs could not be made (a file not written, or
-// the steps ended the program), 2 a bad command line (one line on stderr says what).
+// built but not run; a message to the user is printed as "message TITLE: TEXT" instead of shown.
+// The tool starts from the built-in history and keeps what Save stores in a temporary folder of
+// its own, removed at the end: the user's saved history is never read or written.
+// Exit codes: 0 done, 1 the outputs could not be made (a file not written, or the steps ended the
+// program), 2 a bad command line (one line on stderr says what).
 
 #include <QApplication>
 #include <QDialog>
@@ -28,6 +31,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +42,7 @@
 
 #include "history/draw_history.h"
 #include "shell/application.h"
+#include "shell/qt/history_store.h"
 #include "shell/qt/qt_font.h"
 #include "shell/qt/qt_platform.h"
 #include "shell/qt/qt_setup.h"
@@ -238,6 +243,16 @@ int Run(const Options& options) {
   varnel::qt::QtPlatform platform;
   varnel::Application app(platform, varnel::DrawHistory::Supplied());
   platform.Attach(app);
+  QTemporaryDir dataFolder;
+  if (!dataFolder.isValid())
+    return Report(1, "cannot make a temporary folder for the saved history");
+  varnel::qt::HistoryStore store(dataFolder.path());
+  platform.SetHistoryStore(&store);
+  platform.SetMessageHandler([](std::string_view title, std::string_view text) {
+    std::printf("message %.*s: %.*s\n", static_cast<int>(title.size()), title.data(),
+                static_cast<int>(text.size()), text.data());
+    std::fflush(stdout);
+  });
   platform.SetRecorder(&record);
   if (options.clock)
     platform.SetClock(options.clock);

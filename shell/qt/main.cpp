@@ -6,6 +6,7 @@
 
 #include "history/draw_history.h"
 #include "shell/application.h"
+#include "shell/qt/history_store.h"
 #include "shell/qt/qt_platform.h"
 #include "shell/qt/qt_setup.h"
 #include "shell/qt/single_instance.h"
@@ -19,8 +20,12 @@ int main(int argc, char** argv) {
   QApplication qtApp(argc, argv);
   varnel::qt::SetUpApplication(qtApp);
   varnel::qt::QtPlatform platform;
-  varnel::Application app(platform, varnel::DrawHistory::Supplied());
+  // The history saved by an earlier run, if there is a good one.
+  varnel::qt::HistoryStore store = varnel::qt::HistoryStore::InUserDataFolder();
+  varnel::qt::HistoryStore::Loaded loaded = store.Load();
+  varnel::Application app(platform, std::move(loaded.history));
   platform.Attach(app);
+  platform.SetHistoryStore(&store);
   // For the start-up benchmark only: end as soon as the first paint of the main window has
   // reached the screen (the next turn of the event loop), without the teardown, which is not
   // part of the start.
@@ -33,6 +38,11 @@ int main(int argc, char** argv) {
     });
   }
   app.Start();
+  // What became of a damaged history file is told once, over the main window.
+  if (!loaded.notice.empty()) {
+    QTimer::singleShot(
+        0, [&platform, &loaded] { platform.Tell("Varnel Lottery Analyzer", loaded.notice); });
+  }
   // Runs until the main window is gone (Platform::Quit).
   return qtApp.exec();
 }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QMultiHash>
 #include <QPainter>
@@ -20,6 +21,7 @@
 #include <optional>
 
 #include "shell/main_window.h"
+#include "shell/qt/history_store.h"
 #include "shell/qt/qt_dialog.h"
 #include "shell/qt/qt_surface.h"
 #include "shell/resources/dialogs.h"
@@ -315,6 +317,27 @@ void QtPlatform::Quit() {
   // leave, and exit() would make every later event loop (a modal dialog's) end at once.
   if (QThread::currentThread()->loopLevel() > 0)
     QCoreApplication::exit(0);
+}
+
+bool QtPlatform::KeepHistory(const DrawHistory& history, std::string* error) {
+  if (historyStore_ == nullptr) {
+    if (error)
+      *error = "no place to keep the history was set up";
+    return false;
+  }
+  return historyStore_->Save(history, error);
+}
+
+void QtPlatform::Tell(std::string_view title, std::string_view text) {
+  if (messageHandler_) {
+    messageHandler_(title, text);
+    return;
+  }
+  QMessageBox box(QMessageBox::Warning,
+                  QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())),
+                  QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                  QMessageBox::Ok, top_->isVisible() ? top_.get() : nullptr);
+  box.exec();
 }
 
 QWidget* QtPlatform::topLevel() const {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "shell/application.h"
@@ -18,6 +19,7 @@ class QWidget;
 namespace varnel::qt {
 
 class ClientWidget;
+class HistoryStore;
 class Page;
 class TopWindow;
 
@@ -44,6 +46,10 @@ class QtPlatform : public Platform {
   std::unique_ptr<WindowHost> Show(MainWindow& window) override;
   ClockReading TimeOfDay() override;
   void Quit() override;
+  // Through the history store given; without one nothing can be kept, and the caller says so.
+  bool KeepHistory(const DrawHistory& history, std::string* error) override;
+  // A modal message box over the window, or the message handler when one is set.
+  void Tell(std::string_view title, std::string_view text) override;
 
   // --- Options for tools and tests ---
   // A fixed clock reading instead of the local time (nullopt: the local time again).
@@ -55,6 +61,12 @@ class QtPlatform : public Platform {
   // Every paint and every immediate drawing is also recorded here; the record starts afresh at
   // each paint. nullptr stops recording.
   void SetRecorder(RecordingSurface* recorder) { recorder_ = recorder; }
+  // Where KeepHistory writes (not owned; nullptr: nowhere).
+  void SetHistoryStore(HistoryStore* store) { historyStore_ = store; }
+  // Messages are handed to `handler` instead of a modal message box; an empty handler restores
+  // the message box.
+  using MessageHandler = std::function<void(std::string_view title, std::string_view text)>;
+  void SetMessageHandler(MessageHandler handler) { messageHandler_ = std::move(handler); }
   // Runs once, when the first page has been painted and copied to the screen.
   void SetFirstPaintCallback(std::function<void()> callback) { firstPaint_ = std::move(callback); }
 
@@ -86,6 +98,8 @@ class QtPlatform : public Platform {
   QStackedWidget* stack_ = nullptr;
   std::optional<ClockReading> clock_;
   DialogHandler dialogHandler_;
+  HistoryStore* historyStore_ = nullptr;
+  MessageHandler messageHandler_;
   RecordingSurface* recorder_ = nullptr;
   std::function<void()> firstPaint_;
   bool firstPaintDone_ = false;

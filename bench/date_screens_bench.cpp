@@ -1,0 +1,77 @@
+// The date selectors and the two views they open, at the supplied 527 draws: the figures alone,
+// the whole paint into a recording surface, and the selector's immediate update on a step.
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "dates/date_selector_window.h"
+#include "dates/frequency_chart_window.h"
+#include "dates/trend_graph_window.h"
+#include "shell/application.h"
+#include "shell/fake_platform.h"
+#include "shell/recording_surface.h"
+
+namespace varnel {
+namespace {
+
+// The program headless after the given commands.
+struct Opened {
+  explicit Opened(std::vector<int> commands) : app(platform, DrawHistory::Supplied()) {
+    app.Start();
+    for (int id : commands)
+      app.Command(app.activeWindow(), id);
+  }
+  FakePlatform platform;
+  Application app;
+};
+
+void PaintScreen(benchmark::State& state, std::vector<int> commands) {
+  Opened o(std::move(commands));
+  for (auto _ : state) {
+    RecordingSurface surface;
+    o.app.Paint(o.app.activeWindow(), surface);
+    benchmark::DoNotOptimize(surface.ops().data());
+  }
+}
+BENCHMARK_CAPTURE(PaintScreen, ChartDateSelect, std::vector<int>{1004});
+BENCHMARK_CAPTURE(PaintScreen, EntryDateSelect, std::vector<int>{1006});
+BENCHMARK_CAPTURE(PaintScreen, GraphDateSelect, std::vector<int>{1007});
+BENCHMARK_CAPTURE(PaintScreen, FrequencyChart, std::vector<int>{1004, 1020});
+BENCHMARK_CAPTURE(PaintScreen, TrendGraph, std::vector<int>{1007, 1020});
+
+void BM_CalendarFigures(benchmark::State& state) {
+  const DrawHistory h = DrawHistory::Supplied();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ComputeCalendarFigures(526, h.Archive(526)));
+}
+BENCHMARK(BM_CalendarFigures);
+
+// One "1 Draw Back" / "1 Draw Ahead" pair: two steps, each drawing the calendar at once.
+void BM_CalendarUpdate(benchmark::State& state) {
+  Opened o({1004});
+  FakeHost& host = o.platform.Top();
+  for (auto _ : state) {
+    o.app.Command(o.app.activeWindow(), 1021);
+    o.app.Command(o.app.activeWindow(), 1022);
+    host.drawn.Clear();
+  }
+}
+BENCHMARK(BM_CalendarUpdate);
+
+void BM_FrequencyChartFigures(benchmark::State& state) {
+  const DrawHistory h = DrawHistory::Supplied();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ComputeFrequencyChartFigures(h, 526));
+}
+BENCHMARK(BM_FrequencyChartFigures);
+
+void BM_TrendGraphFigures(benchmark::State& state) {
+  const DrawHistory h = DrawHistory::Supplied();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ComputeTrendGraphFigures(h, 0, h.drawCount(), 1));
+}
+BENCHMARK(BM_TrendGraphFigures);
+
+}  // namespace
+}  // namespace varnel

@@ -1,0 +1,414 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dates/data_entry_window.h"
+#include "history/draw_history.h"
+#include "shell/application.h"
+#include "shell/fake_platform.h"
+
+namespace varnel {
+namespace {
+
+using Boxes = std::array<int, 5>;
+
+const std::string kValid = "text 54 114 #0000FF \"    Data is VALID and CAN be Saved   \"";
+const std::string kInvalid = "text 57 114 #FF0000 \"Data is INVALID and CAN'T be Saved\"";
+
+// Where the middle of number n's cell lies.
+std::pair<int, int> CellCentre(int n) {
+  const int c = (n - 1) / 7;
+  const int r = (n - 1) % 7;
+  return {73 + 41 * c, 159 + 39 * r};
+}
+
+std::string SelectionFrame(int n, const char* color) {
+  const int c = (n - 1) / 7;
+  const int r = (n - 1) % 7;
+  return "frame " + std::to_string(60 + 41 * c) + " " + std::to_string(146 + 39 * r) + " " +
+         std::to_string(86 + 41 * c) + " " + std::to_string(172 + 39 * r) + " 4 " + color;
+}
+
+// The program headless: launcher 1006 opens the entry date selector, the navigation commands
+// move its selection, 1020 opens the data-entry screen, which is then painted.
+struct EntryScreen {
+  explicit EntryScreen(std::vector<int> navigation = {},
+                       DrawHistory history = DrawHistory::Supplied())
+      : app(platform, std::move(history)) {
+    app.Start();
+    Press(1006);
+    for (int id : navigation)
+      Press(id);
+    Press(1020);
+    platform.PaintActive(app);
+  }
+
+  FakeHost& host() { return platform.Top(); }
+  void Press(int id) { app.Command(app.activeWindow(), id); }
+  void Click(int x, int y) { app.LeftButtonDown(app.activeWindow(), x, y); }
+  void ClickNumber(int n) {
+    const auto [x, y] = CellCentre(n);
+    Click(x, y);
+  }
+
+  // What the five boxes show now: the last values written into them.
+  Boxes ShownBoxes() {
+    Boxes boxes{-1, -1, -1, -1, -1};
+    for (const std::string& op : host().drawn.ops()) {
+      for (int i = 1; i <= 5; ++i) {
+        const std::string at = "text " + std::to_string(52 * i + 6) + " 77 #0000FF \"";
+        if (op.starts_with(at)) {
+          const std::string text = op.substr(at.size(), op.size() - at.size() - 1);
+          EXPECT_EQ(text.size(), 4u) << op;
+          boxes[static_cast<std::size_t>(i - 1)] = std::stoi(text);
+        }
+      }
+    }
+    return boxes;
+  }
+  // The numbers framed red now, replaying the frames drawn and erased since the last paint.
+  std::set<int> RedFrames() {
+    std::set<int> framed;
+    for (const std::string& op : host().drawn.ops()) {
+      for (int n = 1; n <= 39; ++n) {
+        if (op == SelectionFrame(n, "#FF0000"))
+          framed.insert(n);
+        if (op == SelectionFrame(n, "#C0C0C0"))
+          framed.erase(n);
+      }
+    }
+    return framed;
+  }
+  std::string Message() {
+    std::string last;
+    for (const std::string& op : host().drawn.ops()) {
+      if (op.starts_with("text 54 114 ") || op.starts_with("text 57 114 "))
+        last = op;
+    }
+    return last;
+  }
+  DataEntryWindow& screen() { return dynamic_cast<DataEntryWindow&>(app.activeWindow()); }
+
+  FakePlatform platform;
+  Application app;
+};
+
+// Moves the entry selector from 260 to RecentDraws row 136.
+const std::vector<int> kToRow136 = {1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023,
+                                    1023, 1023, 1023, 1023, 1023, 1021, 1021, 1021, 1021};
+
+std::set<int> AsSet(const Boxes& boxes) {
+  std::set<int> numbers;
+  for (int v : boxes) {
+    if (v != 0)
+      numbers.insert(v);
+  }
+  return numbers;
+}
+
+TEST(DataEntry, OpensOnTheSelectedPositionWithTheFixedPictureInOrder) {
+  EntryScreen screen({1022});  // 261, the next draw
+  const SharedState& s = screen.app.state();
+  EXPECT_EQ(s.screenState, screens::kDataEntry);
+  EXPECT_EQ(screen.app.activeWindow().title(), "Enter New Data");
+  ASSERT_EQ(screen.app.activeWindow().buttons().size(), 2u);
+  EXPECT_EQ(screen.app.activeWindow().buttons()[0].text, "Save New Data and Exit");
+  EXPECT_EQ(screen.app.activeWindow().buttons()[1].id, 1017);
+  EXPECT_FALSE(screen.platform.Top(1).IsEnabled(1151));
+  // The paint parks the click far off the grid.
+  EXPECT_EQ(s.clickX, 1000);
+
+  std::vector<std::string> expected = {
+      "frame 1 1 636 438 3 #FF0000",
+      "filled 355 244 630 332 5 #FF0000",
+      "text 373 260 #00007F \"Use  Left Mouse Button  to  Select  or\"",
+      "text 373 280 #00007F \"Deselect  Numbers.    Unwanted  Old\"",
+      "text 373 300 #00007F \"Numbers Should be First Deselected.\"",
+      "text 41 7 #00007F \"Enter New Data for:\"",
+      "text 80 33 #FFFF00 \"Thursday February 27, 1997\"",
+  };
+  for (int i = 1; i <= 5; ++i) {
+    expected.push_back("filled " + std::to_string(52 * i) + " 67 " + std::to_string(52 * i + 38) +
+                       " 103 3 #FF0000");
+  }
+  const std::vector<std::string>& painted = screen.host().painted.ops();
+  ASSERT_EQ(painted.size(), expected.size() + 78u);
+  EXPECT_EQ(std::vector<std::string>(painted.begin(), painted.begin() + 12), expected);
+  // The cells, row by row: 1 8 15 22 29 36, then 2 9 ..., the last row without column 5.
+  EXPECT_EQ(painted[12], "frame 54 141 91 176 3 #00007F");
+  EXPECT_EQ(painted[13], "text 65 151 #00007F \" 1\"");
+  EXPECT_EQ(painted[15], "text 106 151 #00007F \" 8\"");
+  EXPECT_EQ(painted[22], "frame 259 141 296 176 3 #00007F");
+  EXPECT_EQ(painted[23], "text 270 151 #00007F \"36\"");
+  EXPECT_EQ(painted.back(), "text 229 385 #00007F \"35\"");
+  EXPECT_TRUE(screen.host().painted.Contains("text 270 268 #00007F \"39\""));
+  EXPECT_FALSE(screen.host().painted.Contains("frame 259 297 296 332 3 #00007F"));
+
+  // The changing part comes through a drawing surface of its own.
+  EXPECT_EQ(screen.host().immediateCount, 1);
+  EXPECT_EQ(
+      screen.host().drawn.ops(),
+      (std::vector<std::string>{"text 58 77 #0000FF \"  0 \"", "text 110 77 #0000FF \"  0 \"",
+                                "text 162 77 #0000FF \"  0 \"", "text 214 77 #0000FF \"  0 \"",
+                                "text 266 77 #0000FF \"  0 \"", kInvalid}));
+}
+
+TEST(DataEntry, OpeningShowsTheStoredNumbersInStoredOrder) {
+  struct Case {
+    const char* name;
+    std::vector<int> navigation;
+    Boxes boxes;
+    std::string date;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"next draw", {1022}, {0, 0, 0, 0, 0}, "Thursday February 27, 1997", false},
+      {"newest", {}, {5, 25, 26, 36, 38}, "Tuesday February 25, 1997", true},
+      {"row 136, not ascending", kToRow136, {15, 4, 3, 31, 18}, "", true},
+      {"row 1",
+       {1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023,
+        1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023,
+        1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023},
+       {2, 5, 30, 31, 33},
+       "Friday October 21, 1994",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EntryScreen screen(c.navigation);
+    const Boxes boxes = screen.ShownBoxes();
+    EXPECT_EQ(boxes, c.boxes);
+    EXPECT_EQ(screen.RedFrames(), AsSet(boxes));
+    EXPECT_EQ(screen.Message(), c.valid ? kValid : kInvalid);
+    EXPECT_EQ(screen.screen().entryValid(), c.valid);
+    if (!c.date.empty()) {
+      EXPECT_TRUE(screen.host().painted.Contains("text 80 33 #FFFF00 \"" + c.date + "\""));
+    }
+  }
+}
+
+TEST(DataEntry, HitTestTruncatesTowardZeroAndKnowsOnlyTheThirtyNineCells) {
+  struct Case {
+    int x, y, number;
+  };
+  const Case cases[] = {
+      {54, 143, 1},
+      {93, 178, 1},
+      {94, 160, 8},
+      {73, 179, 2},
+      {258, 295, 39},
+      {258, 296, 0},
+      {298, 384, 0},
+      {299, 160, 0},
+      {217, 410, 35},
+      {258, 410, 0},
+      {1000, 200, 0},
+      {0, 0, 0},
+      {73, 140 + 39 * 7, 0},
+      // Truncation, not flooring: just left of or above the grid still counts as column or row 0.
+      {20, 150, 1},
+      {73, 110, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EntryNumberAt(c.x, c.y), c.number) << c.x << "," << c.y;
+  }
+}
+
+TEST(DataEntry, ClicksSelectDeselectAndSortAtOnce) {
+  struct Case {
+    const char* name;
+    std::vector<int> navigation;
+    std::vector<std::pair<int, int>> clicks;  // client pixels
+    Boxes boxes;
+    bool valid;
+    int updates;  // immediate drawings the clicks caused
+  };
+  auto at = [](int n) { return CellCentre(n); };
+  const Case cases[] = {
+      {"first click sorts a stored draw", kToRow136, {at(1)}, {3, 4, 15, 18, 31}, true, 1},
+      {"deselect leaves 0 at the left", kToRow136, {at(4)}, {0, 3, 15, 18, 31}, false, 1},
+      {"numbers go in sorted", {1022}, {at(9), at(5), at(3)}, {0, 0, 3, 5, 9}, false, 3},
+      {"reselect after deselect", {1022}, {at(9), at(9), at(9)}, {0, 0, 0, 0, 9}, false, 3},
+      {"a sixth number changes nothing", {}, {at(1)}, {5, 25, 26, 36, 38}, true, 1},
+      {"swap one number of the newest draw", {}, {at(38), at(1)}, {1, 5, 25, 26, 36}, true, 2},
+      {"five new numbers make it valid",
+       {1022},
+       {at(39), at(1), at(20), at(7), at(8)},
+       {1, 7, 8, 20, 39},
+       true,
+       5},
+      {"x = 299 is column 6", {1022}, {{299, 160}}, {0, 0, 0, 0, 0}, false, 1},
+      {"empty places of column 5",
+       {1022},
+       {{268, 306}, {268, 345}, {268, 384}},
+       {0, 0, 0, 0, 0},
+       false,
+       3},
+      {"outside the accepted area",
+       {1022},
+       {{53, 160}, {300, 160}, {100, 142}, {100, 411}, {500, 300}},
+       {0, 0, 0, 0, 0},
+       false,
+       0},
+      {"just inside the accepted area", {1022}, {{54, 143}}, {0, 0, 0, 0, 1}, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EntryScreen screen(c.navigation);
+    FakeHost& host = screen.host();
+    const std::vector<std::string> fixedPart = host.painted.ops();
+    host.immediateCount = 0;
+    for (const auto& [x, y] : c.clicks)
+      screen.Click(x, y);
+    EXPECT_EQ(host.immediateCount, c.updates);
+    EXPECT_TRUE(host.invalidated.empty());
+    EXPECT_EQ(host.painted.ops(), fixedPart);
+    EXPECT_EQ(screen.ShownBoxes(), c.boxes);
+    EXPECT_EQ(screen.RedFrames(), AsSet(c.boxes));
+    EXPECT_EQ(screen.Message(), c.valid ? kValid : kInvalid);
+    EXPECT_EQ(screen.screen().entryValid(), c.valid);
+    EXPECT_EQ(screen.screen().entryNumbers(), c.boxes);
+    // A repaint applies no click again.
+    screen.platform.PaintActive(screen.app);
+    EXPECT_EQ(screen.ShownBoxes(), c.boxes);
+    // The history is not touched before Save.
+    EXPECT_EQ(screen.app.history().drawCount(), 527);
+  }
+}
+
+TEST(DataEntry, DeselectingErasesTheFrameInLightGreyBeforeTheBoxesAreRedrawn) {
+  EntryScreen screen;
+  screen.host().drawn.Clear();
+  screen.ClickNumber(26);
+  const std::vector<std::string>& drawn = screen.host().drawn.ops();
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn.front(), SelectionFrame(26, "#C0C0C0"));
+  EXPECT_EQ(drawn[1], "text 58 77 #0000FF \"  0 \"");
+  EXPECT_EQ(drawn[2], "text 110 77 #0000FF \"  5 \"");
+  EXPECT_EQ(drawn[3], "text 162 77 #0000FF \" 25 \"");
+  EXPECT_EQ(drawn.back(), kInvalid);
+  EXPECT_EQ(screen.host().drawn.Count("frame"), 1 + 4);
+}
+
+// Save, "Exit without Saving", and what becomes of the history and of the copy kept on disk.
+TEST(DataEntry, SaveStoresKeepsAndReturnsToTheSelector) {
+  struct Case {
+    const char* name;
+    std::vector<int> navigation;
+    std::vector<int> clicks;  // numbers
+    int button;
+    bool keepFails;
+    int drawCount;  // afterwards
+    int changedIndex;
+    Draw stored;
+  };
+  const Case cases[] = {
+      {"append a new draw", {1022}, {39, 1, 20, 7, 8}, 1000, false, 528, 527, {{1, 7, 8, 20, 39}}},
+      {"replace the newest", {}, {38, 1}, 1000, false, 527, 526, {{1, 5, 25, 26, 36}}},
+      {"save unchanged keeps the stored order",
+       kToRow136,
+       {},
+       1000,
+       false,
+       527,
+       402,
+       {{15, 4, 3, 31, 18}}},
+      {"failed keep still stores",
+       {1022},
+       {39, 1, 20, 7, 8},
+       1000,
+       true,
+       528,
+       527,
+       {{1, 7, 8, 20, 39}}},
+      {"exit without saving", {}, {38, 1}, 1017, false, 527, 526, {{5, 25, 26, 36, 38}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EntryScreen screen(c.navigation);
+    if (c.keepFails)
+      screen.platform.keepError = "the disk is full";
+    for (int n : c.clicks)
+      screen.ClickNumber(n);
+    screen.Press(c.button);
+
+    const SharedState& s = screen.app.state();
+    const DrawHistory& h = screen.app.history();
+    EXPECT_EQ(s.screenState, screens::kEntryDateSelect);
+    EXPECT_EQ(screen.app.windowCount(), 2);
+    EXPECT_EQ(screen.platform.open(), 2);
+    EXPECT_TRUE(screen.platform.Top().IsEnabled(1151));
+    EXPECT_EQ(h.drawCount(), c.drawCount);
+    EXPECT_EQ(h.Archive(c.changedIndex), c.stored);
+    EXPECT_EQ(h.Archive(402), (Draw{{15, 4, 3, 31, 18}}));
+
+    if (c.button == 1017 || c.keepFails) {
+      EXPECT_TRUE(screen.platform.kept.empty());
+    } else {
+      ASSERT_EQ(screen.platform.kept.size(), 1u);
+      const DrawHistory& kept = screen.platform.kept.back();
+      EXPECT_EQ(kept.drawCount(), c.drawCount);
+      EXPECT_TRUE(std::equal(kept.ArchiveView().begin(), kept.ArchiveView().end(),
+                             h.ArchiveView().begin(), h.ArchiveView().end()));
+    }
+    if (c.keepFails) {
+      ASSERT_EQ(screen.platform.told.size(), 1u);
+      const std::string& text = screen.platform.told[0].text;
+      EXPECT_NE(text.find("could not be saved to disk"), std::string::npos) << text;
+      EXPECT_NE(text.find("the disk is full"), std::string::npos) << text;
+    } else {
+      EXPECT_TRUE(screen.platform.told.empty());
+    }
+
+    // The selector repaints and shows the stored draw, its selection consistent again.
+    EXPECT_FALSE(screen.platform.Top().invalidated.empty());
+    screen.platform.PaintActive(screen.app);
+    EXPECT_EQ(s.entryBase, h.drawCount());
+    EXPECT_EQ(s.selectedDraw, s.entryBase - 261 + s.recentPos);
+    if (c.drawCount == 528) {
+      EXPECT_EQ(s.recentPos, 260);
+      EXPECT_EQ(h.Recent(260), c.stored);
+      EXPECT_TRUE(h.Recent(261).IsEmpty());
+    }
+  }
+}
+
+TEST(DataEntry, SaveDoesNothingWhileTheEntryIsIncomplete) {
+  const std::vector<std::vector<int>> clickSets = {{}, {1, 2, 3, 4}, {38}};
+  for (const std::vector<int>& clicks : clickSets) {
+    EntryScreen screen(clicks.size() == 1 ? std::vector<int>{} : std::vector<int>{1022});
+    for (int n : clicks)
+      screen.ClickNumber(n);
+    ASSERT_FALSE(screen.screen().entryValid());
+    screen.Press(1000);
+    EXPECT_EQ(screen.app.state().screenState, screens::kDataEntry);
+    EXPECT_EQ(screen.app.windowCount(), 3);
+    EXPECT_EQ(screen.app.history().drawCount(), 527);
+    EXPECT_EQ(screen.app.history().Archive(526), (Draw{{5, 25, 26, 36, 38}}));
+    EXPECT_TRUE(screen.platform.kept.empty());
+    EXPECT_TRUE(screen.platform.told.empty());
+    EXPECT_EQ(screen.Message(), kInvalid);
+  }
+}
+
+TEST(DataEntry, AFullHistoryRefusesTheNewDrawAndSaysSoKeepingTheEntry) {
+  std::vector<Draw> archive(DrawHistory::kMaxDraws, Draw{{1, 2, 3, 4, 5}});
+  EntryScreen screen({1022}, DrawHistory::FromArchive(std::move(archive)).value());
+  for (int n : {6, 7, 8, 9, 10})
+    screen.ClickNumber(n);
+  screen.Press(1000);
+  EXPECT_EQ(screen.app.history().drawCount(), DrawHistory::kMaxDraws);
+  ASSERT_EQ(screen.platform.told.size(), 1u);
+  EXPECT_NE(screen.platform.told[0].text.find("32767"), std::string::npos);
+  EXPECT_TRUE(screen.platform.kept.empty());
+  // Still open with the entry, so "Exit without Saving" is the user's choice.
+  EXPECT_EQ(screen.app.state().screenState, screens::kDataEntry);
+  EXPECT_EQ(screen.screen().entryNumbers(), (Boxes{6, 7, 8, 9, 10}));
+}
+
+}  // namespace
+}  // namespace varnel

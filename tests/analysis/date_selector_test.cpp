@@ -1,0 +1,319 @@
+#include "dates/date_selector_window.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "analysis/text_format.h"
+#include "analysis_screen_fixture.h"
+#include "history/draw_calendar.h"
+
+namespace varnel {
+namespace {
+
+using testing_support::IndexOf;
+using testing_support::OpenScreen;
+using testing_support::OpsEndingWith;
+using testing_support::OpsStartingWith;
+
+std::string Quoted(int x, int y, const char* color, const std::string& text) {
+  return "text " + std::to_string(x) + " " + std::to_string(y) + " " + color + " \"" + text + "\"";
+}
+
+std::string CellFrame(int r, int c, const char* color) {
+  return "frame " + std::to_string(40 * c - 15) + " " + std::to_string(36 * r + 55) + " " +
+         std::to_string(40 * c + 14) + " " + std::to_string(36 * r + 80) + " 3 " + color;
+}
+
+std::string CellText(int r, int c, const std::string& text) {
+  return Quoted(40 * c - 12, 36 * r + 60, "#000000", text);
+}
+
+std::string NumberText(int j, const std::string& text) {
+  return Quoted(55 * j + 296, 168, "#0000FF", text);
+}
+
+// The distinct day frames drawn in red (the outer border is not a day cell).
+std::set<std::string> RedDayFrames(const std::vector<std::string>& ops) {
+  std::set<std::string> red;
+  for (const std::string& op : OpsEndingWith(ops, "3 #FF0000")) {
+    if (op.starts_with("frame ") && op != "frame 1 1 636 438 3 #FF0000")
+      red.insert(op);
+  }
+  return red;
+}
+
+// The index of the first draw on a 31st whose next draw falls in a month of 30 days.
+int DrawOnThe31stBeforeA30DayMonth() {
+  for (int i = 0; i < 526; ++i) {
+    const CalendarDate now = DateOfDraw(i);
+    const CalendarDate next = DateOfDraw(i + 1);
+    if (now.day == 31 && DaysInMonth(next.month, next.year) == 30)
+      return i;
+  }
+  return -1;
+}
+
+TEST(DateSelector, Construction) {
+  using Buttons = std::vector<std::tuple<int, std::string, int, int, int, int>>;
+  const Buttons common = {{1013, "Exit", 318, 370, 310, 60},
+                          {1021, "1 Draw Back", 10, 310, 150, 40},
+                          {1023, "8 Draws Back", 10, 350, 150, 40}};
+  auto with = [&common](std::tuple<int, std::string, int, int, int, int> view, Buttons rest) {
+    Buttons all = {view};
+    all.insert(all.end(), common.begin(), common.end());
+    all.insert(all.end(), rest.begin(), rest.end());
+    return all;
+  };
+  const Buttons browse = {{1025, "First Entered Draw", 10, 390, 150, 40},
+                          {1022, "1 Draw Ahead", 160, 310, 150, 40},
+                          {1024, "8 Draws Ahead", 160, 350, 150, 40},
+                          {1026, "Last Entered Draw", 160, 390, 150, 40}};
+  struct Case {
+    int launcher;
+    int screenState;
+    std::string title;
+    std::string menu;
+    Buttons buttons;
+    int selectedDraw;
+  };
+  const Case cases[] = {
+      {1004, 5, "Frequency Chart - Select Date", "menu5",
+       with({1020, "View Chart", 318, 310, 310, 60}, browse), 526},
+      {1007, 8, "Archives - Trend Graph Select Date", "menu8",
+       with({1020, "View Graph", 318, 310, 310, 60}, browse), 0},
+      {1006, 7, "Enter New or Change Old Data - Select Date", "menu7",
+       with({1020, "Enter/Change Data", 318, 310, 310, 60},
+            {{1022, "1 Draw Ahead", 160, 310, 150, 40},
+             {1024, "8 Draws Ahead", 160, 350, 150, 40},
+             {1026, "Last Entered Draw", 10, 390, 300, 40}}),
+       526},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    OpenScreen screen(c.launcher);
+    // A selection left from an earlier visit is not kept.
+    screen.Press(1025);
+    screen.Press(1021);
+    screen.Press(1013);
+    screen.Press(c.launcher);
+    EXPECT_EQ(screen.state().screenState, c.screenState);
+    EXPECT_EQ(screen.screen().title(), c.title);
+    EXPECT_EQ(screen.screen().menu().name, c.menu);
+    Buttons buttons;
+    for (const ButtonSpec& b : screen.screen().buttons())
+      buttons.emplace_back(b.id, b.text, b.x, b.y, b.width, b.height);
+    EXPECT_EQ(buttons, c.buttons);
+    EXPECT_EQ(screen.state().selectedDraw, c.selectedDraw);
+    if (c.screenState == 7) {
+      EXPECT_EQ(screen.state().recentPos, 260);
+      EXPECT_EQ(screen.state().entryBase, 527);
+    } else {
+      EXPECT_EQ(screen.state().browseLimit, 527);
+    }
+  }
+}
+
+TEST(DateSelector, OpeningPictures) {
+  struct Case {
+    int launcher;
+    std::vector<int> steps;
+    std::string dateLine;  // with its centring blanks
+    std::string heading;
+    int firstColumn;  // of day 1 in row 1
+    int redRow;
+    int redColumn;
+    std::string redDay;
+    std::vector<std::string> numbers;
+  };
+  const std::string b13(13, ' ');
+  const Case cases[] = {
+      {1004,
+       {},
+       b13 + "Tuesday February 25, 1997" + b13,
+       std::string(8, ' ') + "February  1997" + std::string(8, ' '),
+       7,
+       5,
+       3,
+       " 25 ",
+       {"  5 ", " 25 ", " 26 ", " 36 ", " 38 "}},
+      {1007,
+       {},
+       b13 + " Friday January 17, 1992 " + b13,
+       std::string(9, ' ') + "January  1992" + std::string(9, ' '),
+       4,
+       3,
+       6,
+       " 17 ",
+       {" 12 ", " 15 ", " 20 ", " 36 ", " 39 "}},
+      // The place of the next draw: its date follows the schedule, its numbers are empty.
+      {1006,
+       {1022},
+       std::string(12, ' ') + "Thursday February 27, 1997" + std::string(12, ' '),
+       std::string(8, ' ') + "February  1997" + std::string(8, ' '),
+       7,
+       5,
+       5,
+       " 27 ",
+       {"  0 ", "  0 ", "  0 ", "  0 ", "  0 "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dateLine);
+    OpenScreen screen(c.launcher);
+    for (int id : c.steps)
+      screen.Press(id);
+    const std::vector<std::string>& ops = screen.Paint();
+    EXPECT_NE(IndexOf(ops, Quoted(320, 96, "#FFFF00", c.dateLine)), -1);
+    EXPECT_NE(IndexOf(ops, Quoted(82, 24, "#000000", c.heading)), -1);
+    for (int col = 1; col < c.firstColumn; ++col)
+      EXPECT_NE(IndexOf(ops, CellText(1, col, "     ")), -1) << col;
+    EXPECT_NE(IndexOf(ops, CellText(1, c.firstColumn, "  1 ")), -1);
+    EXPECT_NE(IndexOf(ops, CellText(c.redRow, c.redColumn, c.redDay)), -1);
+    EXPECT_EQ(RedDayFrames(ops),
+              std::set<std::string>{CellFrame(c.redRow, c.redColumn, "#FF0000")});
+    for (int j = 1; j <= 5; ++j)
+      EXPECT_NE(IndexOf(ops, NumberText(j, c.numbers[static_cast<std::size_t>(j - 1)])), -1) << j;
+  }
+}
+
+TEST(DateSelector, MonthLayouts) {
+  struct Case {
+    int index;
+    std::array<std::string, 7> firstRow;
+    std::array<std::string, 7> lastRow;
+    int redRow;
+    int redColumn;
+  };
+  const std::string _ = "  ";
+  const Case cases[] = {
+      // May 1992 starts on a Friday and needs a sixth week row for its 31st.
+      {15, {_, _, _, _, _, " 1", " 2"}, {"31", _, _, _, _, _, _}, 1, 6},
+      // February 1997 ends in row 5; row 6 is all blank.
+      {526, {_, _, _, _, _, _, " 1"}, {_, _, _, _, _, _, _}, 5, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    const CalendarFigures f = ComputeCalendarFigures(c.index, Draw{});
+    EXPECT_EQ(f.days[0], c.firstRow);
+    EXPECT_EQ(f.days[5], c.lastRow);
+    EXPECT_EQ(f.redRow, c.redRow);
+    EXPECT_EQ(f.redColumn, c.redColumn);
+  }
+}
+
+TEST(DateSelector, NavigationRedrawsOnlyTheDynamicPartAtOnce) {
+  struct Case {
+    int launcher;
+    std::vector<int> steps;
+  };
+  const Case cases[] = {
+      {1004, {1022}},      {1004, {1021}}, {1004, {303}},  {1007, {1024}},
+      {1007, {404, 1025}}, {1006, {1022}}, {1006, {1023}}, {1006, {1022, 1026}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.launcher << " " << c.steps.front());
+    OpenScreen screen(c.launcher);
+    screen.Paint();
+    for (int id : c.steps) {
+      screen.host().invalidated.clear();
+      screen.host().drawn.Clear();
+      const int before = screen.host().immediateCount;
+      screen.Press(id);
+      EXPECT_TRUE(screen.host().invalidated.empty());
+      EXPECT_EQ(screen.host().immediateCount, before + 1);
+    }
+    const std::vector<std::string> drawn = screen.host().drawn.ops();
+    // What was drawn at once is exactly the tail of a full paint of the new selection: the
+    // content from the date line on, and nothing of the static part.
+    const std::vector<std::string>& full = screen.Paint();
+    const int content = IndexOf(full, drawn.empty() ? "" : drawn.front());
+    ASSERT_GT(content, 0);
+    EXPECT_TRUE(full[static_cast<std::size_t>(content)].starts_with("text 320 96 "));
+    EXPECT_EQ(drawn, std::vector<std::string>(full.begin() + content, full.end()));
+  }
+}
+
+TEST(DateSelector, StepFromA31stIntoA30DayMonthLeavesNoStaleDayOrFrame) {
+  const int from = DrawOnThe31stBeforeA30DayMonth();
+  ASSERT_GE(from, 0);
+  OpenScreen screen(1007);
+  screen.state().selectedDraw = from;
+  screen.Paint();
+  screen.Press(1022);
+  const std::vector<std::string>& ops = screen.host().drawn.ops();
+  const CalendarDate to = DateOfDraw(from + 1);
+  const CalendarFigures f = ComputeCalendarFigures(from + 1, Draw{});
+  // Every one of the 42 cells has its frame and its text drawn, the day 31 nowhere.
+  for (int r = 1; r <= 6; ++r) {
+    for (int c = 1; c <= 7; ++c) {
+      const bool red = r == f.redRow && c == f.redColumn;
+      EXPECT_NE(IndexOf(ops, CellFrame(r, c, red ? "#FF0000" : "#C0C0C0")), -1) << r << c;
+      const std::string at =
+          "text " + std::to_string(40 * c - 12) + " " + std::to_string(36 * r + 60) + " #000000 ";
+      EXPECT_EQ(OpsStartingWith(ops, at).size(), 1u) << r << c;
+    }
+  }
+  EXPECT_EQ(OpsStartingWith(ops, "text").size(), 2u + 42u + 5u);
+  for (const std::string& op : ops)
+    EXPECT_EQ(op.find(" 31 \""), std::string::npos) << op;
+  EXPECT_EQ(RedDayFrames(ops).size(), 1u);
+  EXPECT_EQ(
+      f.days[static_cast<std::size_t>(f.redRow - 1)][static_cast<std::size_t>(f.redColumn - 1)],
+      RightAligned(to.day, 2));
+}
+
+TEST(DateSelector, EntrySelectorFollowsTheDrawJustAppended) {
+  OpenScreen screen(1006);
+  screen.Press(1022);  // the place of the next draw, 261
+  screen.Press(1020);  // the data-entry view over the selector
+  ASSERT_EQ(screen.state().screenState, 13);
+  // What the view's Save does with a complete entry at 261.
+  ASSERT_EQ(screen.app.history().StoreDraw(261, {3, 9, 14, 27, 33}), StoreResult::kStored);
+  screen.Press(1017);
+  ASSERT_EQ(screen.state().screenState, 7);
+
+  const std::vector<std::string>& ops = screen.Paint();
+  SharedState& s = screen.state();
+  EXPECT_EQ(s.entryBase, 528);
+  EXPECT_EQ(s.recentPos, 260);
+  EXPECT_EQ(s.selectedDraw, 527);
+  EXPECT_NE(IndexOf(ops, Quoted(320, 96, "#FFFF00",
+                                std::string(12, ' ') + "Thursday February 27, 1997" +
+                                    std::string(12, ' '))),
+            -1);
+  EXPECT_NE(IndexOf(ops, NumberText(1, "  3 ")), -1);
+  EXPECT_NE(IndexOf(ops, NumberText(5, " 33 ")), -1);
+
+  // The next place is one draw further on now.
+  screen.Press(1022);
+  EXPECT_EQ(s.recentPos, 261);
+  EXPECT_EQ(s.selectedDraw, 528);
+  EXPECT_NE(IndexOf(screen.host().drawn.ops(), NumberText(1, "  0 ")), -1);
+  EXPECT_NE(screen.host().drawn.ops().front().find(DateText(528)), std::string::npos);
+}
+
+TEST(DateSelector, KeepEntrySelection) {
+  struct Case {
+    int entryBase, recentPos, drawCount;
+    int wantRecentPos;
+  };
+  // Unchanged while current; after appends the same draw, one row lower per new draw.
+  const Case cases[] = {
+      {527, 137, 527, 137}, {527, 261, 528, 260}, {527, 5, 529, 3}, {527, 1, 528, 1}};
+  for (const Case& c : cases) {
+    SharedState s;
+    s.entryBase = c.entryBase;
+    s.recentPos = c.recentPos;
+    s.selectedDraw = c.entryBase - 261 + c.recentPos;
+    KeepEntrySelection(s, c.drawCount);
+    EXPECT_EQ(s.entryBase, c.drawCount);
+    EXPECT_EQ(s.recentPos, c.wantRecentPos);
+    EXPECT_EQ(s.selectedDraw, s.entryBase - 261 + s.recentPos);
+  }
+}
+
+}  // namespace
+}  // namespace varnel

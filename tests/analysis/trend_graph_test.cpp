@@ -1,0 +1,140 @@
+#include "dates/trend_graph_window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "analysis_screen_fixture.h"
+#include "history/draw_calendar.h"
+
+namespace varnel {
+namespace {
+
+using testing_support::FixtureHistory;
+using testing_support::IndexOf;
+using testing_support::OpenScreen;
+using testing_support::OpsEndingWith;
+
+std::string TrendLine(const TrendPoint& a, const TrendPoint& b) {
+  return "line " + std::to_string(a.x) + " " + std::to_string(a.y) + " " + std::to_string(b.x) +
+         " " + std::to_string(b.y) + " solid 4 #FF0000";
+}
+
+// A history of `count` draws none of which holds 39.
+DrawHistory Without39(int count) {
+  return FixtureHistory({Draw{{1, 2, 3, 4, 5}}, Draw{{6, 7, 8, 9, 10}}}, {}, count);
+}
+
+TEST(TrendGraph, Figures) {
+  struct Case {
+    const char* name;
+    int count;  // 0: the supplied history
+    int selectedDraw;
+    int testedNumber;
+    std::string spanText;
+    int lastDraw;
+    std::vector<TrendPoint> firstPoints;
+    int lastX;
+  };
+  const Case cases[] = {
+      {"whole history", 0, 0, 1, "527  Draws", 526, {{7, 220}, {8, 221}, {9, 222}, {10, 215}}, 534},
+      {"newest draw, drawn", 0, 526, 26, "1 Draw", 526, {{7, 220}, {8, 213}}, 8},
+      {"newest draw, not drawn", 0, 526, 1, "1 Draw", 526, {{7, 220}, {8, 221}}, 8},
+      // With more than 600 draws after the start the span is cut at 600.
+      {"601 to go", 700, 99, 39, "600  Draws", 698, {{7, 220}, {8, 221}}, 607},
+      {"600 to go", 700, 100, 39, "600  Draws", 699, {{7, 220}, {8, 221}}, 607},
+      {"long history", 700, 0, 39, "600  Draws", 599, {{7, 220}, {8, 221}}, 607},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DrawHistory h = c.count ? Without39(c.count) : DrawHistory::Supplied();
+    const TrendGraphFigures f =
+        ComputeTrendGraphFigures(h, c.selectedDraw, h.drawCount(), c.testedNumber);
+    EXPECT_EQ(f.spanText, c.spanText);
+    EXPECT_EQ(f.lastDraw, c.lastDraw);
+    ASSERT_GE(f.points.size(), c.firstPoints.size());
+    EXPECT_EQ(std::vector<TrendPoint>(f.points.begin(),
+                                      f.points.begin() + static_cast<long>(c.firstPoints.size())),
+              c.firstPoints);
+    EXPECT_EQ(f.points.back().x, c.lastX);
+    EXPECT_EQ(f.points.size(), static_cast<std::size_t>(c.lastX - 6));
+  }
+}
+
+TEST(TrendGraph, HeightsAccumulateBeforeTruncation) {
+  // 39 drawn every third draw: +1 +1 -6.8 repeated drifts by -4.8 per three draws. Summed in
+  // floating point the third point of the k-th round is trunc(220 - 4.8k); truncating every
+  // step would lose the fractions and fall behind.
+  const Draw hit{{1, 2, 3, 4, 39}};
+  const Draw miss{{1, 2, 3, 4, 5}};
+  const DrawHistory h = FixtureHistory({miss, miss, hit}, {}, 300);
+  const TrendGraphFigures f = ComputeTrendGraphFigures(h, 0, h.drawCount(), 39);
+  for (int k = 1; k <= 12; ++k) {
+    // Every fifth round the exact sum is whole, where either neighbouring pixel is right.
+    if (k % 5 == 0)
+      continue;
+    const TrendPoint& p = f.points[static_cast<std::size_t>(3 * k)];
+    EXPECT_EQ(p.x, 7 + 3 * k);
+    EXPECT_EQ(p.y, static_cast<int>(220.0 + k * (2.0 - 6.8))) << k;
+  }
+}
+
+TEST(TrendGraph, PaintFromTheFirstDraw) {
+  OpenScreen screen(1007);
+  screen.Press(1020);
+  ASSERT_EQ(screen.state().screenState, 12);
+  EXPECT_EQ(screen.screen().title(), "Trend Graph");
+  EXPECT_EQ(screen.screen().menu().name, "menu_2");
+  const std::vector<std::string>& ops = screen.Paint();
+  ASSERT_FALSE(ops.empty());
+  EXPECT_EQ(ops[0], "filled 1 1 637 439 3 #FF0000");
+  for (const char* op :
+       {"text 10 5 #7F007F \"527  Draws\"", "text 140 5 #7F007F \"Friday January 17, 1992\"",
+        "text 140 20 #7F007F \"Tuesday  February 25, 1997\"", "text 610 5 #0000FF \" 1\"",
+        "line 10 220 610 220 solid 1 #0000FF", "text 624 212 #0000FF \"0\"",
+        "text 613 50 #0000FF \"+ 9\"", "text 616 374 #0000FF \"- 9\"",
+        "line 8 58 610 58 dotted 1 #FFFF00"})
+    EXPECT_NE(IndexOf(ops, op), -1) << op;
+  // The line comes last, one step per draw.
+  const std::vector<std::string> line = OpsEndingWith(ops, "solid 4 #FF0000");
+  ASSERT_EQ(line.size(), 527u);
+  EXPECT_EQ(line.front(), TrendLine({7, 220}, {8, 221}));
+  EXPECT_EQ(line[2], TrendLine({9, 222}, {10, 215}));
+  EXPECT_TRUE(line.back().starts_with("line 533 ")) << line.back();
+  EXPECT_EQ(ops.back(), line.back());
+  EXPECT_EQ(OpsEndingWith(ops, "dotted 1 #FFFF00").size(), 18u);
+}
+
+TEST(TrendGraph, FlowThroughTheSelector) {
+  OpenScreen screen(1007);
+  screen.Press(1024);  // 8 draws ahead: index 8
+  screen.Press(1020);
+  EXPECT_NE(IndexOf(screen.Paint(), "text 140 5 #7F007F \"" + DateText(8) + "\""), -1);
+  // The tested number changes repaint the chart area; the dates stay.
+  for (int id : {1015, 1016, 1016, 625}) {
+    screen.host().invalidated.clear();
+    screen.Press(id);
+    EXPECT_EQ(screen.host().invalidated, (std::vector<Rect>{{3, 3, 637, 394}})) << id;
+  }
+  const std::vector<std::string>& ops = screen.Paint();
+  EXPECT_NE(IndexOf(ops, "text 610 5 #0000FF \"25\""), -1);
+  EXPECT_NE(IndexOf(ops, "text 10 5 #7F007F \"519  Draws\""), -1);
+
+  screen.Press(1017);
+  EXPECT_EQ(screen.state().screenState, 8);
+  EXPECT_EQ(screen.state().selectedDraw, 8);
+  for (int id : {1161, 301, 302, 303, 304, 401, 402, 403, 404})
+    EXPECT_TRUE(screen.host().IsEnabled(id)) << id;
+  const std::vector<std::string>& selector = screen.Paint();
+  const std::vector<std::string> dateLine =
+      testing_support::OpsStartingWith(selector, "text 320 96 #FFFF00 ");
+  ASSERT_EQ(dateLine.size(), 1u);
+  EXPECT_NE(dateLine[0].find(" " + DateText(8) + " "), std::string::npos);
+  // And navigation works again.
+  screen.Press(1022);
+  EXPECT_EQ(screen.state().selectedDraw, 9);
+}
+
+}  // namespace
+}  // namespace varnel
