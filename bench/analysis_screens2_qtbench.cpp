@@ -4,67 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QImage>
-#include <memory>
-
-#include "shell/application.h"
-#include "shell/qt/qt_setup.h"
+#include "qt_bench_support.h"
 #include "shell/qt/qt_surface.h"
 
 namespace varnel {
 namespace {
 
-QApplication& BenchApp() {
-  static QApplication* app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-      qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "varnel-bench-qt";
-    static char* argv[] = {name, nullptr};
-    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
-      return existing;
-    auto* created = new QApplication(argc, argv);
-    qt::SetUpApplication(*created);
-    return created;
-  }();
-  return *app;
-}
-
-class ImageHost : public WindowHost {
- public:
-  explicit ImageHost(QImage& image) : image_(image) {}
-  void Invalidate(const Rect&) override {}
-  std::unique_ptr<Surface> DrawNow() override { return std::make_unique<qt::QtSurface>(image_); }
-  void SetMenuItemEnabled(int, bool) override {}
-  void RunDialog(std::string_view) override {}
-
- private:
-  QImage& image_;
-};
-
-class ImagePlatform : public Platform {
- public:
-  std::unique_ptr<WindowHost> Show(MainWindow&) override {
-    return std::make_unique<ImageHost>(image);
-  }
-  ClockReading TimeOfDay() override { return {0, 0, 0, 0}; }
-  void Quit() override {}
-
-  QImage image{640, 440, QImage::Format_RGB32};
-};
-
-// The supplied history with the screen of `launcher` open on a light-grey picture.
-struct Screen {
-  explicit Screen(int launcher) {
-    BenchApp();
-    platform.image.fill(QColor(0xC0, 0xC0, 0xC0));
-    app.Start();
-    app.Command(app.mainWindow(), launcher);
-  }
-  ImagePlatform platform;
-  Application app{platform, DrawHistory::Supplied()};
-};
+using bench::Screen;
 
 void FullPaint(benchmark::State& state, int launcher) {
   Screen screen(launcher);

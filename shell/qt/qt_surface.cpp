@@ -5,8 +5,13 @@
 #include <QPainter>
 #include <QString>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "shell/qt/qt_font.h"
 #include "shell/qt/qt_resources.h"
@@ -42,52 +47,232 @@ QString Drawn(std::string_view text) {
   return s;
 }
 
+// A character as QPainter draws it on its own: its advance and its pixels, as runs along rows
+// relative to the top-left corner of its text cell.
+struct Glyph {
+  struct Run {
+    int dx;
+    int dy;
+    int length;
+  };
+  int advance = 0;
+  std::vector<Run> runs;
+};
+
+// The glyphs of the program's font, each rendered on first use. A text through QPainter costs a
+// painter, a layout and two shapings of the string; copying its glyphs' pixels costs almost
+// nothing, and gives the same pixels: without antialiasing, with full hinting and whole-pixel
+// advances a glyph looks the same wherever it stands, and with kerning off its neighbours do not
+// move it. What the shaping still does with this font is to join "fi" and "fl" into ligatures,
+// and "ffi" and "ffl" with them. So every pair of characters met is also drawn once as QPainter
+// draws it and compared with its two glyphs side by side, and a text with a pair that differs
+// goes to QPainter whole. Only for the one GUI thread.
+class GlyphCache {
+ public:
+  // The cache of the current font, started afresh when the font has been replaced (LoadFont).
+  static GlyphCache& Get() {
+    static GlyphCache cache;
+    const QFont& font = Font();
+    if (!cache.font_ || !cache.font_->isCopyOf(font))
+      cache.Reset(font);
+    return cache;
+  }
+
+  int height() const { return height_; }
+
+  // Readies the glyphs of `text`. False if it must go to QPainter whole: it has a control
+  // character, a glyph that is not plain pixels of the pen's colour near its cell, or a pair of
+  // characters that is not simply its two glyphs side by side.
+  bool Prepare(std::string_view text) {
+    for (const char c : text) {
+      Entry& entry = chars_[static_cast<unsigned char>(c)];
+      if (entry.state == State::kUnknown)
+        RenderChar(static_cast<unsigned char>(c), entry);
+      if (entry.state != State::kCached)
+        return false;
+    }
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+      State& pair = pairs_[static_cast<unsigned char>(text[i]) * 256u +
+                           static_cast<unsigned char>(text[i + 1])];
+      if (pair == State::kUnknown)
+        pair = RenderPair(text[i], text[i + 1]);
+      if (pair != State::kCached)
+        return false;
+    }
+    return true;
+  }
+
+  // The glyph of a character of a prepared text.
+  const Glyph& operator[](char c) const { return chars_[static_cast<unsigned char>(c)].glyph; }
+
+ private:
+  enum class State : unsigned char { kUnknown, kCached, kPainted };
+  struct Entry {
+    State state = State::kUnknown;
+    Glyph glyph;
+  };
+
+  void Reset(const QFont& font) {
+    font_ = font;
+    metrics_.emplace(font);
+    height_ = metrics_->height();
+    ascent_ = metrics_->ascent();
+    chars_ = {};
+    pairs_.assign(256 * 256, State::kUnknown);
+  }
+
+  // `text` (one or two characters) as QPainter draws it alone; nothing if its ink reaches the
+  // edge of the room left around its cell, where it might have been cut off.
+  std::optional<Glyph> Render(std::string_view text) const {
+    const QString s = Drawn(text);
+    constexpr int kMargin = 16;
+    constexpr QRgb kPaper = 0xFFFFFFFF;
+    constexpr QRgb kInk = 0xFF000000;
+    Glyph glyph;
+    glyph.advance = metrics_->horizontalAdvance(s);
+    QImage scratch(glyph.advance + 2 * kMargin, height_ + 2 * kMargin, QImage::Format_RGB32);
+    scratch.fill(kPaper);
+    {
+      QPainter painter(&scratch);
+      painter.setFont(*font_);
+      painter.setPen(QColor(kInk));
+      painter.drawText(QPoint(kMargin, kMargin + ascent_), s);
+    }
+    const int width = scratch.width();
+    const int height = scratch.height();
+    for (int y = 0; y < height; ++y) {
+      const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+      for (int x = 0; x < width; ++x) {
+        if (row[x] == kPaper)
+          continue;
+        if (row[x] != kInk || x == 0 || y == 0 || x == width - 1 || y == height - 1)
+          return std::nullopt;
+        const int from = x;
+        while (x + 1 < width && row[x + 1] == kInk)
+          ++x;
+        glyph.runs.push_back({from - kMargin, y - kMargin, x + 1 - from});
+      }
+    }
+    return glyph;
+  }
+
+  void RenderChar(unsigned char c, Entry& entry) {
+    entry.state = State::kPainted;
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0))
+      return;
+    const char byte = static_cast<char>(c);
+    if (std::optional<Glyph> glyph = Render(std::string_view(&byte, 1))) {
+      entry.glyph = std::move(*glyph);
+      entry.state = State::kCached;
+    }
+  }
+
+  // Whether the pair of characters, both cached, is drawn as their two glyphs side by side.
+  State RenderPair(char first, char second) const {
+    const char text[] = {first, second};
+    const std::optional<Glyph> pair = Render(std::string_view(text, 2));
+    const Glyph& a = (*this)[first];
+    const Glyph& b = (*this)[second];
+    if (!pair || pair->advance != a.advance + b.advance)
+      return State::kPainted;
+    // The pixels of each, as (row, column); the glyphs of the two may overlap.
+    std::vector<std::pair<int, int>> apart;
+    for (const auto& [glyph, shift] : {std::pair(&a, 0), std::pair(&b, a.advance)}) {
+      for (const Glyph::Run& run : glyph->runs) {
+        for (int i = 0; i < run.length; ++i)
+          apart.emplace_back(run.dy, run.dx + shift + i);
+      }
+    }
+    std::sort(apart.begin(), apart.end());
+    apart.erase(std::unique(apart.begin(), apart.end()), apart.end());
+    std::vector<std::pair<int, int>> together;
+    for (const Glyph::Run& run : pair->runs) {
+      for (int i = 0; i < run.length; ++i)
+        together.emplace_back(run.dy, run.dx + i);
+    }
+    return together == apart ? State::kCached : State::kPainted;
+  }
+
+  // Unset at first: a default QFont may share the application font's data, which is this one.
+  std::optional<QFont> font_;
+  std::optional<QFontMetrics> metrics_;
+  int height_ = 0;
+  int ascent_ = 0;
+  std::array<Entry, 256> chars_;
+  std::vector<State> pairs_;  // by first character × 256 + second
+};
+
+// Sets n pixels from `to` on. The compiler leaves a plain loop of single stores as it is, and the
+// full-screen fill of a screen's background takes much of a paint's time, so long runs are
+// written eight pixels at a time; short ones (the steps of a line, a vertical line's rows) go
+// straight.
+void FillRow(QRgb* to, int n, QRgb pixel) {
+  if (n >= 8) {
+    QRgb eight[8];
+    std::fill(std::begin(eight), std::end(eight), pixel);
+    for (; n >= 8; n -= 8, to += 8)
+      std::memcpy(to, eight, sizeof eight);
+  }
+  for (; n > 0; --n)
+    *to++ = pixel;
+}
+
 }  // namespace
 
-QtSurface::QtSurface(QImage& image, const QRegion& clip)
-    : image_(image), clip_(clip), clipped_(!clip.isEmpty()) {}
+// The pixels of one drawing call. bits() detaches the image, so it is asked for once per call
+// rather than once per row; it is not kept between calls, as the image may have been shared or
+// replaced in between.
+class QtSurface::Canvas {
+ public:
+  explicit Canvas(QtSurface& surface)
+      : bits_(reinterpret_cast<QRgb*>(surface.image_.bits())),
+        stride_(surface.image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))),
+        boxes_(surface.boxes_) {}
 
-void QtSurface::Fill(int l, int t, int r, int b, Color color) {
-  l = std::max(l, 0);
-  t = std::max(t, 0);
-  r = std::min(r, image_.width());
-  b = std::min(b, image_.height());
-  if (l >= r || t >= b)
-    return;
-  const QRgb pixel = Rgb(color);
-  auto fill = [&](int fl, int ft, int fr, int fb) {
-    for (int y = ft; y < fb; ++y) {
-      auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
-      std::fill(line + fl, line + fr, pixel);
+  QRgb* Row(int y) const { return bits_ + y * stride_; }
+  const std::vector<Box>& boxes() const { return boxes_; }
+
+  // Fills the pixels l..r-1, t..b-1 (inside the clip and the image).
+  void Fill(int l, int t, int r, int b, QRgb pixel) const {
+    for (const Box& box : boxes_) {
+      const int cl = std::max(l, box.left);
+      const int ct = std::max(t, box.top);
+      const int cr = std::min(r, box.right);
+      const int cb = std::min(b, box.bottom);
+      if (cl >= cr || ct >= cb)
+        continue;
+      QRgb* row = Row(ct);
+      for (int y = ct; y < cb; ++y, row += stride_)
+        FillRow(row + cl, cr - cl, pixel);
     }
-  };
+  }
+
+ private:
+  QRgb* bits_;
+  qsizetype stride_;
+  const std::vector<Box>& boxes_;
+};
+
+QtSurface::QtSurface(QImage& image, const QRegion& clip)
+    : image_(image), clip_(clip), clipped_(!clip.isEmpty()) {
+  const QRect whole = image_.rect();
   if (!clipped_) {
-    fill(l, t, r, b);
+    if (!whole.isEmpty())
+      boxes_.push_back({0, 0, whole.width(), whole.height()});
     return;
   }
   for (const QRect& c : clip_) {
-    const int cl = std::max(l, c.left());
-    const int ct = std::max(t, c.top());
-    const int cr = std::min(r, c.left() + c.width());
-    const int cb = std::min(b, c.top() + c.height());
-    if (cl < cr && ct < cb)
-      fill(cl, ct, cr, cb);
-  }
-}
-
-// A pen's footprint at one step of a line: `width` pixels across the line, centred on (x, y).
-void QtSurface::FillSpan(int x, int y, bool vertical, int width, Color color) {
-  const int from = -(width / 2);
-  if (vertical) {
-    Fill(x, y + from, x + 1, y + from + width, color);
-  } else {
-    Fill(x + from, y, x + from + width, y + 1, color);
+    const QRect r = c & whole;
+    if (!r.isEmpty())
+      boxes_.push_back({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
   }
 }
 
 void QtSurface::Line(int x1, int y1, int x2, int y2, PenStyle style, int width, Color color) {
   if (x1 == x2 && y1 == y2)
     return;
+  const Canvas canvas(*this);
+  const QRgb pixel = Rgb(color);
   const bool dotted = style == PenStyle::kDotted;
   const int w = dotted ? 1 : std::max(width, 1);
   const int half = w / 2;
@@ -95,17 +280,18 @@ void QtSurface::Line(int x1, int y1, int x2, int y2, PenStyle style, int width, 
   if (!dotted && y1 == y2) {  // start included, end excluded, whichever way it runs
     const int lo = x1 < x2 ? x1 : x2 + 1;
     const int hi = x1 < x2 ? x2 : x1 + 1;
-    Fill(lo, y1 - half, hi, y1 - half + w, color);
+    canvas.Fill(lo, y1 - half, hi, y1 - half + w, pixel);
     return;
   }
   if (!dotted && x1 == x2) {
     const int lo = y1 < y2 ? y1 : y2 + 1;
     const int hi = y1 < y2 ? y2 : y1 + 1;
-    Fill(x1 - half, lo, x1 - half + w, hi, color);
+    canvas.Fill(x1 - half, lo, x1 - half + w, hi, pixel);
     return;
   }
 
-  // Bresenham from the start point; the end point is never reached.
+  // Bresenham from the start point; the end point is never reached. At every step the pen's
+  // footprint: `w` pixels across the major axis, centred on (x, y).
   const int dx = std::abs(x2 - x1);
   const int dy = std::abs(y2 - y1);
   const int sx = x2 > x1 ? 1 : -1;
@@ -116,8 +302,13 @@ void QtSurface::Line(int x1, int y1, int x2, int y2, PenStyle style, int width, 
   int y = y1;
   int err = (xMajor ? dx : dy) / 2;
   for (int i = 0; i < steps; ++i) {
-    if (!dotted || i % 2 == 0)
-      FillSpan(x, y, xMajor, w, color);
+    if (!dotted || i % 2 == 0) {
+      if (xMajor) {
+        canvas.Fill(x, y - half, x + 1, y - half + w, pixel);
+      } else {
+        canvas.Fill(x - half, y, x - half + w, y + 1, pixel);
+      }
+    }
     if (xMajor) {
       x += sx;
       err -= dy;
@@ -144,10 +335,11 @@ void QtSurface::Frame(int x1, int y1, int x2, int y2, int width, Color color) {
   const int w = std::max(width, 1);
   if (w == 1)
     return;  // the start points already close the corners
+  const Canvas canvas(*this);
   const int from = -(w / 2);
   const std::pair<int, int> corners[] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
   for (const auto& [cx, cy] : corners) {
-    Fill(cx + from, cy + from, cx + from + w, cy + from + w, color);
+    canvas.Fill(cx + from, cy + from, cx + from + w, cy + from + w, Rgb(color));
   }
 }
 
@@ -158,34 +350,68 @@ void QtSurface::FilledFrame(int left, int top, int right, int bottom, int width,
     std::swap(top, bottom);
   if (left == right || top == bottom)
     return;
-  Fill(left, top, right, bottom, colors::kLightGrey);
+  const Canvas canvas(*this);
+  canvas.Fill(left, top, right, bottom, Rgb(colors::kLightGrey));
   // The outline is centred on the rectangle's border pixels: columns left and right-1, rows top
   // and bottom-1.
+  const QRgb pixel = Rgb(color);
   const int w = std::max(width, 1);
   const int from = -(w / 2);
   const int l = left + from;
   const int t = top + from;
   const int r = right - 1 + from + w;  // exclusive
   const int b = bottom - 1 + from + w;
-  Fill(l, t, r, t + w, color);              // top
-  Fill(l, bottom - 1 + from, r, b, color);  // bottom
-  Fill(l, t, l + w, b, color);              // left
-  Fill(right - 1 + from, t, r, b, color);   // right
+  canvas.Fill(l, t, r, t + w, pixel);              // top
+  canvas.Fill(l, bottom - 1 + from, r, b, pixel);  // bottom
+  canvas.Fill(l, t, l + w, b, pixel);              // left
+  canvas.Fill(right - 1 + from, t, r, b, pixel);   // right
 }
 
 QRect QtSurface::TextCell(std::string_view text) {
-  const QFontMetrics metrics(Font());
-  return QRect(0, 0, metrics.horizontalAdvance(Drawn(text)), metrics.height());
+  GlyphCache& glyphs = GlyphCache::Get();
+  if (!glyphs.Prepare(text)) {
+    const QFontMetrics metrics(Font());
+    return QRect(0, 0, metrics.horizontalAdvance(Drawn(text)), metrics.height());
+  }
+  int advance = 0;
+  for (const char c : text)
+    advance += glyphs[c].advance;
+  return QRect(0, 0, advance, glyphs.height());
 }
 
 void QtSurface::Text(int x, int y, std::string_view text, Color color) {
   if (text.empty())
     return;
+  GlyphCache& glyphs = GlyphCache::Get();
+  if (!glyphs.Prepare(text)) {
+    PaintedText(x, y, text, color);
+    return;
+  }
+  int advance = 0;
+  for (const char c : text)
+    advance += glyphs[c].advance;
+  // The opaque light-grey cell first, spaces included; then the glyphs over it.
+  const Canvas canvas(*this);
+  canvas.Fill(x, y, x + advance, y + glyphs.height(), Rgb(colors::kLightGrey));
+  const QRgb pixel = Rgb(color);
+  int pen = x;
+  for (const char c : text) {
+    const Glyph& glyph = glyphs[c];
+    for (const Glyph::Run& run : glyph.runs) {
+      const int left = pen + run.dx;
+      const int top = y + run.dy;
+      canvas.Fill(left, top, left + run.length, top + 1, pixel);
+    }
+    pen += glyph.advance;
+  }
+}
+
+void QtSurface::PaintedText(int x, int y, std::string_view text, Color color) {
   const QString s = Drawn(text);
   const QFont& font = Font();
   const QFontMetrics metrics(font);
-  // The opaque light-grey cell first, spaces included; then the glyphs over it.
-  Fill(x, y, x + metrics.horizontalAdvance(s), y + metrics.height(), colors::kLightGrey);
+  Canvas(*this).Fill(x, y, x + metrics.horizontalAdvance(s), y + metrics.height(),
+                     Rgb(colors::kLightGrey));
   QPainter painter(&image_);
   if (clipped_)
     painter.setClipRegion(clip_);
@@ -201,12 +427,16 @@ void QtSurface::Bitmap(std::string_view name, int x, int y) {
   // Copied pixel by pixel (the old BitBlt), inside the clip; a transparent pixel of the picture,
   // if it has any, lets the background show. No QPainter: its drawImage would convert the
   // picture on a pool of threads at every paint.
-  const QRect target = QRect(x, y, picture.width(), picture.height()) & image_.rect();
-  auto copy = [&](const QRect& area) {
-    for (int row = area.top(); row <= area.bottom(); ++row) {
+  const Canvas canvas(*this);
+  for (const Box& box : canvas.boxes()) {
+    const int left = std::max(box.left, x);
+    const int top = std::max(box.top, y);
+    const int right = std::min(box.right, x + picture.width());
+    const int bottom = std::min(box.bottom, y + picture.height());
+    for (int row = top; row < bottom; ++row) {
       const auto* from = reinterpret_cast<const QRgb*>(picture.constScanLine(row - y));
-      auto* to = reinterpret_cast<QRgb*>(image_.scanLine(row));
-      for (int col = area.left(); col <= area.right(); ++col) {
+      QRgb* to = canvas.Row(row);
+      for (int col = left; col < right; ++col) {
         const QRgb p = from[col - x];
         const int alpha = qAlpha(p);
         if (alpha == 255) {
@@ -218,15 +448,6 @@ void QtSurface::Bitmap(std::string_view name, int x, int y) {
         }
       }
     }
-  };
-  if (!clipped_) {
-    copy(target);
-    return;
-  }
-  for (const QRect& c : clip_) {
-    const QRect area = target & c;
-    if (!area.isEmpty())
-      copy(area);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QRegion>
 #include <string_view>
+#include <vector>
 
 #include "shell/surface.h"
 
@@ -36,10 +37,13 @@ namespace varnel::qt {
 //
 // Text: the built-in font (qt_font.h) at the text's top-left corner, in an opaque light-grey cell
 // of the text's advance width × the line height (15 px), spaces included, filled before the
-// glyphs are drawn; glyphs are not clipped to the cell. Characters are single bytes (Latin-1),
-// as the old platform's were. A space is drawn as a figure space (U+2007), as wide as a digit
-// (8 px), so that a text padded with spaces (" 7 " over "27 ", "  7" over "130") covers the
-// longer one it replaces.
+// glyphs are drawn; glyphs are not clipped to the cell. The glyphs are those QPainter::drawText
+// draws with the font, rendered once per character and then copied: with kerning off and hinted
+// whole-pixel advances, a text is exactly its characters side by side, but for the font's
+// ligatures ("fi", "fl"), and a text with one of those is drawn by QPainter itself. Characters
+// are single bytes (Latin-1), as the old platform's were. A space is drawn as a figure space
+// (U+2007), as wide as a digit (8 px), so that a text padded with spaces (" 7 " over "27 ", "  7"
+// over "130") covers the longer one it replaces.
 //
 // Bitmap: the picture resource ":/varnel/<name in lower case>.png" ("BITMAP_1" →
 // :/varnel/bitmap_1.png), unscaled; nothing is drawn for a missing picture.
@@ -57,13 +61,20 @@ class QtSurface : public Surface {
   static QRect TextCell(std::string_view text);
 
  private:
-  // Fills the pixels l..r-1, t..b-1 (inside the clip and the image).
-  void Fill(int l, int t, int r, int b, Color color);
-  void FillSpan(int x, int y, bool vertical, int width, Color color);
+  // A rectangle that may be painted, right and bottom exclusive.
+  struct Box {
+    int left, top, right, bottom;
+  };
+  class Canvas;  // the image's pixels during one drawing call (qt_surface.cpp)
+
+  // Through QPainter, for a text with a character the glyph cache does not hold.
+  void PaintedText(int x, int y, std::string_view text, Color color);
 
   QImage& image_;
   QRegion clip_;
   bool clipped_;
+  // The clip's rectangles within the image (the whole image when unclipped).
+  std::vector<Box> boxes_;
 };
 
 }  // namespace varnel::qt

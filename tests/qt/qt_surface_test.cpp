@@ -6,12 +6,16 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <QResource>
 #include <QSet>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "qt/qt_test_app.h"
+#include "shell/application.h"
+#include "shell/fake_platform.h"
 #include "shell/main_window.h"
 #include "shell/qt/qt_font.h"
 
@@ -308,6 +312,161 @@ TEST_F(QtSurfaceTest, PaddedTextOverALongerOneLeavesNoTrace) {
     QImage alone = Clean();
     QtSurface(alone).Text(100, 200, c.padded, colors::kRed);
     EXPECT_EQ(image, alone) << "'" << c.padded << "' over '" << c.longer << "'";
+  }
+}
+
+// A text the way QPainter draws it, which the surface's copied glyphs must reproduce: the cell
+// filled by QPainter, then drawText with every space a figure space.
+void PaintText(QImage& image, int x, int y, std::string_view text, Color color,
+               const QRegion& clip = QRegion()) {
+  QString s = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  s.replace(QLatin1Char(' '), QChar(0x2007));
+  const QFontMetrics metrics(Font());
+  QPainter painter(&image);
+  if (!clip.isEmpty())
+    painter.setClipRegion(clip);
+  painter.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()),
+                   QColor(0xC0, 0xC0, 0xC0));
+  painter.setFont(Font());
+  painter.setPen(QColor(color.r, color.g, color.b));
+  painter.drawText(QPoint(x, y + metrics.ascent()), s);
+}
+
+// The first column in which two pictures of one size differ, or -1.
+int FirstDifferentColumn(const QImage& a, const QImage& b) {
+  if (a == b)
+    return -1;
+  for (int x = 0; x < a.width(); ++x) {
+    for (int y = 0; y < a.height(); ++y) {
+      if (a.pixel(x, y) != b.pixel(x, y))
+        return x;
+    }
+  }
+  return -1;
+}
+
+// The printable Latin-1 characters.
+std::vector<char> Printable() {
+  std::vector<char> printable;
+  for (int c = 0x20; c <= 0xFF; ++c) {
+    if (c < 0x7F || c >= 0xA0)
+      printable.push_back(static_cast<char>(c));
+  }
+  return printable;
+}
+
+// Every printable character next to every other on either side: if the font's shaping looked at
+// a neighbour (kerning, a ligature) or a glyph's pixels depended on where it stands, a pair
+// would come out different from QPainter's.
+TEST_F(QtSurfaceTest, TextIsPixelForPixelWhatQPainterDrawsForEveryPairOfCharacters) {
+  const std::vector<char> printable = Printable();
+  const Color palette[] = {colors::kBlack, colors::kDarkRed, colors::kBlue, colors::kLightGrey};
+  QImage wide(7000, 40, QImage::Format_RGB32);
+  for (size_t i = 0; i < printable.size(); ++i) {
+    std::string text;
+    for (const char other : printable) {
+      text += printable[i];
+      text += other;
+    }
+    const Color color = palette[i % std::size(palette)];
+    const QFontMetrics metrics(Font());
+    const QString drawn = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()))
+                              .replace(QLatin1Char(' '), QChar(0x2007));
+    ASSERT_EQ(QtSurface::TextCell(text).size(),
+              QSize(metrics.horizontalAdvance(drawn), metrics.height()))
+        << "around " << static_cast<int>(static_cast<unsigned char>(printable[i]));
+    ASSERT_LT(QtSurface::TextCell(text).width() + 8, wide.width());
+
+    const int left = 3 + static_cast<int>(i % 5);
+    wide.fill(kRed);
+    QtSurface(wide).Text(left, 9, text, color);
+    QImage expected(wide.size(), QImage::Format_RGB32);
+    expected.fill(kRed);
+    PaintText(expected, left, 9, text, color);
+    const int column = FirstDifferentColumn(wide, expected);
+    size_t at = 0;  // the character drawn at that column
+    while (column >= 0 && at + 1 < text.size() &&
+           left + QtSurface::TextCell(text.substr(0, at + 1)).width() <= column)
+      ++at;
+    EXPECT_EQ(column, -1) << "near \"" << text.substr(at == 0 ? 0 : at - 1, 3) << "\"";
+  }
+}
+
+// The font's ligatures: "fi" and "fl", and "ffi" and "ffl", whose pairs "ff" are not one.
+TEST_F(QtSurfaceTest, LigaturesAreWhatQPainterDraws) {
+  for (const char* text : {"fi", "fl", "ff", "ffi", "ffl", "fff", "office", "baffle", "fluffy",
+                           "Profile of fifty fjords", "fi fl ffi"}) {
+    image = Clean();
+    QtSurface(image).Text(10, 10, text, colors::kBlack);
+    QImage expected = Clean();
+    PaintText(expected, 10, 10, text, colors::kBlack);
+    EXPECT_EQ(FirstDifferentColumn(image, expected), -1) << text;
+  }
+}
+
+TEST_F(QtSurfaceTest, ClippedTextAndTextOffTheImageAreWhatQPainterDraws) {
+  const std::string text = "Regression Factor -0.0123 (45 %) 'OVERDUE' jygq";
+  const QRegion clip = QRegion(0, 0, 120, 14) + QRegion(60, 14, 13, 300) + QRegion(150, 0, 3, 440) +
+                       QRegion(200, 5, 400, 6) + QRegion(0, 430, 640, 10);
+  struct Place {
+    int x;
+    int y;
+  };
+  for (const Place at : {Place{-5, -7}, Place{2, 3}, Place{500, 200}, Place{20, 431},
+                         Place{-40, 100}, Place{630, 50}}) {
+    for (const QRegion& region : {QRegion(), clip}) {
+      image = Clean();
+      QtSurface(image, region).Text(at.x, at.y, text, colors::kDarkGreen);
+      QImage expected = Clean();
+      PaintText(expected, at.x, at.y, text, colors::kDarkGreen, region);
+      EXPECT_EQ(image, expected) << at.x << "," << at.y << (region.isEmpty() ? "" : " clipped");
+    }
+  }
+}
+
+// The screens' own drawing with every text through QPainter and everything else as the surface
+// draws it.
+class PaintedTextSurface : public Surface {
+ public:
+  explicit PaintedTextSurface(QImage& image) : image_(image), rest_(image) {}
+  void Line(int x1, int y1, int x2, int y2, PenStyle style, int width, Color color) override {
+    rest_.Line(x1, y1, x2, y2, style, width, color);
+  }
+  void Frame(int x1, int y1, int x2, int y2, int width, Color color) override {
+    rest_.Frame(x1, y1, x2, y2, width, color);
+  }
+  void FilledFrame(int left, int top, int right, int bottom, int width, Color color) override {
+    rest_.FilledFrame(left, top, right, bottom, width, color);
+  }
+  void Text(int x, int y, std::string_view text, Color color) override {
+    if (!text.empty())
+      PaintText(image_, x, y, text, color);
+    ++texts;
+  }
+  void Bitmap(std::string_view name, int x, int y) override { rest_.Bitmap(name, x, y); }
+
+  int texts = 0;
+
+ private:
+  QImage& image_;
+  QtSurface rest_;
+};
+
+TEST_F(QtSurfaceTest, EveryScreenPaintsTheSamePixelsAsWithQPainterText) {
+  // The screens with texts that the main window opens, on the supplied history.
+  for (const int launcher : {1000, 1001, 1002, 1003, 1005, 1008}) {
+    FakePlatform platform;
+    Application app(platform, DrawHistory::Supplied());
+    app.Start();
+    app.Command(app.mainWindow(), launcher);
+    image = Clean();
+    QtSurface surface(image);
+    app.Paint(app.activeWindow(), surface);
+    QImage expected = Clean();
+    PaintedTextSurface reference(expected);
+    app.Paint(app.activeWindow(), reference);
+    EXPECT_GT(reference.texts, 0) << "screen " << launcher;
+    EXPECT_EQ(image, expected) << "screen " << launcher;
   }
 }
 

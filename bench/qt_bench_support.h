@@ -1,0 +1,75 @@
+#pragma once
+
+// What the benchmarks that paint through the Qt surface share: the application object the font
+// needs, and a platform whose every window draws into one image, as the Qt platform keeps one
+// picture per window.
+
+#include <QApplication>
+#include <QColor>
+#include <QImage>
+#include <memory>
+#include <string_view>
+
+#include "history/draw_history.h"
+#include "shell/application.h"
+#include "shell/platform.h"
+#include "shell/qt/qt_setup.h"
+#include "shell/qt/qt_surface.h"
+
+namespace varnel::bench {
+
+// The texts need the program's font, which needs an application object. It is never destroyed:
+// tearing it down among the other statics at exit crashes.
+inline QApplication& BenchApp() {
+  static QApplication* app = [] {
+    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
+      return existing;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "varnel-bench-qt";
+    static char* argv[] = {name, nullptr};
+    auto* created = new QApplication(argc, argv);
+    qt::SetUpApplication(*created);
+    return created;
+  }();
+  return *app;
+}
+
+// A window host whose picture is one image.
+class ImageHost : public WindowHost {
+ public:
+  explicit ImageHost(QImage& image) : image_(image) {}
+  void Invalidate(const Rect&) override {}
+  std::unique_ptr<Surface> DrawNow() override { return std::make_unique<qt::QtSurface>(image_); }
+  void SetMenuItemEnabled(int, bool) override {}
+  void RunDialog(std::string_view) override {}
+
+ private:
+  QImage& image_;
+};
+
+class ImagePlatform : public Platform {
+ public:
+  std::unique_ptr<WindowHost> Show(MainWindow&) override {
+    return std::make_unique<ImageHost>(image);
+  }
+  ClockReading TimeOfDay() override { return {0, 0, 0, 0}; }
+  void Quit() override {}
+
+  QImage image{640, 440, QImage::Format_RGB32};
+};
+
+// The supplied history with the screen of `launcher` open on a light-grey picture.
+struct Screen {
+  explicit Screen(int launcher) {
+    platform.image.fill(QColor(0xC0, 0xC0, 0xC0));
+    app.Start();
+    app.Command(app.mainWindow(), launcher);
+  }
+  QApplication& qtApp = BenchApp();  // first, before anything else is built
+  ImagePlatform platform;
+  Application app{platform, DrawHistory::Supplied()};
+};
+
+}  // namespace varnel::bench
