@@ -217,7 +217,7 @@ struct DialogPicture {
 DialogPicture Picture(QDialog& dialog, QWidget* page) {
   dialog.ensurePolished();
   const QImage body = dialog.grab().toImage();
-  const QFont font = varnel::qt::Font();
+  const QFont font = varnel::qt::WidgetFont();
   const int caption = QFontMetrics(font).height() + 6;
   QImage framed(body.width() + 2, body.height() + caption + 1, QImage::Format_RGB32);
   framed.fill(Qt::black);

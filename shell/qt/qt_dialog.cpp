@@ -32,7 +32,7 @@ DialogUnits DialogUnitsOf(const QFont& font) {
 }
 
 QFont DialogFont(const DialogResource& resource) {
-  return resource.largeFont ? LargeFont() : Font();
+  return resource.largeFont ? LargeFont() : WidgetFont();
 }
 
 std::unique_ptr<QDialog> BuildDialog(const DialogResource& resource, QWidget* parent,

@@ -10,13 +10,20 @@
 namespace varnel::qt {
 namespace {
 
-QString& Family() {
-  static QString family;
-  return family;
+struct Faces {
+  bool loaded = false;
+  QString family = QStringLiteral("DejaVu Sans");
+};
+
+Faces& TheFaces() {
+  static Faces faces;
+  return faces;
 }
 
-QFont MakeFont(const QString& family) {
+QFont MakeFont(const QString& family, const QString& style) {
   QFont font(family);
+  if (!style.isEmpty())
+    font.setStyleName(style);
   font.setPixelSize(kFontPixelSize);
   // No antialiasing and a fixed (full) hinting: the glyphs are plain pixels, the advances whole
   // pixels, and neither depends on the desktop's font settings.
@@ -27,22 +34,17 @@ QFont MakeFont(const QString& family) {
   return font;
 }
 
-QFont& TheFont() {
-  static QFont font = MakeFont(Family().isEmpty() ? QStringLiteral("DejaVu Sans") : Family());
+QFont& DrawingFont() {
+  static QFont font = MakeFont(TheFaces().family, QStringLiteral("Condensed"));
   return font;
 }
 
-}  // namespace
-
-bool LoadFont() {
-  if (!Family().isEmpty())
-    return true;
-  InitResources();
-  // The font is stored uncompressed among the resources, so Qt and FreeType can read it where
-  // it lies in the program's image instead of a copy.
-  const QResource resource(QStringLiteral(":/varnel/fonts/DejaVuSans.ttf"));
+// Registers one face stored uncompressed among the resources, so that Qt and FreeType read it
+// where it lies in the program's image instead of a copy. Returns its family, empty on failure.
+QString AddFace(const QString& path) {
+  const QResource resource(path);
   if (!resource.isValid())
-    return false;
+    return {};
   const QByteArray data =
       resource.compressionAlgorithm() == QResource::NoCompression
           ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
@@ -50,19 +52,36 @@ bool LoadFont() {
           : resource.uncompressedData();
   const int id = QFontDatabase::addApplicationFontFromData(data);
   const QStringList families = QFontDatabase::applicationFontFamilies(id);
-  if (id < 0 || families.isEmpty())
+  return id < 0 || families.isEmpty() ? QString() : families.front();
+}
+
+}  // namespace
+
+bool LoadFont() {
+  Faces& faces = TheFaces();
+  if (faces.loaded)
+    return true;
+  InitResources();
+  const QString regular = AddFace(QStringLiteral(":/varnel/fonts/DejaVuSans.ttf"));
+  const QString condensed = AddFace(QStringLiteral(":/varnel/fonts/DejaVuSansCondensed.ttf"));
+  if (regular.isEmpty() || condensed.isEmpty())
     return false;
-  Family() = families.front();
-  TheFont() = MakeFont(Family());
+  faces.loaded = true;
+  faces.family = condensed;  // both faces belong to one family
+  DrawingFont() = MakeFont(faces.family, QStringLiteral("Condensed"));
   return true;
 }
 
 const QFont& Font() {
-  return TheFont();
+  return DrawingFont();
+}
+
+QFont WidgetFont() {
+  return MakeFont(TheFaces().family, QStringLiteral("Book"));
 }
 
 QFont LargeFont() {
-  QFont font = TheFont();
+  QFont font = WidgetFont();
   font.setPointSize(10);
   return font;
 }

@@ -30,7 +30,7 @@ void SetUpApplication(QApplication& app) {
   palette.setColor(QPalette::Window, lightGrey);
   palette.setColor(QPalette::Button, lightGrey);
   app.setPalette(palette);
-  QApplication::setFont(Font());
+  QApplication::setFont(WidgetFont());
   const QImage icon = LoadPng(QStringLiteral(":/varnel/vn_icon.png"));
   if (!icon.isNull())
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));

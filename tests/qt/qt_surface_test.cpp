@@ -257,7 +257,7 @@ TEST_F(QtSurfaceTest, AFrameDrawnAgainInLightGreyLeavesNoTrace) {
 TEST_F(QtSurfaceTest, TextSitsInAnOpaqueCellOfItsAdvanceTimesTheLineHeight) {
   const QRect digit = QtSurface::TextCell("0");
   EXPECT_EQ(digit.height(), 15);
-  EXPECT_EQ(digit.width(), 8);
+  EXPECT_EQ(digit.width(), 7);
   for (const char* d : {"1", "2", "3", "4", "5", "6", "7", "8", "9", " "}) {
     EXPECT_EQ(QtSurface::TextCell(d).width(), digit.width()) << "'" << d << "'";
   }
@@ -302,8 +302,11 @@ TEST_F(QtSurfaceTest, PaddedTextOverALongerOneLeavesNoTrace) {
     std::string longer;
     std::string padded;
   };
-  for (const Case& c : {Case{"27 ", " 7 "}, Case{"130", "  7"}, Case{"-0.0123", " 0.5   "},
-                        Case{"Past 130 Draws", "Past 15       "}, Case{"Wednesday", "May      "}}) {
+  for (const Case& c :
+       {Case{"27 ", " 7 "}, Case{"130", "  7"}, Case{"-0.0123", " 0.5   "},
+        Case{"        Past  130  Draws                ",
+             "        Past  15  Draws                  "},
+        Case{"        September  1997        ", "           May  1992           "}}) {
     ASSERT_GE(QtSurface::TextCell(c.padded).width(), QtSurface::TextCell(c.longer).width())
         << "'" << c.padded << "' does not cover '" << c.longer << "'";
     image = Clean();
@@ -502,21 +505,29 @@ TEST_F(QtSurfaceTest, BitmapIsCopiedUnscaledAtItsTopLeftCorner) {
 namespace varnel::qt {
 namespace {
 
-TEST(QtFont, IsTheBuiltInDejaVuSansAt13PixelsWithoutAntialiasing) {
+TEST(QtFont, ScreensDrawDejaVuSansCondensedAndWidgetsDejaVuSansAt13Pixels) {
   testing::TestApp();
   ASSERT_TRUE(LoadFont());
-  const QResource resource(QStringLiteral(":/varnel/fonts/DejaVuSans.ttf"));
-  ASSERT_TRUE(resource.isValid());
-  EXPECT_EQ(resource.compressionAlgorithm(), QResource::NoCompression);  // read in place
+  for (const char* face :
+       {":/varnel/fonts/DejaVuSans.ttf", ":/varnel/fonts/DejaVuSansCondensed.ttf"}) {
+    const QResource resource(QString::fromLatin1(face));
+    ASSERT_TRUE(resource.isValid()) << face;
+    EXPECT_EQ(resource.compressionAlgorithm(), QResource::NoCompression);  // read in place
+  }
   const QFontInfo info(Font());
   EXPECT_EQ(info.family(), QStringLiteral("DejaVu Sans"));
+  EXPECT_EQ(info.styleName(), QStringLiteral("Condensed"));
+  const QFontInfo widgets(WidgetFont());
+  EXPECT_EQ(widgets.family(), QStringLiteral("DejaVu Sans"));
+  EXPECT_EQ(widgets.styleName(), QStringLiteral("Book"));
+  EXPECT_EQ(widgets.pixelSize(), 13);
   EXPECT_EQ(info.pixelSize(), 13);
   EXPECT_TRUE(Font().styleStrategy() & QFont::NoAntialias);
   const QFontMetrics metrics(Font());
   EXPECT_EQ(metrics.height(), 15);
   EXPECT_EQ(metrics.ascent(), 12);
-  EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("0123456789")), 80);
-  EXPECT_EQ(QtSurface::TextCell("Frequency Analyzer").width(), 129);  // ~7 px a character
+  EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("0123456789")), 70);
+  EXPECT_EQ(QtSurface::TextCell("Frequency Analyzer").width(), 117);  // ~6.5 px a character
 }
 
 }  // namespace
