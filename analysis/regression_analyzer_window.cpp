@@ -96,9 +96,7 @@ RegressionFigures ComputeRegressionFigures(const DrawHistory& history, int teste
 
 RegressionAnalyzerWindow::RegressionAnalyzerWindow(Application& app)
     : ScreenWindow(app, screens::kRegressionAnalyzer, "Regression Analyzer", "menu2") {
-  AddButton({1015, "Number DOWN", 7, 395, 208, 40});
-  AddButton({1016, "Number UP", 215, 395, 208, 40});
-  AddButton({1013, "Exit", 423, 395, 209, 40});
+  AddNumberButtons("Number DOWN", 1013);
   state().timePeriod = 1;
 }
 

@@ -65,9 +65,7 @@ std::string_view SkipPeriodLabel(int timePeriod) {
 
 SkippingHabitWindow::SkippingHabitWindow(Application& app)
     : ScreenWindow(app, screens::kSkippingHabit, "Skipping Habit Table", "menu9") {
-  AddButton({1015, "Number DN", 7, 395, 208, 40});
-  AddButton({1016, "Number UP", 215, 395, 208, 40});
-  AddButton({1013, "Exit", 423, 395, 209, 40});
+  AddNumberButtons("Number DN", 1013);
   state().timePeriod = 1;
 }
 

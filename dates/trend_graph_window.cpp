@@ -37,9 +37,7 @@ TrendGraphFigures ComputeTrendGraphFigures(const DrawHistory& history, int selec
 
 TrendGraphWindow::TrendGraphWindow(Application& app)
     : ScreenWindow(app, screens::kTrendGraph, "Trend Graph", "menu_2") {
-  AddButton({1015, "Number DN", 7, 395, 208, 40});
-  AddButton({1016, "Number UP", 215, 395, 208, 40});
-  AddButton({1017, "Exit", 423, 395, 209, 40});
+  AddNumberButtons("Number DN", 1017);
 }
 
 void TrendGraphWindow::Paint(Surface& surface) {

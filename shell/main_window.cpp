@@ -246,6 +246,12 @@ ScreenWindow::ScreenWindow(Application& app, int screenState, std::string title,
   SetMenu(menuName);
 }
 
+void ScreenWindow::AddNumberButtons(std::string downText, int exitId) {
+  AddButton({1015, std::move(downText), 7, 395, 208, 40});
+  AddButton({1016, "Number UP", 215, 395, 208, 40});
+  AddButton({exitId, "Exit", 423, 395, 209, 40});
+}
+
 void ScreenWindow::AddPeriodButtons() {
   AddButton({717, "260 Draws", 7, 395, 104, 40});
   AddButton({718, "130 Draws", 111, 395, 104, 40});

@@ -103,6 +103,8 @@ class ScreenWindow : public MainWindow {
 
   // The row of period buttons "260 Draws" .. "15 Draws" (717..721) and "Exit" along the bottom.
   void AddPeriodButtons();
+  // The row "Number DOWN" (or "Number DN", 1015), "Number UP" (1016) and an Exit (1013 or 1017).
+  void AddNumberButtons(std::string downText, int exitId);
 };
 
 }  // namespace varnel
