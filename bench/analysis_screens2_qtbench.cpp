@@ -10,16 +10,8 @@
 namespace varnel {
 namespace {
 
+using bench::FullPaint;
 using bench::Screen;
-
-void FullPaint(benchmark::State& state, int launcher) {
-  Screen screen(launcher);
-  for (auto _ : state) {
-    qt::QtSurface surface(screen.platform.image);
-    screen.app.Paint(screen.app.activeWindow(), surface);
-  }
-  benchmark::DoNotOptimize(screen.platform.image.constBits());
-}
 
 void Update(benchmark::State& state, int launcher, int command) {
   Screen screen(launcher);

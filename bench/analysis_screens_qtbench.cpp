@@ -11,14 +11,8 @@ namespace {
 
 using bench::Screen;
 
-void QtPaint(benchmark::State& state, int launcher) {
-  Screen screen(launcher);
-  for (auto _ : state) {
-    qt::QtSurface surface(screen.platform.image);
-    screen.app.Paint(screen.app.activeWindow(), surface);
-    benchmark::DoNotOptimize(screen.platform.image.constBits());
-  }
-}
+constexpr auto QtPaint = bench::FullPaint;
+
 BENCHMARK_CAPTURE(QtPaint, FrequencyAnalyzer, 1000);
 BENCHMARK_CAPTURE(QtPaint, RegressionAnalyzer, 1001);
 BENCHMARK_CAPTURE(QtPaint, ConjunctionAnalyzer, 1002);

@@ -4,6 +4,8 @@
 // needs, and a platform whose every window draws into one image, as the Qt platform keeps one
 // picture per window.
 
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QColor>
 #include <QImage>
@@ -71,5 +73,15 @@ struct Screen {
   ImagePlatform platform;
   Application app{platform, DrawHistory::Supplied()};
 };
+
+// Times the full paint of the screen a launcher opens into the Qt surface.
+inline void FullPaint(benchmark::State& state, int launcher) {
+  Screen screen(launcher);
+  for (auto _ : state) {
+    qt::QtSurface surface(screen.platform.image);
+    screen.app.Paint(screen.app.activeWindow(), surface);
+    benchmark::DoNotOptimize(screen.platform.image.constBits());
+  }
+}
 
 }  // namespace varnel::bench
