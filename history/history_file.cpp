@@ -1,43 +1,98 @@
 #include "history/history_file.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <vector>
 
 namespace varnel {
 namespace {
 
+constexpr std::string_view kEndLineStart = "# end ";
+constexpr std::string_view kEndLineForm = "# end COUNT draws crc32 CHECKSUM";
+
+constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
+  std::array<std::uint32_t, 256> table{};
+  for (std::uint32_t n = 0; n < 256; ++n) {
+    std::uint32_t c = n;
+    for (int k = 0; k < 8; ++k)
+      c = (c & 1u) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    table[n] = c;
+  }
+  return table;
+}
+constexpr std::array<std::uint32_t, 256> kCrcTable = MakeCrcTable();
+
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// One draw line: five numbers 1..39, pairwise different, single spaces between them. Returns an
-// empty string when the line is good, otherwise what is wrong with it.
+bool AllDigits(std::string_view text) {
+  for (char c : text) {
+    if (!IsDigit(c))
+      return false;
+  }
+  return !text.empty();
+}
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+// A piece of a line as a message shows it: in quotes, bytes that are not printable as \xNN, and
+// cut after `shown` characters, so that a binary file gives a readable message.
+std::string Quoted(std::string_view text, std::size_t shown = 20) {
+  std::string out = "\"";
+  for (std::size_t i = 0; i < text.size() && i < shown; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += kHexDigits[c >> 4];
+      out += kHexDigits[c & 0xF];
+    }
+  }
+  if (text.size() > shown)
+    out += "...";
+  return out + "\"";
+}
+
+// One draw line: five numbers 1..39 written without leading zeros (as the program writes them),
+// pairwise different, single spaces between them. Returns an empty string when the line is good,
+// otherwise what is wrong with it.
 std::string ParseDrawLine(std::string_view line, Draw& draw) {
   if (line.empty())
     return "the line is empty; five numbers were expected";
   if (line.back() == '\r')
     return "the line ends in a carriage return; only plain newlines are used";
+  const std::string spaces = "the numbers must be separated by single spaces";
+  if (line.find('\t') != std::string_view::npos)
+    return spaces + " (found a tab)";
+  if (line.front() == ' ')
+    return spaces + " (the line starts with a space)";
+  if (line.back() == ' ')
+    return spaces + " (the line ends with a space)";
+  if (line.find("  ") != std::string_view::npos)
+    return spaces + " (found two spaces in a row)";
+
   std::vector<std::string_view> fields;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t space = line.find(' ', start);
-    fields.push_back(
-        line.substr(start, space == std::string_view::npos ? line.npos : space - start));
-    if (space == std::string_view::npos)
-      break;
+  for (std::size_t start = 0; start <= line.size();) {
+    const std::size_t space = std::min(line.find(' ', start), line.size());
+    fields.push_back(line.substr(start, space - start));
     start = space + 1;
   }
   for (std::string_view field : fields) {
-    if (field.empty())
-      return "the numbers must be separated by single spaces";
+    if (!AllDigits(field))
+      return Quoted(field) + " is not a number; only the digits 0 to 9 may be used";
   }
   if (fields.size() != static_cast<std::size_t>(kNumbersPerDraw)) {
-    return "it holds " + std::to_string(fields.size()) + " entries; five numbers were expected";
+    return "the line holds " + std::to_string(fields.size()) +
+           (fields.size() == 1 ? " number" : " numbers") + "; a draw has five numbers";
   }
   for (int j = 0; j < kNumbersPerDraw; ++j) {
     const std::string_view field = fields[static_cast<std::size_t>(j)];
-    for (char c : field) {
-      if (!IsDigit(c))
-        return "\"" + std::string(field) + "\" is not a number";
+    if (field.size() > 1 && field.front() == '0') {
+      return Quoted(field) +
+             " has a leading zero; the numbers 1 to 39 are written without leading zeros";
     }
     // Three digits or more can only be out of range; no need to convert them.
     int value = 100;
@@ -46,9 +101,8 @@ std::string ParseDrawLine(std::string_view line, Draw& draw) {
       for (char c : field)
         value = value * 10 + (c - '0');
     }
-    if (value < 1 || value > kHighestNumber) {
+    if (value < 1 || value > kHighestNumber)
       return "the number " + std::string(field) + " is outside 1 to 39";
-    }
     for (int k = 0; k < j; ++k) {
       if (draw.slots[static_cast<std::size_t>(k)] == value)
         return "the number " + std::to_string(value) + " appears twice";
@@ -58,12 +112,60 @@ std::string ParseDrawLine(std::string_view line, Draw& draw) {
   return {};
 }
 
+struct EndLine {
+  long long draws = 0;
+  std::uint32_t crc = 0;
+};
+
+// "# end COUNT draws crc32 CHECKSUM", COUNT in decimal without leading zeros, CHECKSUM eight
+// lower-case hex digits: exactly what HistoryFileEndLine writes.
+std::optional<EndLine> ParseEndLine(std::string_view line) {
+  if (!line.starts_with(kEndLineStart))
+    return {};
+  line.remove_prefix(kEndLineStart.size());
+  const std::size_t space = line.find(' ');
+  const std::string_view count = line.substr(0, space);
+  if (space == std::string_view::npos || !AllDigits(count) || count.size() > 9 ||
+      (count.size() > 1 && count.front() == '0')) {
+    return {};
+  }
+  line.remove_prefix(space);
+  constexpr std::string_view kMiddle = " draws crc32 ";
+  if (!line.starts_with(kMiddle))
+    return {};
+  line.remove_prefix(kMiddle.size());
+  if (line.size() != 8)
+    return {};
+  for (char c : line) {
+    if (!IsDigit(c) && !(c >= 'a' && c <= 'f'))
+      return {};
+  }
+  EndLine end;
+  std::from_chars(count.data(), count.data() + count.size(), end.draws);
+  std::from_chars(line.data(), line.data() + line.size(), end.crc, 16);
+  return end;
+}
+
 }  // namespace
+
+std::uint32_t Crc32(std::string_view bytes) {
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (char b : bytes)
+    c = kCrcTable[(c ^ static_cast<unsigned char>(b)) & 0xFFu] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+std::string HistoryFileEndLine(int draws, std::uint32_t crc) {
+  std::string hex(8, '0');
+  for (std::size_t i = 0; i < hex.size(); ++i)
+    hex[hex.size() - 1 - i] = kHexDigits[(crc >> (4 * i)) & 0xFu];
+  return std::string(kEndLineStart) + std::to_string(draws) + " draws crc32 " + hex;
+}
 
 std::string FormatHistoryFile(const DrawHistory& history) {
   std::string text(kHistoryFileHeader);
   text += '\n';
-  text.reserve(text.size() + static_cast<std::size_t>(history.drawCount()) * 15);
+  text.reserve(text.size() + static_cast<std::size_t>(history.drawCount()) * 15 + 40);
   for (const Draw& draw : history.ArchiveView()) {
     for (int j = 1; j <= kNumbersPerDraw; ++j) {
       if (j > 1)
@@ -72,6 +174,8 @@ std::string FormatHistoryFile(const DrawHistory& history) {
     }
     text += '\n';
   }
+  text += HistoryFileEndLine(history.drawCount(), Crc32(text));
+  text += '\n';
   return text;
 }
 
@@ -89,29 +193,62 @@ std::optional<DrawHistory> ParseHistoryFile(std::string_view text, std::string* 
     return refuse("the file does not end with a complete line; it may have been cut short");
 
   std::vector<Draw> archive;
+  bool withEndLine = true;
+  std::optional<EndLine> end;
   int lineNumber = 0;
   std::size_t start = 0;
   while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    const std::string_view line = text.substr(start, end - start);
-    start = end + 1;
+    const std::size_t lineEnd = text.find('\n', start);
+    const std::string_view line = text.substr(start, lineEnd - start);
+    const std::size_t lineStart = start;
+    start = lineEnd + 1;
     ++lineNumber;
     if (lineNumber == 1) {
-      if (line != kHistoryFileHeader) {
+      if (line == kHistoryFileHeaderV1) {
+        withEndLine = false;
+      } else if (line.starts_with(kHistoryFileHeader.substr(0, kHistoryFileHeader.size() - 1)) &&
+                 line != kHistoryFileHeader) {
+        return refuse("line 1 reads " + Quoted(line, 60) +
+                      ": the file was written by another version of the program, which this "
+                      "version cannot read");
+      } else if (line != kHistoryFileHeader) {
         return refuse("line 1 is not \"" + std::string(kHistoryFileHeader) +
                       "\", so this is not a draw history file of this program");
       }
       continue;
+    }
+    if (withEndLine && line.starts_with(kEndLineStart)) {
+      const std::string where = "line " + std::to_string(lineNumber) + ": ";
+      if (start < text.size())
+        return refuse(where + "the end line must be the last line of the file");
+      end = ParseEndLine(line);
+      if (!end)
+        return refuse(where + "the end line does not read \"" + std::string(kEndLineForm) + "\"");
+      if (end->draws != static_cast<long long>(archive.size())) {
+        return refuse("the end line states " + std::to_string(end->draws) +
+                      " draws, but the file holds " + std::to_string(archive.size()) +
+                      "; it has been cut short or changed");
+      }
+      if (end->crc != Crc32(text.substr(0, lineStart))) {
+        return refuse(
+            "the checksum on the end line does not match the file; it has been changed or "
+            "damaged");
+      }
+      break;
     }
     if (archive.size() >= static_cast<std::size_t>(DrawHistory::kMaxDraws)) {
       return refuse("the file holds more than " + std::to_string(DrawHistory::kMaxDraws) +
                     " draws");
     }
     Draw draw;
-    if (std::string why = ParseDrawLine(line, draw); !why.empty()) {
+    if (std::string why = ParseDrawLine(line, draw); !why.empty())
       return refuse("line " + std::to_string(lineNumber) + ": " + why);
-    }
     archive.push_back(draw);
+  }
+  if (withEndLine && !end) {
+    return refuse("the file ends at line " + std::to_string(lineNumber) +
+                  " without its end line (\"" + std::string(kEndLineForm) +
+                  "\"); it has been cut short");
   }
   std::string why;
   std::optional<DrawHistory> history = DrawHistory::FromArchive(std::move(archive), &why);

@@ -91,7 +91,7 @@ TEST(HistoryStore, ADamagedFileIsMovedAsideUnchangedAndReported) {
     std::string why;
   };
   const Case cases[] = {
-      {"foreign", "name,score\nada,3\n", "is not \"# Varnel Lottery Analyzer draw history v1\""},
+      {"foreign", "name,score\nada,3\n", "is not \"# Varnel Lottery Analyzer draw history v2\""},
       {"cut short", good.left(good.size() - 40), "cut short"},
       {"bad number", QByteArray(good).replace("\n12 15 20 36 39\n", "\n12 15 20 36 93\n"),
        "line 2: the number 93 is outside 1 to 39"},
