@@ -41,12 +41,13 @@ const std::string kTitle = "Enter New Data";
 
 int EntryNumberAt(int clickX, int clickY) {
   // Truncation toward zero, not flooring: a click just left of or above the grid rounds into
-  // column or row 0, as it always has (the accepted click area keeps such clicks out).
-  const int c = static_cast<int>((clickX - 53) / 41.0);
-  const int r = static_cast<int>((clickY - 140) / 39.0);
+  // column or row 0, as it always has (the accepted click area keeps such clicks out). In 64 bits,
+  // so that no coordinate, however far outside, overflows.
+  const long long c = (static_cast<long long>(clickX) - 53) / 41;
+  const long long r = (static_cast<long long>(clickY) - 140) / 39;
   if (c < 0 || c >= kColumns || r < 0 || r >= kRows || kRows * c + r >= kHighestNumber)
     return 0;
-  return kRows * c + r + 1;
+  return static_cast<int>(kRows * c + r + 1);
 }
 
 DataEntryWindow::DataEntryWindow(Application& app)

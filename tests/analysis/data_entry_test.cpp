@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <set>
 #include <string>
 #include <utility>
@@ -212,6 +213,15 @@ TEST(DataEntry, HitTestTruncatesTowardZeroAndKnowsOnlyTheThirtyNineCells) {
       // Truncation, not flooring: just left of or above the grid still counts as column or row 0.
       {20, 150, 1},
       {73, 110, 1},
+      // Coordinates no click gives: nothing overflows (a sanitizer build would stop here).
+      {INT_MIN, INT_MIN, 0},
+      {INT_MIN, 150, 0},
+      {73, INT_MIN, 0},
+      {INT_MIN + 52, INT_MIN + 139, 0},
+      {INT_MAX, INT_MAX, 0},
+      {INT_MAX, 150, 0},
+      {73, INT_MAX, 0},
+      {INT_MIN, INT_MAX, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(EntryNumberAt(c.x, c.y), c.number) << c.x << "," << c.y;
