@@ -1,11 +1,16 @@
 #include "shell/qt/history_store.h"
 
+#include <sys/stat.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <cerrno>
+#include <system_error>
 
 #include "history/history_file.h"
 
@@ -21,6 +26,11 @@ std::string Text(const QString& text) {
   return QDir::toNativeSeparators(text).toStdString();
 }
 
+// The system's words for an errno value ("Permission denied").
+std::string ErrorText(int code) {
+  return std::generic_category().message(code);
+}
+
 }  // namespace
 
 HistoryStore HistoryStore::InUserDataFolder() {
@@ -34,22 +44,56 @@ QString HistoryStore::filePath() const {
 }
 
 HistoryStore::Loaded HistoryStore::Load() {
-  const QString path = filePath();
-  const QFileInfo info(path);
-  if (!info.exists() && !info.isSymLink())
+  // Without a folder there is nothing to read; Save says why it cannot keep anything.
+  if (folder_.isEmpty())
     return {DrawHistory::Supplied(), {}};
+  const QString path = filePath();
+  const std::string shown = Text(path);
+  const std::string nothingSaved =
+      "No change will be saved to disk in this run, so as not to overwrite it. The program "
+      "starts with its built-in history.";
 
+  // Told apart from a missing file: a folder on the way that may not be searched hides whether
+  // a history is there, and the first Save must not write blindly over one.
+  struct stat status {};
+  if (::lstat(QFile::encodeName(path).constData(), &status) != 0) {
+    const int code = errno;
+    if (code == ENOENT || code == ENOTDIR) {
+      RemoveLeftovers();
+      return {DrawHistory::Supplied(), {}};
+    }
+    blocked_ = "at start it could not be found out whether a history is saved in " + shown +
+               ", and saving could overwrite it";
+    const std::string hint =
+        code == EACCES ? " (a folder on its way may not be searched by this user)" : "";
+    return {DrawHistory::Supplied(), "Whether a draw history is saved in " + shown +
+                                         " could not be found out: " + ErrorText(code) + hint +
+                                         ".\n\n" + nothingSaved};
+  }
+  RemoveLeftovers();
+
+  // A file that is there but cannot be read is not damaged: it is left where it is.
+  auto unreadable = [&](const QString& reason) -> Loaded {
+    blocked_ = "the saved history " + shown +
+               " could not be read when the program started, and saving would overwrite it";
+    return {DrawHistory::Supplied(), "The saved draw history " + shown +
+                                         " could not be read: " + reason.toStdString() +
+                                         ".\n\nIt has been left as it is. " + nothingSaved};
+  };
   std::string why;
   std::optional<DrawHistory> history;
+  const QFileInfo info(path);
   QFile file(path);
   if (!info.isFile()) {
     why = "it is not a plain file";
   } else if (info.size() > kMaxFileSize) {
     why = "it is far too large to be a draw history";
   } else if (!file.open(QIODevice::ReadOnly)) {
-    why = "it could not be opened (" + file.errorString().toStdString() + ")";
+    return unreadable(file.errorString());
   } else {
     const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+      return unreadable(file.errorString());
     file.close();
     history = ParseHistoryFile(std::string_view(bytes.constData(), bytes.size()), &why);
   }
@@ -62,14 +106,14 @@ HistoryStore::Loaded HistoryStore::Load() {
   for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
     aside = path + QStringLiteral(".damaged-") + stamp + QStringLiteral("-%1").arg(n);
   const std::string problem =
-      "The saved draw history " + Text(path) + " could not be read: " + why + ".";
+      "The saved draw history " + shown + " could not be read: " + why + ".";
   if (QFile::rename(path, aside)) {
     return {DrawHistory::Supplied(),
             problem + "\n\nThe file has been kept unchanged as " + Text(aside) +
                 ". The program starts with its built-in history; the next Save writes a new "
                 "history file."};
   }
-  blocked_ = "the unreadable history file " + Text(path) +
+  blocked_ = "the unreadable history file " + shown +
              " could not be moved aside, and saving would overwrite it";
   return {DrawHistory::Supplied(),
           problem +
@@ -90,23 +134,47 @@ bool HistoryStore::Save(const DrawHistory& history, std::string* error) {
     return fail("no folder for the program's data could be found");
   if (!QDir().mkpath(folder_))
     return fail("the folder " + Text(folder_) + " could not be created");
+  RemoveLeftovers();
+
+  // Every step is checked, and on any failure the new file is thrown away, so the old one stays
+  // as it was. Unbuffered, each write reaches the file at once and says whether it did: with
+  // Qt's buffer the real write happens inside commit(), and Qt 6.4's commit() put a cut file in
+  // place of the old one without a word when that write failed (a full disk).
   QSaveFile file(filePath());
-  if (!file.open(QIODevice::WriteOnly)) {
-    return fail(Text(filePath()) + " could not be written (" + file.errorString().toStdString() +
-                ")");
-  }
+  auto failed = [&](const QString& reason) {
+    file.cancelWriting();
+    return fail(Text(filePath()) + " could not be written: " + reason.toStdString());
+  };
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    return failed(file.errorString());
   const std::string text = FormatHistoryFile(history);
   const qint64 size = static_cast<qint64>(text.size());
-  if (file.write(text.data(), size) != size) {
-    const std::string reason = file.errorString().toStdString();
-    file.cancelWriting();  // the previous file stays as it was
-    return fail(Text(filePath()) + " could not be written (" + reason + ")");
+  // A short write is tried again for the rest; the retry gives the reason (ENOSPC) if any.
+  for (qint64 done = 0; done < size;) {
+    const qint64 written = file.write(text.data() + done, size - done);
+    if (written <= 0)
+      return failed(file.errorString());
+    done += written;
   }
-  if (!file.commit()) {
-    return fail(Text(filePath()) + " could not be written (" + file.errorString().toStdString() +
-                ")");
-  }
+  if (!file.flush() || file.error() != QFileDevice::NoError)
+    return failed(file.errorString());
+  if (!file.commit())
+    return fail(Text(filePath()) + " could not be written: " + file.errorString().toStdString());
   return true;
+}
+
+void HistoryStore::RemoveLeftovers() const {
+  // QSaveFile writes into "history.txt." plus six letters or digits next to the file (or gives
+  // its unnamed file that name just before the rename); a run killed during a Save leaves it.
+  static const QRegularExpression ours(QStringLiteral("^history\\.txt\\.[A-Za-z0-9]{6}$"));
+  const QDir dir(folder_);
+  const QFileInfoList candidates =
+      dir.entryInfoList({kFileName + QStringLiteral(".??????")},
+                        QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+  for (const QFileInfo& entry : candidates) {
+    if (ours.match(entry.fileName()).hasMatch() && entry.isFile() && !entry.isSymLink())
+      QFile::remove(entry.filePath());
+  }
 }
 
 }  // namespace varnel::qt

@@ -10,8 +10,9 @@ namespace varnel::qt {
 
 // Keeps the draw history between runs in the file history.txt of one folder (normally the
 // user's data folder for the program). Writing replaces the file in one step, so a crash or a
-// full disk leaves the previous file intact. A file that cannot be read as a history is never
-// written over: it is renamed aside and the built-in history is used.
+// full disk leaves the previous file intact. A file that is not a good history is never written
+// over: it is renamed aside and the built-in history is used. A file, or a folder on its way,
+// that may not be read is left alone, and saving is refused for the run.
 class HistoryStore {
  public:
   // The store in the user's data folder (QStandardPaths::AppDataLocation).
@@ -26,18 +27,24 @@ class HistoryStore {
     // Non-empty when the user must be told what happened to the file found (plain words).
     std::string notice;
   };
-  // The history kept in the file; the built-in history when there is none, or when the file is
-  // damaged (which is then moved aside, see above).
+  // The history kept in the file; the built-in history when there is none, when the file is
+  // damaged (which is then moved aside, see above) or when it cannot be read. Removes what
+  // Saves cut off by a crash left behind.
   Loaded Load();
 
   // Writes the whole history, creating the folder if it is missing. False, with the reason in
-  // plain words, when it could not be written.
+  // plain words, when it could not be written; the file is then as it was before.
   bool Save(const DrawHistory& history, std::string* error);
 
  private:
+  // Removes the temporary copies of earlier Saves that never finished (the program was killed
+  // while writing), and nothing else.
+  void RemoveLeftovers() const;
+
   QString folder_;
-  // Set when a damaged file could not be moved aside: saving would destroy it, so saving is
-  // refused with this reason for the rest of the run.
+  // Set when the file found at start could not be read, or was damaged and could not be moved
+  // aside: saving would destroy it, so saving is refused with this reason for the rest of the
+  // run.
   std::optional<std::string> blocked_;
 };
 

@@ -12,9 +12,12 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <memory>
+#include <set>
 #include <string>
 
 #include "history/history_file.h"
+#include "qt/file_faults.h"
 #include "qt/qt_test_app.h"
 #include "shell/application.h"
 #include "shell/qt/qt_platform.h"
@@ -48,6 +51,31 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
 
 QStringList DamagedCopies(const QString& folder) {
   return QDir(folder).entryList({QStringLiteral("history.txt.damaged-*")}, QDir::Files, QDir::Name);
+}
+
+QByteArray FirstLines(const QByteArray& text, int count) {
+  qsizetype end = 0;
+  for (int i = 0; i < count; ++i)
+    end = text.indexOf('\n', end) + 1;
+  return text.left(end);
+}
+
+// Every name in `folder`, hidden ones and links included.
+std::set<QString> Entries(const QString& folder) {
+  const QStringList names =
+      QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  return {names.begin(), names.end()};
+}
+
+QByteArray FileOf(const DrawHistory& history) {
+  return QByteArray::fromStdString(FormatHistoryFile(history));
+}
+
+// The built-in history with one more draw: what a Save after an entry writes.
+DrawHistory OneMore() {
+  DrawHistory history = DrawHistory::Supplied();
+  EXPECT_EQ(history.StoreDraw(261, {2, 11, 17, 30, 33}), StoreResult::kStored);
+  return history;
 }
 
 TEST(HistoryStore, TheUserDataFolderIsTheProgramsOwnAndIsolatedHere) {
@@ -93,6 +121,10 @@ TEST(HistoryStore, ADamagedFileIsMovedAsideUnchangedAndReported) {
   const Case cases[] = {
       {"foreign", "name,score\nada,3\n", "is not \"# Varnel Lottery Analyzer draw history v2\""},
       {"cut short", good.left(good.size() - 40), "cut short"},
+      // The first 300 lines: every line whole, but the end line is gone.
+      {"cut at a line boundary", FirstLines(good, 300), "ends at line 300 without its end line"},
+      {"a number changed", QByteArray(good).replace("\n12 15 20 36 39\n", "\n12 15 20 36 38\n"),
+       "the checksum on the end line does not match the file"},
       {"bad number", QByteArray(good).replace("\n12 15 20 36 39\n", "\n12 15 20 36 93\n"),
        "line 2: the number 93 is outside 1 to 39"},
       {"empty", "", "the file is empty"},
@@ -152,21 +184,236 @@ TEST(HistoryStore, MovingAsideNeverOverwritesAnEarlierCopy) {
 }
 
 TEST(HistoryStore, ADamagedFileThatCannotBeMovedIsNeverWrittenOver) {
-  if (geteuid() == 0)
-    GTEST_SKIP() << "a read-only folder does not stop root from renaming";
   QTemporaryDir dir;
   HistoryStore store(dir.path());
   WriteAll(store.filePath(), "not a history\n");
-  ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
-  const HistoryStore::Loaded loaded = store.Load();
+  HistoryStore::Loaded loaded{DrawHistory::Supplied(), {}};
+  {
+    // A folder in which nothing can be renamed.
+    const testing::ReadOnly readOnly(dir.path());
+    if (!readOnly.why().empty())
+      GTEST_SKIP() << readOnly.why();
+    loaded = store.Load();
+  }
   EXPECT_EQ(loaded.history.drawCount(), 527);
   EXPECT_NE(loaded.notice.find("left as it is"), std::string::npos) << loaded.notice;
-  ASSERT_TRUE(
-      QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
   std::string error;
   EXPECT_FALSE(store.Save(loaded.history, &error));
   EXPECT_NE(error.find("could not be moved aside"), std::string::npos) << error;
   EXPECT_EQ(ReadAll(store.filePath()), "not a history\n");
+  EXPECT_EQ(Entries(dir.path()), std::set<QString>{QStringLiteral("history.txt")});
+}
+
+// A history that may not be read is not a damaged one: it stays where it is, the user is told
+// at start, and nothing is saved over it in this run.
+TEST(HistoryStore, AHistoryThatMayNotBeReadIsLeftAloneAndNeverWrittenOver) {
+  struct Case {
+    const char* name;
+    bool folder;  // the folder may not be searched, else the file may not be read
+    std::string notice;
+  };
+  const Case cases[] = {
+      {"a folder that may not be searched", true,
+       " could not be found out: Permission denied (a folder on its way may not be searched by "
+       "this user)."},
+      {"a file that may not be read", false, " could not be read: Permission denied."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/data");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    HistoryStore store(folder);
+    const QByteArray saved = FileOf(OneMore());
+    WriteAll(store.filePath(), saved);
+    const QString locked = c.folder ? folder : store.filePath();
+    const QFileDevice::Permissions before = QFile::permissions(locked);
+    ASSERT_TRUE(QFile::setPermissions(
+        locked, c.folder ? QFile::ReadOwner | QFile::WriteOwner : QFile::WriteOwner));
+    HistoryStore::Loaded loaded{DrawHistory::Supplied(), {}};
+    {
+      const testing::AsPlainUser plain;
+      if (!plain.why().empty())
+        GTEST_SKIP() << "root's permission override cannot be taken away: " << plain.why();
+      loaded = store.Load();
+    }
+    ASSERT_TRUE(QFile::setPermissions(locked, before));
+
+    EXPECT_EQ(loaded.history.drawCount(), 527);
+    EXPECT_NE(loaded.notice.find(store.filePath().toStdString() + c.notice), std::string::npos)
+        << loaded.notice;
+    EXPECT_NE(loaded.notice.find("No change will be saved to disk in this run"), std::string::npos)
+        << loaded.notice;
+    // Even now that it could be read, this run does not write over it.
+    std::string error;
+    EXPECT_FALSE(store.Save(loaded.history, &error));
+    EXPECT_NE(error.find(store.filePath().toStdString()), std::string::npos) << error;
+    EXPECT_NE(error.find("overwrite it"), std::string::npos) << error;
+    EXPECT_EQ(ReadAll(store.filePath()), saved);
+    EXPECT_EQ(Entries(folder), std::set<QString>{QStringLiteral("history.txt")});
+    // The next start reads it.
+    EXPECT_EQ(HistoryStore(folder).Load().history.drawCount(), 528);
+  }
+}
+
+// A fault that stops a Save, set up in the data folder, with the old file already written.
+struct Fault {
+  std::shared_ptr<void> guard;  // undoes the fault when reset
+  std::string skip;             // why the fault could not be made here
+};
+using MakeFault = std::function<Fault(const QString& folder, const QString& file)>;
+
+// Whatever stops a Save, it says so naming the file and `reason` (the system's words), the old
+// file stays byte for byte, no copy is left behind, and once the fault is gone the next Save
+// succeeds. Returns why the fault could not be made, or nothing when the check ran.
+std::string CheckASaveThatFails(const MakeFault& make, const std::string& reason) {
+  QTemporaryDir dir;
+  const QString folder = dir.path() + QStringLiteral("/data");
+  EXPECT_TRUE(QDir().mkpath(folder));
+  HistoryStore store(folder);
+  Fault fault = make(folder, store.filePath());
+  if (!fault.skip.empty())
+    return fault.skip;
+  const QByteArray old = ReadAll(store.filePath());
+  const std::set<QString> entries = Entries(folder);
+
+  const DrawHistory newer = OneMore();
+  std::string error;
+  EXPECT_FALSE(store.Save(newer, &error));
+  EXPECT_TRUE(error.starts_with(store.filePath().toStdString() + " could not be written: "))
+      << error;
+  EXPECT_NE(error.find(reason), std::string::npos) << error;
+  EXPECT_EQ(ReadAll(store.filePath()), old);
+  EXPECT_EQ(Entries(folder), entries);
+
+  QFile::remove(folder + QStringLiteral("/filler"));
+  fault.guard.reset();
+  EXPECT_TRUE(store.Save(newer, &error)) << error;
+  EXPECT_EQ(ReadAll(store.filePath()), FileOf(newer));
+  return {};
+}
+
+// Writes the built-in history as the old file, then sets up the fault that `make` returns (a
+// guard of qt/file_faults.h).
+template <typename T>
+MakeFault OldFileThen(
+    std::function<std::shared_ptr<T>(const QString& folder, const QString& file)> make) {
+  return [make](const QString& folder, const QString& file) -> Fault {
+    WriteAll(file, FileOf(DrawHistory::Supplied()));
+    std::shared_ptr<T> guard = make(folder, file);
+    if (!guard->why().empty())
+      return {nullptr, guard->why()};
+    return {guard, {}};
+  };
+}
+
+TEST(HistoryStore, ASaveOnAFullDiskSaysSoAndLeavesTheOldFileByteForByte) {
+  const std::string skip = CheckASaveThatFails(
+      [](const QString& folder, const QString& file) -> Fault {
+        auto disk = std::make_shared<testing::SmallDisk>(folder, 64 * 1024);
+        if (!disk->why().empty())
+          return {nullptr, disk->why()};
+        WriteAll(file, FileOf(DrawHistory::Supplied()));
+        if (!testing::FillDisk(folder + QStringLiteral("/filler")))
+          return {nullptr, "the small disk could not be filled"};
+        return {disk, {}};
+      },
+      "No space left on device");
+  if (!skip.empty())
+    GTEST_SKIP() << skip << " (the file size limit case of the next test fails a Save alike)";
+}
+
+TEST(HistoryStore, ASaveThatFailsSaysWhyAndLeavesTheOldFileByteForByte) {
+  struct Case {
+    const char* name;
+    MakeFault make;
+    std::string reason;  // empty where root and a user get different words
+  };
+  const Case cases[] = {
+      // A write that stops half way, as on a full disk.
+      {"a file size limit", OldFileThen<testing::FileSizeLimit>([](const QString&, const QString&) {
+         return std::make_shared<testing::FileSizeLimit>(4096);
+       }),
+       "File too large"},
+      {"a read-only folder",
+       OldFileThen<testing::ReadOnly>([](const QString& folder, const QString&) {
+         return std::make_shared<testing::ReadOnly>(folder);
+       }),
+       ""},
+      {"a read-only file", OldFileThen<testing::ReadOnly>([](const QString&, const QString& file) {
+         return std::make_shared<testing::ReadOnly>(file);
+       }),
+       ""},
+  };
+  std::string skipped;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (const std::string skip = CheckASaveThatFails(c.make, c.reason); !skip.empty())
+      skipped += std::string("\n  ") + c.name + ": " + skip;
+  }
+  if (!skipped.empty())
+    GTEST_SKIP() << "not every fault could be made here:" << skipped;
+}
+
+// QSaveFile writes into "history.txt." and six letters or digits; a run killed meanwhile leaves
+// that copy. The next start or Save removes such copies, and nothing else.
+TEST(HistoryStore, LeftoversOfUnfinishedSavesGoAtTheNextStartOrSave) {
+  const QStringList ours = {"history.txt.AbCdEf", "history.txt.x1Y2z3"};
+  // Files that only look alike, a folder and a link with our pattern: all stay.
+  const QStringList otherFiles = {"history.txt.damaged-20261224-101010",
+                                  "history.txt.damaged-2",
+                                  "history.txt.bak",
+                                  "history.txt.abcdefg",
+                                  "history.txt.abcde",
+                                  "history.txt.ab-def",
+                                  "notes.txt.abcdef"};
+  std::set<QString> staying(otherFiles.begin(), otherFiles.end());
+  staying.insert({"history.txt", "history.txt.Folder", "history.txt.Linked"});
+  for (const bool atStart : {true, false}) {
+    SCOPED_TRACE(atStart ? "at start" : "at a Save");
+    QTemporaryDir dir;
+    HistoryStore store(dir.path());
+    WriteAll(store.filePath(), FileOf(DrawHistory::Supplied()));
+    for (const QString& name : ours + otherFiles)
+      WriteAll(dir.filePath(name), "something\n");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("history.txt.Folder")));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("notes.txt.abcdef")),
+                            dir.filePath(QStringLiteral("history.txt.Linked"))));
+    if (atStart) {
+      const HistoryStore::Loaded loaded = store.Load();
+      EXPECT_TRUE(loaded.notice.empty()) << loaded.notice;
+      EXPECT_EQ(loaded.history.drawCount(), 527);
+    } else {
+      std::string error;
+      ASSERT_TRUE(store.Save(OneMore(), &error)) << error;
+    }
+    EXPECT_EQ(Entries(dir.path()), staying);
+    EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("notes.txt.abcdef"))), "something\n");
+  }
+  // Also when there is no history file yet.
+  QTemporaryDir dir;
+  WriteAll(dir.filePath(ours[0]), "cut short");
+  EXPECT_TRUE(HistoryStore(dir.path()).Load().notice.empty());
+  EXPECT_TRUE(Entries(dir.path()).empty());
+}
+
+// Files of the first version, without an end line, load without a word; the next Save writes the
+// new version.
+TEST(HistoryStore, AFileOfTheFirstVersionLoadsAndTheNextSaveWritesTheNewOne) {
+  QTemporaryDir dir;
+  HistoryStore store(dir.path());
+  QByteArray v1 = FileOf(OneMore());
+  v1.replace("draw history v2\n", "draw history v1\n");
+  v1.truncate(v1.lastIndexOf("# end "));
+  WriteAll(store.filePath(), v1);
+  const HistoryStore::Loaded loaded = store.Load();
+  EXPECT_TRUE(loaded.notice.empty()) << loaded.notice;
+  ASSERT_EQ(loaded.history.drawCount(), 528);
+  EXPECT_EQ(loaded.history.Archive(527), (Draw{{2, 11, 17, 30, 33}}));
+  EXPECT_EQ(ReadAll(store.filePath()), v1);
+  std::string error;
+  ASSERT_TRUE(store.Save(loaded.history, &error)) << error;
+  EXPECT_EQ(ReadAll(store.filePath()), FileOf(OneMore()));
 }
 
 TEST(HistoryStore, ASaveThatCannotBeWrittenSaysWhyAndKeepsTheOldFile) {
