@@ -186,7 +186,7 @@ void DataEntryWindow::Save() {
                           "The numbers are stored for as long as the program runs, but they could "
                           "not be saved to disk, so they will be lost when the program ends "
                           "unless a later Save succeeds.\n\nReason: " +
-                              why);
+                              why + ".");
   }
   // Back to the selector exactly as "Exit without Saving" goes.
   Command(kExitWithoutSaving);

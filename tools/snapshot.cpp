@@ -1,7 +1,7 @@
 // varnel-snapshot: drives the real program headless and writes what its active window shows.
 //
-//   varnel-snapshot [--clock HH:MM:SS.CC] [--do ID | --click X,Y]... [--png FILE [--window]]
-//                   [--ops FILE]
+//   varnel-snapshot [--clock HH:MM:SS.CC] [--data-dir DIR] [--do ID | --click X,Y]...
+//                   [--png FILE [--window]] [--ops FILE]
 //
 // The program starts as usual (main window, shared state), then the steps run in order, events
 // being processed after each so that the paints they cause happen:
@@ -15,11 +15,16 @@
 //   --ops FILE    the drawing operations of the last paint and of the immediate drawing after it,
 //                 one per line, in the RecordingSurface format
 //   --clock ...   the time of day the platform reports (the random sets depend on it)
+//   --data-dir DIR  the program's data folder: the saved history is read from DIR/history.txt at
+//                 start, as the program reads it from the user's data folder, and Save writes it
+//                 there (DIR is made if missing)
 //
 // Dialogs never block: a command that opens one prints "dialog NAME" on stdout and the dialog is
 // built but not run; a message to the user is printed as "message TITLE: TEXT" instead of shown.
-// The tool starts from the built-in history and keeps what Save stores in a temporary folder of
-// its own, removed at the end: the user's saved history is never read or written.
+// Without --data-dir the tool starts from the built-in history and keeps what Save stores in a
+// temporary folder of its own, removed at the end: the user's saved history is never read or
+// written. What the program would tell at start about the saved history (a damaged file, one
+// that cannot be read) is printed as a message too.
 // Exit codes: 0 done, 1 the outputs could not be made (a file not written, or the steps ended the
 // program), 2 a bad command line (one line on stderr says what).
 
@@ -51,7 +56,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: varnel-snapshot [--clock HH:MM:SS.CC] [--do ID | --click X,Y]... "
+    "usage: varnel-snapshot [--clock HH:MM:SS.CC] [--data-dir DIR] [--do ID | --click X,Y]... "
     "[--png FILE [--window]] [--ops FILE]";
 
 struct Step {
@@ -66,6 +71,7 @@ struct Options {
   std::optional<varnel::ClockReading> clock;
   std::string png;
   std::string ops;
+  std::string dataDir;  // empty: a temporary folder
   bool window = false;
 };
 
@@ -168,6 +174,10 @@ Options ParseArguments(int argc, char** argv) {
       options.ops = needValue();
       if (options.ops.empty())
         Fail(2, "--ops needs a file name");
+    } else if (arg == "--data-dir") {
+      options.dataDir = needValue();
+      if (options.dataDir.empty())
+        Fail(2, "--data-dir needs a folder");
     } else if (arg == "--window" && !hasValue) {
       options.window = true;
     } else {
@@ -241,12 +251,19 @@ int Run(const Options& options) {
   varnel::RecordingSurface record;
   std::optional<DialogPicture> dialogPicture;
   varnel::qt::QtPlatform platform;
-  varnel::Application app(platform, varnel::DrawHistory::Supplied());
+  std::optional<QTemporaryDir> temporaryFolder;
+  QString dataFolder = QString::fromLocal8Bit(options.dataDir.c_str());
+  if (dataFolder.isEmpty()) {
+    temporaryFolder.emplace();
+    if (!temporaryFolder->isValid())
+      return Report(1, "cannot make a temporary folder for the saved history");
+    dataFolder = temporaryFolder->path();
+  }
+  // As the program starts: the saved history if there is a good one.
+  varnel::qt::HistoryStore store(dataFolder);
+  varnel::qt::HistoryStore::Loaded loaded = store.Load();
+  varnel::Application app(platform, std::move(loaded.history));
   platform.Attach(app);
-  QTemporaryDir dataFolder;
-  if (!dataFolder.isValid())
-    return Report(1, "cannot make a temporary folder for the saved history");
-  varnel::qt::HistoryStore store(dataFolder.path());
   platform.SetHistoryStore(&store);
   platform.SetMessageHandler([](std::string_view title, std::string_view text) {
     std::printf("message %.*s: %.*s\n", static_cast<int>(title.size()), title.data(),
@@ -265,6 +282,8 @@ int Run(const Options& options) {
 
   app.Start();
   Settle(platform);
+  if (!loaded.notice.empty())
+    platform.Tell("Varnel Lottery Analyzer", loaded.notice);
   for (const Step& step : options.steps) {
     if (!app.running())
       break;

@@ -49,9 +49,10 @@ HistoryStore::Loaded HistoryStore::Load() {
     return {DrawHistory::Supplied(), {}};
   const QString path = filePath();
   const std::string shown = Text(path);
-  const std::string nothingSaved =
-      "No change will be saved to disk in this run, so as not to overwrite it. The program "
-      "starts with its built-in history.";
+  auto nothingSaved = [](const std::string& what) {
+    return "No change will be saved to disk in this run, so as not to overwrite " + what +
+           ". The program starts with its built-in history.";
+  };
 
   // Told apart from a missing file: a folder on the way that may not be searched hides whether
   // a history is there, and the first Save must not write blindly over one.
@@ -68,7 +69,7 @@ HistoryStore::Loaded HistoryStore::Load() {
         code == EACCES ? " (a folder on its way may not be searched by this user)" : "";
     return {DrawHistory::Supplied(), "Whether a draw history is saved in " + shown +
                                          " could not be found out: " + ErrorText(code) + hint +
-                                         ".\n\n" + nothingSaved};
+                                         ".\n\n" + nothingSaved("a history that may be there")};
   }
   RemoveLeftovers();
 
@@ -78,7 +79,7 @@ HistoryStore::Loaded HistoryStore::Load() {
                " could not be read when the program started, and saving would overwrite it";
     return {DrawHistory::Supplied(), "The saved draw history " + shown +
                                          " could not be read: " + reason.toStdString() +
-                                         ".\n\nIt has been left as it is. " + nothingSaved};
+                                         ".\n\nIt has been left as it is. " + nothingSaved("it")};
   };
   std::string why;
   std::optional<DrawHistory> history;

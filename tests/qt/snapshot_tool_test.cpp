@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "qt/qt_process.h"
@@ -38,6 +41,8 @@ TEST(SnapshotTool, ABadCommandLineEndsWithCode2AndOneLine) {
       {"--clock", "12:34:56"},
       {"--window"},  // without --png
       {"--png"},
+      {"--data-dir"},
+      {"--data-dir="},
       {"--do", "1009", "extra"},
   };
   for (const QStringList& args : cases) {
@@ -116,6 +121,57 @@ TEST(SnapshotTool, ClicksPressButtonsAndDialogsDoNotBlock) {
   run = Snapshot({"--do", "1010", "--png", png});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err.count(QStringLiteral("varnel-snapshot: ")), 1) << run.err.toStdString();
+}
+
+// With --data-dir the tool starts from the history saved there and its Save writes there, as the
+// program does with the user's data folder: a Save on the data-entry screen, then a later start.
+TEST(SnapshotTool, ADataFolderKeepsASaveForTheNextStart) {
+  QTemporaryDir dir;
+  const QString data = dir.filePath(QStringLiteral("data"));
+  const QString file = data + QStringLiteral("/history.txt");
+  // Data entry for a new draw, 1 2 3 8 9 chosen on the grid, saved.
+  testing::Finished run =
+      Snapshot({"--data-dir", data,      "--do",    "1006",    "--do",   "1022",    "--do",
+                "1020",       "--click", "70,160",  "--click", "70,199", "--click", "70,238",
+                "--click",    "110,160", "--click", "110,199", "--do",   "1000"});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(run.out, QString()) << run.out.toStdString();
+  const QString saved = ReadAll(file);
+  EXPECT_TRUE(saved.contains(QRegularExpression(
+      QStringLiteral("\n5 25 26 36 38\n1 2 3 8 9\n# end 528 draws crc32 [0-9a-f]{8}\n$"))))
+      << saved.right(80).toStdString();
+
+  // The next start shows it as the newest draw, on its date, and leaves the file as it was.
+  const QString ops = dir.filePath(QStringLiteral("selector.ops"));
+  run = Snapshot({"--data-dir", data, "--do", "1006", "--ops", ops});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(run.out, QString()) << run.out.toStdString();
+  const QString shown = ReadAll(ops);
+  EXPECT_TRUE(
+      shown.contains(QStringLiteral("\"            Thursday February 27, 1997            \"")))
+      << shown.toStdString();
+  EXPECT_TRUE(
+      shown.contains(QStringLiteral("text 351 168 #0000FF \"  1 \"\n"
+                                    "text 406 168 #0000FF \"  2 \"\n"
+                                    "text 461 168 #0000FF \"  3 \"\n"
+                                    "text 516 168 #0000FF \"  8 \"\n"
+                                    "text 571 168 #0000FF \"  9 \"\n")))
+      << shown.toStdString();
+  EXPECT_EQ(ReadAll(file), saved);
+
+  // A file cut short is told at start as a message line, and kept aside.
+  QFile cut(file);
+  ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  cut.write(saved.left(saved.lastIndexOf(QStringLiteral("# end"))).toUtf8());
+  cut.close();
+  run = Snapshot({"--data-dir", data});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.out.startsWith(
+      QStringLiteral("message Varnel Lottery Analyzer: The saved draw history ") + file +
+      QStringLiteral(" could not be read: the file ends at line 529 without its end line")))
+      << run.out.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(file));
+  EXPECT_EQ(QDir(data).entryList({QStringLiteral("history.txt.damaged-*")}, QDir::Files).size(), 1);
 }
 
 }  // namespace
