@@ -1,0 +1,95 @@
+// Saves cut off by SIGKILL at random moments: whatever the moment, the next start finds one of
+// the two histories that were being saved, whole, and no copy left behind.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <random>
+#include <string>
+
+#include "history/history_file.h"
+#include "qt/save_loop_histories.h"
+#include "shell/qt/history_store.h"
+
+namespace varnel::qt {
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return "(unreadable)";
+  return file.readAll();
+}
+
+TEST(SaveCrash, AKillDuringASaveLeavesOneOfTheTwoHistoriesWholeAndNoStrayCopy) {
+  constexpr int kRounds = 300;
+  // Past the time of a few Saves of the pair, so that the kills fall on every step of them.
+  constexpr int kLongestDelayUs = 12000;
+  const QByteArray small = QByteArray::fromStdString(FormatHistoryFile(testing::SmallHistory()));
+  const QByteArray large = QByteArray::fromStdString(FormatHistoryFile(testing::LargeHistory()));
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString file = dir.filePath(QStringLiteral("history.txt"));
+  {
+    QFile first(file);
+    ASSERT_TRUE(first.open(QIODevice::WriteOnly));
+    ASSERT_EQ(first.write(small), small.size());
+  }
+
+  std::mt19937 random(20261224);
+  std::uniform_int_distribution<int> delay(0, kLongestDelayUs);
+  int foundSmall = 0;
+  int foundLarge = 0;
+  int changed = 0;  // rounds in which at least one Save got through
+  int roundsWithLeftovers = 0;
+  bool smallInFile = true;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    QProcess child;
+    // The child saves first the history that the file does not hold, so that a Save that got
+    // through shows.
+    child.start(QStringLiteral(VARNEL_SAVE_LOOP_EXE),
+                {dir.path(), smallInFile ? QStringLiteral("large") : QStringLiteral("small")});
+    ASSERT_TRUE(child.waitForStarted());
+    while (!child.canReadLine() && child.waitForReadyRead(10000)) {
+    }
+    ASSERT_EQ(child.readLine(), "ready\n") << child.readAllStandardError().toStdString();
+    ::usleep(static_cast<useconds_t>(delay(random)));
+    ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+    ASSERT_TRUE(child.waitForFinished(10000));
+    // Killed, not ended by a failed Save.
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit)
+        << child.readAllStandardError().toStdString();
+
+    if (QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size() > 1)
+      ++roundsWithLeftovers;
+    const HistoryStore::Loaded loaded = HistoryStore(dir.path()).Load();
+    ASSERT_TRUE(loaded.notice.empty()) << loaded.notice;
+    const QByteArray found = ReadAll(file);
+    ASSERT_TRUE(found == small || found == large) << found.size() << " bytes";
+    ASSERT_EQ(loaded.history.drawCount(), found == small ? 527 : 20000);
+    (found == small ? foundSmall : foundLarge) += 1;
+    changed += (found == small) != smallInFile;
+    smallInFile = found == small;
+    ASSERT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("history.txt")});
+  }
+  // Kills fell both before the first Save of a child got through and after.
+  EXPECT_GT(changed, 0);
+  EXPECT_LT(changed, kRounds);
+  RecordProperty("rounds", kRounds);
+  RecordProperty("changed", changed);
+  RecordProperty("leftovers", roundsWithLeftovers);
+  std::printf(
+      "%d rounds: %d times the small history, %d times the large one, %d times a Save got "
+      "through; %d rounds left a copy, removed by the next start\n",
+      kRounds, foundSmall, foundLarge, changed, roundsWithLeftovers);
+}
+
+}  // namespace
+}  // namespace varnel::qt
