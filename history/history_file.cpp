@@ -102,7 +102,8 @@ std::string ParseDrawLine(std::string_view line, Draw& draw) {
         value = value * 10 + (c - '0');
     }
     if (value < 1 || value > kHighestNumber)
-      return "the number " + std::string(field) + " is outside 1 to 39";
+      return "the number " + std::string(field.substr(0, 20)) + (field.size() > 20 ? "..." : "") +
+             " is outside 1 to 39";
     for (int k = 0; k < j; ++k) {
       if (draw.slots[static_cast<std::size_t>(k)] == value)
         return "the number " + std::to_string(value) + " appears twice";

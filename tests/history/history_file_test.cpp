@@ -161,6 +161,8 @@ TEST(HistoryFile, AnythingButAGoodFileIsRefusedWithItsLine) {
       {"zero", withLine2("0 2 3 4 5"), "line 2: the number 0 is outside 1 to 39"},
       {"forty", withLine2("1 2 3 4 40"), "line 2: the number 40 is outside 1 to 39"},
       {"three digits", withLine2("1 2 3 4 100"), "line 2: the number 100 is outside 1 to 39"},
+      {"many digits", withLine2("1 2 3 4 123456789012345678901234567890"),
+       "line 2: the number 12345678901234567890... is outside 1 to 39"},
       {"leading zero", withLine2("01 2 3 4 5"),
        "line 2: \"01\" has a leading zero; the numbers 1 to 39 are written without leading "
        "zeros"},
