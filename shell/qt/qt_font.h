@@ -9,8 +9,9 @@ namespace varnel::qt {
 //  - Font(): every text the screens draw, DejaVu Sans Condensed at 13 pixels. Line height 15 px
 //    (ascent 12 + descent 3), digits 7 px wide, about 6.5 px a character, so the screens' longer
 //    lines stay inside their panels. Kerning is off: a text is exactly as wide as the sum of its
-//    characters. The surface draws a space of a text as a figure space (U+2007, as wide as a
-//    digit), so that a text padded with spaces covers the longer one it replaces
+//    characters. The surface spaces words with the font's own space (4 px) and draws a space that
+//    lines numbers up (padding at the start or end of a text, next to a digit) as a figure space
+//    (U+2007, as wide as a digit), so that a padded text covers the longer one it replaces
 //    (qt_surface.h); Qt's word spacing cannot do this, as it widens only one space of a run.
 //  - WidgetFont(): buttons, menus and dialogs, DejaVu Sans at 13 pixels; dialog units follow
 //    from it. LargeFont(): the About dialog's, the same face at 10 points.

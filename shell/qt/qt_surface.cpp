@@ -39,13 +39,52 @@ const QImage& Picture(std::string_view name) {
   return *it;
 }
 
-// A text as drawn: single-byte characters, and every space a figure space (U+2007), which is as
-// wide as a digit, so that " 7 " covers "27 " and "  7" covers "130".
-QString Drawn(std::string_view text) {
-  QString s = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-  s.replace(QLatin1Char(' '), QChar(0x2007));
-  return s;
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
 }
+
+// The characters a text is drawn with, one per byte: the byte itself (Latin-1), except that a
+// space which lines numbers up is drawn as a figure space (U+2007), as wide as a digit. Those
+// are the spaces of a run at the start or the end of the text (padding: " 7 " covers "27 ",
+// "  7" covers "130") and the spaces next to a digit ("{ 0.493%}" under "{12.820%}"). Every
+// other space is the font's own, so words are spaced as the font spaces them.
+class DrawnChars {
+ public:
+  static constexpr int kFigureSpace = 256;  // the key of a digit-wide space
+  static constexpr int kKeys = 257;
+
+  explicit DrawnChars(std::string_view text)
+      : text_(text), lead_(std::min(text.find_first_not_of(' '), text.size())) {
+    const size_t last = text.find_last_not_of(' ');
+    trail_ = last == std::string_view::npos ? 0 : last + 1;
+  }
+
+  size_t size() const { return text_.size(); }
+  // The key of character i: 0..255 for the byte itself, kFigureSpace for a digit-wide space.
+  int operator[](size_t i) const {
+    const char c = text_[i];
+    if (c != ' ')
+      return static_cast<unsigned char>(c);
+    const bool padding = i < lead_ || i >= trail_;
+    const bool byDigit =
+        (i > 0 && IsDigit(text_[i - 1])) || (i + 1 < text_.size() && IsDigit(text_[i + 1]));
+    return padding || byDigit ? kFigureSpace : ' ';
+  }
+
+  static QChar Char(int key) { return key == kFigureSpace ? QChar(0x2007) : QChar(key); }
+  QString ToQString() const {
+    QString s;
+    s.reserve(static_cast<qsizetype>(size()));
+    for (size_t i = 0; i < size(); ++i)
+      s.append(Char((*this)[i]));
+    return s;
+  }
+
+ private:
+  std::string_view text_;
+  size_t lead_;   // the first character that is not a space
+  size_t trail_;  // one past the last one that is not a space
+};
 
 // A character as QPainter draws it on its own: its advance and its pixels, as runs along rows
 // relative to the top-left corner of its text cell.
@@ -83,27 +122,29 @@ class GlyphCache {
   // Readies the glyphs of `text`. False if it must go to QPainter whole: it has a control
   // character, a glyph that is not plain pixels of the pen's colour near its cell, or a pair of
   // characters that is not simply its two glyphs side by side.
-  bool Prepare(std::string_view text) {
-    for (const char c : text) {
-      Entry& entry = chars_[static_cast<unsigned char>(c)];
+  bool Prepare(const DrawnChars& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+      const int key = text[i];
+      Entry& entry = chars_[static_cast<size_t>(key)];
       if (entry.state == State::kUnknown)
-        RenderChar(static_cast<unsigned char>(c), entry);
+        RenderChar(key, entry);
       if (entry.state != State::kCached)
         return false;
     }
     for (size_t i = 0; i + 1 < text.size(); ++i) {
-      State& pair = pairs_[static_cast<unsigned char>(text[i]) * 256u +
-                           static_cast<unsigned char>(text[i + 1])];
+      const int first = text[i];
+      const int second = text[i + 1];
+      State& pair = pairs_[static_cast<size_t>(first * DrawnChars::kKeys + second)];
       if (pair == State::kUnknown)
-        pair = RenderPair(text[i], text[i + 1]);
+        pair = RenderPair(first, second);
       if (pair != State::kCached)
         return false;
     }
     return true;
   }
 
-  // The glyph of a character of a prepared text.
-  const Glyph& operator[](char c) const { return chars_[static_cast<unsigned char>(c)].glyph; }
+  // The glyph of a character (its key in DrawnChars) of a prepared text.
+  const Glyph& operator[](int key) const { return chars_[static_cast<size_t>(key)].glyph; }
 
  private:
   enum class State : unsigned char { kUnknown, kCached, kPainted };
@@ -118,13 +159,12 @@ class GlyphCache {
     height_ = metrics_->height();
     ascent_ = metrics_->ascent();
     chars_ = {};
-    pairs_.assign(256 * 256, State::kUnknown);
+    pairs_.assign(DrawnChars::kKeys * DrawnChars::kKeys, State::kUnknown);
   }
 
-  // `text` (one or two characters) as QPainter draws it alone; nothing if its ink reaches the
+  // `s` (one or two characters) as QPainter draws it alone; nothing if its ink reaches the
   // edge of the room left around its cell, where it might have been cut off.
-  std::optional<Glyph> Render(std::string_view text) const {
-    const QString s = Drawn(text);
+  std::optional<Glyph> Render(const QString& s) const {
     constexpr int kMargin = 16;
     constexpr QRgb kPaper = 0xFFFFFFFF;
     constexpr QRgb kInk = 0xFF000000;
@@ -156,21 +196,20 @@ class GlyphCache {
     return glyph;
   }
 
-  void RenderChar(unsigned char c, Entry& entry) {
+  void RenderChar(int key, Entry& entry) {
     entry.state = State::kPainted;
-    if (c < 0x20 || (c >= 0x7F && c < 0xA0))
+    if (key < 0x20 || (key >= 0x7F && key < 0xA0))
       return;
-    const char byte = static_cast<char>(c);
-    if (std::optional<Glyph> glyph = Render(std::string_view(&byte, 1))) {
+    if (std::optional<Glyph> glyph = Render(QString(DrawnChars::Char(key)))) {
       entry.glyph = std::move(*glyph);
       entry.state = State::kCached;
     }
   }
 
   // Whether the pair of characters, both cached, is drawn as their two glyphs side by side.
-  State RenderPair(char first, char second) const {
-    const char text[] = {first, second};
-    const std::optional<Glyph> pair = Render(std::string_view(text, 2));
+  State RenderPair(int first, int second) const {
+    const std::optional<Glyph> pair =
+        Render(QString(DrawnChars::Char(first)) + DrawnChars::Char(second));
     const Glyph& a = (*this)[first];
     const Glyph& b = (*this)[second];
     if (!pair || pair->advance != a.advance + b.advance)
@@ -198,8 +237,8 @@ class GlyphCache {
   std::optional<QFontMetrics> metrics_;
   int height_ = 0;
   int ascent_ = 0;
-  std::array<Entry, 256> chars_;
-  std::vector<State> pairs_;  // by first character × 256 + second
+  std::array<Entry, DrawnChars::kKeys> chars_;
+  std::vector<State> pairs_;  // by first key × kKeys + second
 };
 
 // Sets n pixels from `to` on. The compiler leaves a plain loop of single stores as it is, and the
@@ -367,36 +406,42 @@ void QtSurface::FilledFrame(int left, int top, int right, int bottom, int width,
   canvas.Fill(right - 1 + from, t, r, b, pixel);   // right
 }
 
+QString QtSurface::DrawnText(std::string_view text) {
+  return DrawnChars(text).ToQString();
+}
+
 QRect QtSurface::TextCell(std::string_view text) {
+  const DrawnChars chars(text);
   GlyphCache& glyphs = GlyphCache::Get();
-  if (!glyphs.Prepare(text)) {
+  if (!glyphs.Prepare(chars)) {
     const QFontMetrics metrics(Font());
-    return QRect(0, 0, metrics.horizontalAdvance(Drawn(text)), metrics.height());
+    return QRect(0, 0, metrics.horizontalAdvance(chars.ToQString()), metrics.height());
   }
   int advance = 0;
-  for (const char c : text)
-    advance += glyphs[c].advance;
+  for (size_t i = 0; i < chars.size(); ++i)
+    advance += glyphs[chars[i]].advance;
   return QRect(0, 0, advance, glyphs.height());
 }
 
 void QtSurface::Text(int x, int y, std::string_view text, Color color) {
   if (text.empty())
     return;
+  const DrawnChars chars(text);
   GlyphCache& glyphs = GlyphCache::Get();
-  if (!glyphs.Prepare(text)) {
+  if (!glyphs.Prepare(chars)) {
     PaintedText(x, y, text, color);
     return;
   }
   int advance = 0;
-  for (const char c : text)
-    advance += glyphs[c].advance;
+  for (size_t i = 0; i < chars.size(); ++i)
+    advance += glyphs[chars[i]].advance;
   // The opaque light-grey cell first, spaces included; then the glyphs over it.
   const Canvas canvas(*this);
   canvas.Fill(x, y, x + advance, y + glyphs.height(), Rgb(colors::kLightGrey));
   const QRgb pixel = Rgb(color);
   int pen = x;
-  for (const char c : text) {
-    const Glyph& glyph = glyphs[c];
+  for (size_t i = 0; i < chars.size(); ++i) {
+    const Glyph& glyph = glyphs[chars[i]];
     for (const Glyph::Run& run : glyph.runs) {
       const int left = pen + run.dx;
       const int top = y + run.dy;
@@ -407,7 +452,7 @@ void QtSurface::Text(int x, int y, std::string_view text, Color color) {
 }
 
 void QtSurface::PaintedText(int x, int y, std::string_view text, Color color) {
-  const QString s = Drawn(text);
+  const QString s = DrawnText(text);
   const QFont& font = Font();
   const QFontMetrics metrics(font);
   Canvas(*this).Fill(x, y, x + metrics.horizontalAdvance(s), y + metrics.height(),

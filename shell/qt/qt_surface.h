@@ -41,9 +41,11 @@ namespace varnel::qt {
 // draws with the font, rendered once per character and then copied: with kerning off and hinted
 // whole-pixel advances, a text is exactly its characters side by side, but for the font's
 // ligatures ("fi", "fl"), and a text with one of those is drawn by QPainter itself. Characters
-// are single bytes (Latin-1), as the old platform's were. A space is drawn as a figure space
-// (U+2007), as wide as a digit (8 px), so that a text padded with spaces (" 7 " over "27 ", "  7"
-// over "130") covers the longer one it replaces.
+// are single bytes (Latin-1), as the old platform's were. Words are spaced as the font spaces
+// them (4 px); a space that lines numbers up is drawn as a figure space (U+2007), as wide as a
+// digit (7 px): every space of a run at the start or the end of a text, and every space next to
+// a digit. So a text padded with spaces (" 7 " over "27 ", "  7" over "130") covers the longer
+// one it replaces, and "{ 0.493%}" lines up under "{12.820%}".
 //
 // Bitmap: the picture resource ":/varnel/<name in lower case>.png" ("BITMAP_1" →
 // :/varnel/bitmap_1.png), unscaled; nothing is drawn for a missing picture.
@@ -59,6 +61,9 @@ class QtSurface : public Surface {
 
   // The cell a text occupies at (0, 0).
   static QRect TextCell(std::string_view text);
+  // The characters a text is drawn with: its bytes as Latin-1, with a figure space for each
+  // space that lines numbers up.
+  static QString DrawnText(std::string_view text);
 
  private:
   // A rectangle that may be painted, right and bottom exclusive.

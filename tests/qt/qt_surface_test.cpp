@@ -318,12 +318,38 @@ TEST_F(QtSurfaceTest, PaddedTextOverALongerOneLeavesNoTrace) {
   }
 }
 
+// Words are spaced as the font spaces them; a space that lines numbers up is as wide as a digit.
+TEST_F(QtSurfaceTest, SpacesAreTheFontsBetweenWordsAndDigitWideWhereTheyLineNumbersUp) {
+  auto width = [](std::string_view text) { return QtSurface::TextCell(text).width(); };
+  const int digit = width("0");
+  const int space = QFontMetrics(Font()).horizontalAdvance(QLatin1Char(' '));
+  ASSERT_LT(space, digit);
+  struct Case {
+    std::string text;
+    int wide;    // spaces drawn a digit wide
+    int narrow;  // spaces drawn as the font's
+  };
+  for (const Case& c : {
+           Case{"Use  Left Mouse Button", 0, 4},          // between words
+           Case{"Deselect  Numbers.    Unwanted", 0, 6},  // runs between words
+           Case{" 7 ", 2, 0},                             // padding at both ends
+           Case{"  7", 2, 0},
+           Case{"        Past  260  Draws                ", 26, 2},  // padding; next to 260
+           Case{"{ 0.493%}", 1, 0},                                  // next to a digit
+           Case{"+ 9", 1, 0}, Case{"Tuesday February 25, 1997", 2, 1},
+           Case{"Friday January  3, 1997", 2, 2}, Case{"     ", 5, 0},  // all padding
+       }) {
+    std::string glyphs = c.text;
+    std::erase(glyphs, ' ');
+    EXPECT_EQ(width(c.text), width(glyphs) + c.wide * digit + c.narrow * space) << c.text;
+  }
+}
+
 // A text the way QPainter draws it, which the surface's copied glyphs must reproduce: the cell
-// filled by QPainter, then drawText with every space a figure space.
+// filled by QPainter, then drawText with the characters the surface draws.
 void PaintText(QImage& image, int x, int y, std::string_view text, Color color,
                const QRegion& clip = QRegion()) {
-  QString s = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-  s.replace(QLatin1Char(' '), QChar(0x2007));
+  const QString s = QtSurface::DrawnText(text);
   const QFontMetrics metrics(Font());
   QPainter painter(&image);
   if (!clip.isEmpty())
@@ -373,8 +399,7 @@ TEST_F(QtSurfaceTest, TextIsPixelForPixelWhatQPainterDrawsForEveryPairOfCharacte
     }
     const Color color = palette[i % std::size(palette)];
     const QFontMetrics metrics(Font());
-    const QString drawn = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()))
-                              .replace(QLatin1Char(' '), QChar(0x2007));
+    const QString drawn = QtSurface::DrawnText(text);
     ASSERT_EQ(QtSurface::TextCell(text).size(),
               QSize(metrics.horizontalAdvance(drawn), metrics.height()))
         << "around " << static_cast<int>(static_cast<unsigned char>(printable[i]));
@@ -527,7 +552,7 @@ TEST(QtFont, ScreensDrawDejaVuSansCondensedAndWidgetsDejaVuSansAt13Pixels) {
   EXPECT_EQ(metrics.height(), 15);
   EXPECT_EQ(metrics.ascent(), 12);
   EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("0123456789")), 70);
-  EXPECT_EQ(QtSurface::TextCell("Frequency Analyzer").width(), 117);  // ~6.5 px a character
+  EXPECT_EQ(QtSurface::TextCell("Frequency Analyzer").width(), 114);  // ~6.5 px a character
 }
 
 }  // namespace
