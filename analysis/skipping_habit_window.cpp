@@ -115,8 +115,10 @@ void SkippingHabitWindow::Update(Surface& surface) {
   for (int r = 0; r <= 9; ++r) {
     for (int c = 0; c <= 9; ++c) {
       const int x = 147 + 40 * c;
-      // Wipe the earlier count first: a shorter one would leave its digits showing.
-      DrawFilledFrame(surface, x, 73 + 30 * r, x + 25, 83 + 30 * r, 1, colors::kLightGrey);
+      // Wipe the earlier count first: a shorter one would leave its digits showing. The eraser
+      // covers the whole cell of the count's text, from its top (our digits start two rows
+      // below it, one row above where the old font's did) to the foot of the line.
+      DrawFilledFrame(surface, x, 70 + 30 * r, x + 25, 85 + 30 * r, 1, colors::kLightGrey);
       const int count = histogram[static_cast<std::size_t>(10 * r + c)];
       if (count > 0)
         DrawText(surface, x, 70 + 30 * r, RightAligned(count, 3), colors::kPurple);

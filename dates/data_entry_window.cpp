@@ -1,6 +1,7 @@
 #include "dates/data_entry_window.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "analysis/text_format.h"
@@ -36,6 +37,7 @@ std::string SlotText(int value) {
 }
 
 const std::string kTitle = "Enter New Data";
+constexpr std::string_view kValidMessage = "    Data is VALID and CAN be Saved   ";
 
 }  // namespace
 
@@ -151,8 +153,12 @@ void DataEntryWindow::GridUpdate(Surface& surface) {
     }
   }
   if (entryValid_) {
-    DrawText(surface, 54, 114, "    Data is VALID and CAN be Saved   ", colors::kBlue);
+    DrawText(surface, 54, 114, kValidMessage, colors::kBlue);
   } else {
+    // The padded VALID line covers the INVALID one, but not the other way round: the INVALID
+    // line starts further right and is not padded, so the end of the VALID line would show past
+    // it. Clear the VALID line's place first.
+    DrawText(surface, 54, 114, std::string(kValidMessage.size(), ' '), colors::kRed);
     DrawText(surface, 57, 114, "Data is INVALID and CAN'T be Saved", colors::kRed);
   }
 }

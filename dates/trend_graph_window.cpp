@@ -30,7 +30,7 @@ TrendGraphFigures ComputeTrendGraphFigures(const DrawHistory& history, int selec
   for (int i = selectedDraw; i <= last; ++i) {
     ++x;
     trendY += history.Archive(i).Contains(testedNumber) ? -6.8 : 1.0;
-    f.points.push_back({x, static_cast<int>(trendY)});
+    f.points.push_back({x, std::clamp(static_cast<int>(trendY), kTrendTop, kTrendBottom)});
   }
   return f;
 }
@@ -59,11 +59,11 @@ void TrendGraphWindow::Paint(Surface& surface) {
   for (int i = 1; i <= 9; ++i) {
     DrawLine(surface, 8, 220 + 18 * i, 610, 220 + 18 * i, PenStyle::kDotted, 1, colors::kYellow);
     DrawLine(surface, 8, 220 - 18 * i, 610, 220 - 18 * i, PenStyle::kDotted, 1, colors::kYellow);
-    DrawText(surface, 613, 212 - 18 * i, "+" + RightAligned(i, 2), colors::kBlue);
+    // Our "+" is 6 pixels wider than our "-", so "+ 9" starts 6 pixels left of "- 9": the digits
+    // of both stand in one column, and the labels end at x 633, clear of the red frame.
+    DrawText(surface, 610, 212 - 18 * i, "+" + RightAligned(i, 2), colors::kBlue);
     DrawText(surface, 616, 212 + 18 * i, "-" + RightAligned(i, 2), colors::kBlue);
   }
-  // In our font the scale labels reach over the right edge of the frame; the edge is left broken
-  // there rather than drawn through their digits.
 
   for (std::size_t k = 1; k < f.points.size(); ++k) {
     const TrendPoint& from = f.points[k - 1];

@@ -19,6 +19,8 @@ using Boxes = std::array<int, 5>;
 
 const std::string kValid = "text 54 114 #0000FF \"    Data is VALID and CAN be Saved   \"";
 const std::string kInvalid = "text 57 114 #FF0000 \"Data is INVALID and CAN'T be Saved\"";
+// The place of the wider VALID line, cleared before the INVALID line is written.
+const std::string kClearValid = "text 54 114 #FF0000 \"" + std::string(37, ' ') + "\"";
 
 // Where the middle of number n's cell lies.
 std::pair<int, int> CellCentre(int n) {
@@ -155,7 +157,7 @@ TEST(DataEntry, OpensOnTheSelectedPositionWithTheFixedPictureInOrder) {
       screen.host().drawn.ops(),
       (std::vector<std::string>{"text 58 77 #0000FF \"  0 \"", "text 110 77 #0000FF \"  0 \"",
                                 "text 162 77 #0000FF \"  0 \"", "text 214 77 #0000FF \"  0 \"",
-                                "text 266 77 #0000FF \"  0 \"", kInvalid}));
+                                "text 266 77 #0000FF \"  0 \"", kClearValid, kInvalid}));
 }
 
 TEST(DataEntry, OpeningShowsTheStoredNumbersInStoredOrder) {
@@ -300,6 +302,7 @@ TEST(DataEntry, DeselectingErasesTheFrameInLightGreyBeforeTheBoxesAreRedrawn) {
   EXPECT_EQ(drawn[1], "text 58 77 #0000FF \"  0 \"");
   EXPECT_EQ(drawn[2], "text 110 77 #0000FF \"  5 \"");
   EXPECT_EQ(drawn[3], "text 162 77 #0000FF \" 25 \"");
+  EXPECT_EQ(drawn[drawn.size() - 2], kClearValid);
   EXPECT_EQ(drawn.back(), kInvalid);
   EXPECT_EQ(screen.host().drawn.Count("frame"), 1 + 4);
 }

@@ -41,8 +41,11 @@ Counts TableIn(const RecordingSurface& drawn) {
     char color[8];
     if (std::sscanf(op.c_str(), "filled %d %d %d %d %d %7s", &x, &y, &right, &bottom, &width,
                     color) == 6) {
+      // The eraser covers the whole cell of the count's text: its place and the line height.
+      EXPECT_EQ((x - 147) % 40, 0) << op;
+      EXPECT_EQ((y - 70) % 30, 0) << op;
       EXPECT_EQ(op, "filled " + std::to_string(x) + " " + std::to_string(y) + " " +
-                        std::to_string(x + 25) + " " + std::to_string(y + 10) + " 1 #C0C0C0");
+                        std::to_string(x + 25) + " " + std::to_string(y + 15) + " 1 #C0C0C0");
       ++wipes;
       continue;
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,55 @@ TEST(TrendGraph, HeightsAccumulateBeforeTruncation) {
   }
 }
 
+// A grown history lets a trend run far beyond the chart: the line then runs along the edge of
+// the band it may use (below the dates, above the buttons) and comes back with the trend itself.
+TEST(TrendGraph, AGrownHistoryKeepsTheLineInsideTheChart) {
+  const Draw with1{{1, 2, 3, 4, 5}};
+  const Draw without1{{6, 7, 8, 9, 10}};
+  // One draw without 1, 99 with it (the trend climbs 673.2 pixels), then 500 without (it sinks
+  // 500 pixels).
+  std::vector<Draw> last(99, with1);
+  last.insert(last.end(), 500, without1);
+  const DrawHistory h = FixtureHistory({without1}, last, 600);
+  struct Case {
+    int testedNumber;
+    int lowestY;   // the smallest height drawn
+    int highestY;  // the largest
+    int lastY;
+  };
+  const Case cases[] = {
+      {1, kTrendTop, 221, 47},                // 220 + 1 - 673.2 + 500: back inside at the end
+      {39, 221, kTrendBottom, kTrendBottom},  // 600 draws without 39: 820, held at the bottom
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.testedNumber);
+    const TrendGraphFigures f = ComputeTrendGraphFigures(h, 0, h.drawCount(), c.testedNumber);
+    ASSERT_EQ(f.points.size(), 601u);
+    int lowest = 1000;
+    int highest = 0;
+    for (std::size_t k = 1; k < f.points.size(); ++k) {
+      lowest = std::min(lowest, f.points[k].y);
+      highest = std::max(highest, f.points[k].y);
+    }
+    EXPECT_EQ(lowest, c.lowestY);
+    EXPECT_EQ(highest, c.highestY);
+    EXPECT_EQ(f.points.back().y, c.lastY);
+  }
+  // The 4-pixel pen covers y - 2 .. y + 1: inside the chart area a number change repaints
+  // (3, 3)-(637, 394), and below the date lines, whose text ends at y 34.
+  EXPECT_GE(kTrendTop - 2, 35);
+  EXPECT_LE(kTrendBottom + 1, kChartArea.bottom - 1);
+
+  OpenScreen screen(1007, FixtureHistory({without1}, last, 600));
+  screen.Press(1020);
+  for (const std::string& op : OpsEndingWith(screen.Paint(), "solid 4 #FF0000")) {
+    int x1, y1, x2, y2;
+    ASSERT_EQ(std::sscanf(op.c_str(), "line %d %d %d %d", &x1, &y1, &x2, &y2), 4) << op;
+    EXPECT_TRUE(y1 >= kTrendTop && y1 <= kTrendBottom && y2 >= kTrendTop && y2 <= kTrendBottom)
+        << op;
+  }
+}
+
 TEST(TrendGraph, PaintFromTheFirstDraw) {
   OpenScreen screen(1007);
   screen.Press(1020);
@@ -93,7 +144,7 @@ TEST(TrendGraph, PaintFromTheFirstDraw) {
        {"text 10 5 #7F007F \"527  Draws\"", "text 140 5 #7F007F \"Friday January 17, 1992\"",
         "text 140 20 #7F007F \"Tuesday  February 25, 1997\"", "text 610 5 #0000FF \" 1\"",
         "line 10 220 610 220 solid 1 #0000FF", "text 624 212 #0000FF \"0\"",
-        "text 613 50 #0000FF \"+ 9\"", "text 616 374 #0000FF \"- 9\"",
+        "text 610 50 #0000FF \"+ 9\"", "text 616 374 #0000FF \"- 9\"",
         "line 8 58 610 58 dotted 1 #FFFF00"})
     EXPECT_NE(IndexOf(ops, op), -1) << op;
   // The line comes last, one step per draw.
