@@ -2,7 +2,11 @@
 
 #include <QFont>
 #include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
 #include <memory>
+#include <vector>
 
 #include "shell/resources/dialogs.h"
 
@@ -27,6 +31,24 @@ DialogUnits DialogUnitsOf(const QFont& font);
 // The dialog font: the program's font for help dialogs, its 10-point version for the About
 // dialog (resource.largeFont).
 QFont DialogFont(const DialogResource& resource);
+
+// Where a dialog's controls stand, in pixels of its client area, as LayOutDialog places them.
+struct DialogLayout {
+  QSize size;
+  std::vector<QRect> controls;  // one for each control of the resource, in its order
+};
+
+// The text a static text control shows: the resource's text, kept whole across a "/" ("Up/Dn",
+// "or/and"), where a line would otherwise be allowed to break.
+QString DialogText(const DialogControl& control);
+
+// Places the controls of `resource` in the dialog font `font`: at their positions in dialog
+// units, but so that every text fits inside the dialog and inside its own rectangle. A text
+// rectangle that reaches past the dialog's right margin is narrowed to it; a rectangle too low
+// for its wrapped text grows downward; whatever stands below a grown (or overlapping) rectangle
+// moves down by as much, keeping its distance, and the dialog grows with it. A resource whose
+// texts fit is placed exactly as its dialog units say.
+DialogLayout LayOutDialog(const DialogResource& resource, const QFont& font);
 
 // Builds the modal dialog of `resource` with `parent` as its owner, its top-left corner at
 // `clientOrigin` (the owner's client area, global coordinates) + the resource's position. "OK"

@@ -275,18 +275,25 @@ TEST_F(QtApplicationTest, EveryDialogOpensModallyAsDescribedAndClosesWithOk) {
     const int command = CommandOf(resource.name);
     ASSERT_NE(command, 0);
     const DialogUnits du = DialogUnitsOf(DialogFont(resource));
+    const DialogLayout layout = LayOutDialog(resource, DialogFont(resource));
     WithModalDialog([&] { app->Command(app->mainWindow(), command); },
                     [&](QDialog& dialog) {
                       EXPECT_EQ(dialog.objectName(), QString::fromStdString(resource.name));
                       EXPECT_EQ(dialog.windowTitle(), QString::fromLatin1(resource.caption));
                       EXPECT_TRUE(dialog.isModal());
-                      EXPECT_EQ(dialog.size(), QSize(du.X(resource.width), du.Y(resource.height)));
+                      EXPECT_EQ(dialog.size(), layout.size);
                       EXPECT_EQ(dialog.pos(), client + QPoint(du.X(resource.x), du.Y(resource.y)));
-                      // Every text fits its rectangle, wrapped, and shows whole in the dialog
-                      // (some rectangles of the resources reach past the dialog's edge).
+                      // Every text stands where the layout puts it, fits its rectangle,
+                      // wrapped, and shows whole in the dialog.
                       for (QLabel* label : dialog.findChildren<QLabel*>()) {
                         if (label->text().isEmpty())
                           continue;
+                        bool placed = false;
+                        for (size_t i = 0; i < resource.controls.size(); ++i) {
+                          placed = placed || (DialogText(resource.controls[i]) == label->text() &&
+                                              layout.controls[i] == label->geometry());
+                        }
+                        EXPECT_TRUE(placed) << label->text().toStdString();
                         EXPECT_LE(label->heightForWidth(label->width()), label->height())
                             << label->text().toStdString();
                         const QRect used = label->fontMetrics().boundingRect(
