@@ -109,8 +109,8 @@ void SkippingHabitWindow::Update(Surface& surface) {
       n > 0 ? CountSkips(h.ArchiveView(), s.testedNumber, n) : SkipHistogram{};
 
   DrawText(surface, 610, 7, RightAligned(s.testedNumber, 2) + "  ", colors::kYellow);
-  // Our font's blanks are as wide as digits, so the two after the number reach under the right
-  // edge of the frame; put that edge back.
+  // Blanks that pad a text are drawn as wide as digits, so the two after the number reach under the
+  // right edge of the frame; put that edge back.
   DrawLine(surface, 636, 1, 636, 438, PenStyle::kSolid, 3, colors::kRed);
   for (int r = 0; r <= 9; ++r) {
     for (int c = 0; c <= 9; ++c) {

@@ -199,9 +199,9 @@ void DateSelectorWindow::PaintCalendarContent(Surface& surface) {
              colors::kBlue);
   }
 
-  // Our font's blanks are as wide as digits, so the blanks that pad these texts reach under the
-  // lines beside them: the red frame's right edge, the grid's columns, the number boxes and the
-  // panel edges right of the heading and the date. Put those lines back.
+  // The blanks that pad these texts are drawn as wide as digits, so they reach under the lines
+  // beside them: the red frame's right edge, the grid's columns, the number boxes and the panel
+  // edges right of the heading and the date. Put those lines back.
   DrawCalendarFrame(surface, f.redRow, f.redColumn, colors::kRed);
   for (int i = 1; i <= 7; ++i)
     DrawColumnLine(surface, i);
