@@ -1,0 +1,25 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "history/draw.h"
+
+namespace varnel {
+
+// `text` cut at every `separator`; empty pieces are kept.
+std::vector<std::string_view> SplitAt(std::string_view text, char separator);
+
+// `text` without blanks and tabs at either end.
+std::string_view Trimmed(std::string_view text);
+
+// A whole number 0..99999 written in plain digits, or -1 for anything else.
+int PlainNumber(std::string_view text);
+
+// Five fields that must be five different numbers 1..39, in the order given. Returns an empty
+// string when they are, otherwise what is wrong in plain words.
+std::string ParseDrawNumbers(std::span<const std::string_view> fields, Draw& draw);
+
+}  // namespace varnel

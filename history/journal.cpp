@@ -1,0 +1,181 @@
+#include "history/journal.h"
+
+#include "history/draw_text.h"
+
+namespace varnel {
+namespace {
+
+constexpr std::string_view kNew = "new";
+constexpr std::string_view kRemoved = "removed";
+constexpr std::string_view kArrow = " -> ";
+
+// Five numbers separated by single spaces, or `none` for no draw.
+std::string ParseSide(std::string_view text, std::string_view none, std::optional<Draw>& draw) {
+  if (text == none) {
+    draw.reset();
+    return {};
+  }
+  const std::vector<std::string_view> fields = SplitAt(text, ' ');
+  Draw parsed;
+  if (std::string why = ParseDrawNumbers(fields, parsed); !why.empty())
+    return "\"" + std::string(text) + "\": " + why + " (or \"" + std::string(none) + "\")";
+  draw = parsed;
+  return {};
+}
+
+std::string ParseChange(std::string_view text, JournalChange& change) {
+  const std::size_t colon = text.find(": ");
+  const std::size_t arrow = text.find(kArrow);
+  if (colon == std::string_view::npos || arrow == std::string_view::npos || arrow < colon)
+    return "\"" + std::string(text) + "\" is not INDEX: OLD -> NEW";
+  change.index = PlainNumber(text.substr(0, colon));
+  if (change.index < 0 || change.index >= DrawHistory::kMaxDraws)
+    return "\"" + std::string(text.substr(0, colon)) + "\" is not a draw index";
+  if (std::string why = ParseSide(text.substr(colon + 2, arrow - colon - 2), kNew, change.before);
+      !why.empty())
+    return why;
+  if (std::string why = ParseSide(text.substr(arrow + kArrow.size()), kRemoved, change.after);
+      !why.empty())
+    return why;
+  if (!change.before && !change.after)
+    return "\"" + std::string(text) + "\" changes nothing";
+  return {};
+}
+
+std::string IndexText(int index) {
+  return "draw " + std::to_string(index);
+}
+
+}  // namespace
+
+std::vector<JournalChange> DiffHistories(std::span<const Draw> before, std::span<const Draw> after) {
+  std::vector<JournalChange> changes;
+  const std::size_t common = std::min(before.size(), after.size());
+  for (std::size_t d = 0; d < common; ++d) {
+    if (before[d] != after[d])
+      changes.push_back({static_cast<int>(d), before[d], after[d]});
+  }
+  for (std::size_t d = common; d < after.size(); ++d)
+    changes.push_back({static_cast<int>(d), std::nullopt, after[d]});
+  for (std::size_t d = before.size(); d > common; --d)
+    changes.push_back({static_cast<int>(d - 1), before[d - 1], std::nullopt});
+  return changes;
+}
+
+std::string ApplyChanges(std::vector<Draw>& archive, std::span<const JournalChange> changes,
+                         bool reverse) {
+  for (std::size_t n = 0; n < changes.size(); ++n) {
+    const JournalChange& change = changes[reverse ? changes.size() - 1 - n : n];
+    const std::optional<Draw>& from = reverse ? change.after : change.before;
+    const std::optional<Draw>& to = reverse ? change.before : change.after;
+    const auto d = static_cast<std::size_t>(change.index);
+    if (!from) {
+      if (d != archive.size()) {
+        return IndexText(change.index) + " should be the next one after the newest, but the " +
+               "history holds " + std::to_string(archive.size()) + " draws";
+      }
+      archive.push_back(*to);
+      continue;
+    }
+    if (d >= archive.size()) {
+      return IndexText(change.index) + " should be " + DrawNumbersText(from, kNew) +
+             ", but the history holds only " + std::to_string(archive.size()) + " draws";
+    }
+    if (archive[d] != *from) {
+      return IndexText(change.index) + " should be " + DrawNumbersText(from, kNew) + " but is " +
+             DrawNumbersText(archive[d], kNew);
+    }
+    if (to) {
+      archive[d] = *to;
+    } else if (d + 1 != archive.size()) {
+      return IndexText(change.index) + " should be the newest, to be removed";
+    } else {
+      archive.pop_back();
+    }
+  }
+  return {};
+}
+
+std::string DrawNumbersText(const std::optional<Draw>& draw, std::string_view none) {
+  if (!draw)
+    return std::string(none);
+  std::string text;
+  for (int j = 1; j <= kNumbersPerDraw; ++j) {
+    if (j > 1)
+      text += ' ';
+    text += std::to_string((*draw)[j]);
+  }
+  return text;
+}
+
+std::string FormatJournalEntry(const JournalEntry& entry) {
+  std::string line = entry.when + " | " + entry.action;
+  for (const JournalChange& change : entry.changes) {
+    line += " | " + std::to_string(change.index) + ": " + DrawNumbersText(change.before, kNew) +
+            std::string(kArrow) + DrawNumbersText(change.after, kRemoved);
+  }
+  line += '\n';
+  return line;
+}
+
+std::optional<std::vector<JournalEntry>> ParseJournal(std::string_view text, std::string* error) {
+  auto refuse = [error](int line, std::string why) -> std::optional<std::vector<JournalEntry>> {
+    if (error)
+      *error = "line " + std::to_string(line) + ": " + why;
+    return std::nullopt;
+  };
+  if (text.empty())
+    return refuse(1, "the file is empty");
+  // Each entry is written and synced whole; a missing newline means the file was cut short.
+  if (text.back() != '\n') {
+    return refuse(static_cast<int>(SplitAt(text, '\n').size()),
+                  "the line is incomplete; the file may have been cut short");
+  }
+  const std::vector<std::string_view> lines = SplitAt(text.substr(0, text.size() - 1), '\n');
+  if (lines.front() != kJournalHeader) {
+    return refuse(1, "not \"" + std::string(kJournalHeader) +
+                         "\", so this is not a journal of this program");
+  }
+  std::vector<JournalEntry> entries;
+  for (std::size_t n = 1; n < lines.size(); ++n) {
+    const int lineNumber = static_cast<int>(n + 1);
+    const std::vector<std::string_view> fields = SplitAt(lines[n], '|');
+    if (fields.size() < 2)
+      return refuse(lineNumber, "not WHEN | ACTION | changes");
+    JournalEntry entry;
+    entry.when = std::string(Trimmed(fields[0]));
+    entry.action = std::string(Trimmed(fields[1]));
+    if (entry.when.empty() || entry.action.empty())
+      return refuse(lineNumber, "the time or the action is missing");
+    for (std::size_t f = 2; f < fields.size(); ++f) {
+      JournalChange change;
+      if (std::string why = ParseChange(Trimmed(fields[f]), change); !why.empty())
+        return refuse(lineNumber, why);
+      entry.changes.push_back(change);
+    }
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+std::optional<DrawHistory> RevertEntries(const DrawHistory& history,
+                                         std::span<const JournalEntry> entries, std::size_t from,
+                                         std::string* error) {
+  std::vector<Draw> archive(history.ArchiveView().begin(), history.ArchiveView().end());
+  for (std::size_t n = entries.size(); n > from; --n) {
+    if (std::string why = ApplyChanges(archive, entries[n - 1].changes, true); !why.empty()) {
+      if (error) {
+        *error = "entry " + std::to_string(n) + " (" + entries[n - 1].action + ", " +
+                 entries[n - 1].when + ") does not match the history: " + why;
+      }
+      return std::nullopt;
+    }
+  }
+  std::string why;
+  std::optional<DrawHistory> reverted = DrawHistory::FromArchive(std::move(archive), &why);
+  if (!reverted && error)
+    *error = why;
+  return reverted;
+}
+
+}  // namespace varnel

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "history/draw_history.h"
+
+namespace varnel {
+
+// The journal of the saved history: one line for every change written to it (a Save of the
+// program, an import, an undo), so that a user can see what was changed when and take it back.
+
+// The first line of every journal file.
+inline constexpr std::string_view kJournalHeader = "# Varnel Lottery Analyzer journal v1";
+
+// One draw of the history as it was and as it became. The history only ever grows or shrinks at
+// its newest end: `before` is empty for a draw that was appended, `after` for one that was
+// removed (by an undo).
+struct JournalChange {
+  int index = 0;  // archive index, 0 = the first draw
+  std::optional<Draw> before;
+  std::optional<Draw> after;
+  friend bool operator==(const JournalChange&, const JournalChange&) = default;
+};
+
+struct JournalEntry {
+  std::string when;    // ISO 8601 local time with its offset from UTC
+  std::string action;  // "save", "import", "undo 3", "undo 3..5"
+  // In the order they apply: replaced draws, then appended ones oldest first, or removed ones
+  // newest first.
+  std::vector<JournalChange> changes;
+  friend bool operator==(const JournalEntry&, const JournalEntry&) = default;
+};
+
+// What turns `before` into `after`, in the order described above.
+std::vector<JournalChange> DiffHistories(std::span<const Draw> before, std::span<const Draw> after);
+
+// Applies `changes` to `archive`, or takes them back (`reverse`: last change first, each from
+// `after` to `before`). Every change is checked against what the archive holds; on a mismatch
+// the archive may be partly changed and the reason is returned, otherwise an empty string.
+std::string ApplyChanges(std::vector<Draw>& archive, std::span<const JournalChange> changes,
+                         bool reverse);
+
+// "12 15 20 36 39"; "new" for no draw before, "removed" for no draw after.
+std::string DrawNumbersText(const std::optional<Draw>& draw, std::string_view none);
+
+// One journal line, with its newline:
+//   WHEN | ACTION | INDEX: OLD -> NEW | INDEX: OLD -> NEW ...
+// OLD is five numbers or "new", NEW five numbers or "removed".
+std::string FormatJournalEntry(const JournalEntry& entry);
+
+// Reads a whole journal file (header line, then one entry a line). Refuses anything else: on
+// refusal `error` (if given) names the line and what is wrong with it.
+std::optional<std::vector<JournalEntry>> ParseJournal(std::string_view text,
+                                                      std::string* error = nullptr);
+
+// The history before entries[from..] were made: they are taken back one by one, newest first,
+// each checked against the history it should have left. On a mismatch (the history was changed
+// without the journal, or the journal describes another history) nullopt, with the entry's
+// number (1-based, as `log` shows it) and the reason in `error`.
+std::optional<DrawHistory> RevertEntries(const DrawHistory& history,
+                                         std::span<const JournalEntry> entries, std::size_t from,
+                                         std::string* error = nullptr);
+
+}  // namespace varnel

@@ -1,0 +1,149 @@
+#include "history/journal.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace varnel {
+namespace {
+
+std::vector<Draw> SuppliedArchive() {
+  const DrawHistory supplied = DrawHistory::Supplied();
+  return {supplied.ArchiveView().begin(), supplied.ArchiveView().end()};
+}
+
+const Draw kA{{1, 2, 3, 4, 5}};
+const Draw kB{{39, 7, 12, 30, 8}};
+
+TEST(Journal, ChangesBetweenTwoHistoriesApplyAndTakeBack) {
+  const std::vector<Draw> before = SuppliedArchive();
+  std::vector<Draw> after = before;
+  after[400] = kA;
+  after.push_back(kB);
+  after.push_back(kA);
+  const std::vector<JournalChange> changes = DiffHistories(before, after);
+  ASSERT_EQ(changes.size(), 3u);
+  EXPECT_EQ(changes[0], (JournalChange{400, before[400], kA}));
+  EXPECT_EQ(changes[1], (JournalChange{527, std::nullopt, kB}));
+  EXPECT_EQ(changes[2], (JournalChange{528, std::nullopt, kA}));
+
+  std::vector<Draw> archive = before;
+  EXPECT_EQ(ApplyChanges(archive, changes, false), "");
+  EXPECT_EQ(archive, after);
+  EXPECT_EQ(ApplyChanges(archive, changes, true), "");
+  EXPECT_EQ(archive, before);
+
+  // The other way round the history shrinks, newest draw first.
+  const std::vector<JournalChange> back = DiffHistories(after, before);
+  ASSERT_EQ(back.size(), 3u);
+  EXPECT_EQ(back[1], (JournalChange{528, kA, std::nullopt}));
+  EXPECT_EQ(back[2], (JournalChange{527, kB, std::nullopt}));
+  archive = after;
+  EXPECT_EQ(ApplyChanges(archive, back, false), "");
+  EXPECT_EQ(archive, before);
+  EXPECT_TRUE(DiffHistories(before, before).empty());
+}
+
+TEST(Journal, ChangesThatDoNotFitTheHistoryAreRefused) {
+  struct Case {
+    const char* name;
+    JournalChange change;
+    const char* why;
+  };
+  const Draw first{{12, 15, 20, 36, 39}};
+  const Case cases[] = {
+      {"other numbers", {0, kA, kB}, "draw 0 should be 1 2 3 4 5 but is 12 15 20 36 39"},
+      {"append with a gap", {600, std::nullopt, kA}, "draw 600 should be the next one"},
+      {"beyond the end", {527, kA, kB}, "the history holds only 527 draws"},
+      {"remove an old draw", {0, first, std::nullopt}, "draw 0 should be the newest"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Draw> archive = SuppliedArchive();
+    EXPECT_NE(ApplyChanges(archive, std::span(&c.change, 1), false).find(c.why), std::string::npos)
+        << ApplyChanges(archive, std::span(&c.change, 1), false);
+  }
+}
+
+TEST(Journal, LinesAreReadBackAsWritten) {
+  const std::vector<JournalEntry> entries = {
+      {"2026-12-24T22:40:05+01:00", "save", {{400, Draw{{15, 4, 3, 31, 18}}, kA}}},
+      {"2026-12-24T22:41:00+01:00", "import", {{527, std::nullopt, kB}, {528, std::nullopt, kA}}},
+      {"2026-12-24T22:42:00+01:00", "undo 2", {{528, kA, std::nullopt}, {527, kB, std::nullopt}}},
+      {"2026-12-24T22:43:00-05:30", "save", {}},
+  };
+  std::string text = std::string(kJournalHeader) + "\n";
+  for (const JournalEntry& entry : entries)
+    text += FormatJournalEntry(entry);
+  EXPECT_EQ(FormatJournalEntry(entries[1]),
+            "2026-12-24T22:41:00+01:00 | import | 527: new -> 39 7 12 30 8 | "
+            "528: new -> 1 2 3 4 5\n");
+  EXPECT_EQ(FormatJournalEntry(entries[2]),
+            "2026-12-24T22:42:00+01:00 | undo 2 | 528: 1 2 3 4 5 -> removed | "
+            "527: 39 7 12 30 8 -> removed\n");
+  std::string error;
+  const auto read = ParseJournal(text, &error);
+  ASSERT_TRUE(read) << error;
+  EXPECT_EQ(*read, entries);
+  EXPECT_EQ(ParseJournal(std::string(kJournalHeader) + "\n")->size(), 0u);
+}
+
+TEST(Journal, ADamagedJournalIsRefusedNamingTheLine) {
+  const std::string header = std::string(kJournalHeader) + "\n";
+  const std::string good = "2026-12-24T22:40:05+01:00 | save | 527: new -> 1 2 3 4 5\n";
+  struct Case {
+    std::string text;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"", "line 1: the file is empty"},
+      {"# something else\n" + good, "line 1: not \"# Varnel"},
+      {header + good + "2026-12-24T22:40:05+01:00 | save", "line 3: the line is incomplete"},
+      {header + "just text\n", "line 2: not WHEN | ACTION"},
+      {header + good + " | save | 527: new -> 1 2 3 4 5\n", "line 3: the time or the action"},
+      {header + "t | save | 527 new 1 2 3 4 5\n", "is not INDEX: OLD -> NEW"},
+      {header + "t | save | x: new -> 1 2 3 4 5\n", "\"x\" is not a draw index"},
+      {header + "t | save | 527: new -> 1 2 3 4 40\n", "the number 40 is outside 1 to 39"},
+      {header + "t | save | 527: 1 1 2 3 4 -> 1 2 3 4 5\n", "the number 1 appears twice"},
+      {header + "t | save | 527: new -> 1 2 3 4\n", "4 numbers where five"},
+      {header + "t | save | 527: new -> removed\n", "changes nothing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    EXPECT_FALSE(ParseJournal(c.text, &error));
+    EXPECT_NE(error.find(c.why), std::string::npos) << error;
+  }
+}
+
+TEST(Journal, RevertingEntriesChecksEachAgainstTheHistory) {
+  const std::vector<Draw> supplied = SuppliedArchive();
+  std::vector<Draw> one = supplied;
+  one.push_back(kA);
+  std::vector<Draw> two = one;
+  two[0] = kB;
+  const std::vector<JournalEntry> entries = {
+      {"t1", "save", DiffHistories(supplied, one)},
+      {"t2", "import", DiffHistories(one, two)},
+  };
+  const DrawHistory now = *DrawHistory::FromArchive(two);
+  auto archive = [](const DrawHistory& h) {
+    return std::vector<Draw>(h.ArchiveView().begin(), h.ArchiveView().end());
+  };
+  EXPECT_EQ(archive(*RevertEntries(now, entries, 1)), one);
+  EXPECT_EQ(archive(*RevertEntries(now, entries, 0)), supplied);
+  EXPECT_EQ(archive(*RevertEntries(now, entries, 2)), two);
+
+  // The history was changed behind the journal's back: the entry that no longer fits is named.
+  std::vector<Draw> changed = two;
+  changed[0] = kA;
+  std::string error;
+  EXPECT_FALSE(RevertEntries(*DrawHistory::FromArchive(changed), entries, 0, &error));
+  EXPECT_EQ(error,
+            "entry 2 (import, t2) does not match the history: draw 0 should be 39 7 12 30 8 but "
+            "is 1 2 3 4 5");
+}
+
+}  // namespace
+}  // namespace varnel
