@@ -48,7 +48,8 @@ std::string IndexText(int index) {
 
 }  // namespace
 
-std::vector<JournalChange> DiffHistories(std::span<const Draw> before, std::span<const Draw> after) {
+std::vector<JournalChange> DiffHistories(std::span<const Draw> before,
+                                         std::span<const Draw> after) {
   std::vector<JournalChange> changes;
   const std::size_t common = std::min(before.size(), after.size());
   for (std::size_t d = 0; d < common; ++d) {
@@ -133,8 +134,8 @@ std::optional<std::vector<JournalEntry>> ParseJournal(std::string_view text, std
   }
   const std::vector<std::string_view> lines = SplitAt(text.substr(0, text.size() - 1), '\n');
   if (lines.front() != kJournalHeader) {
-    return refuse(1, "not \"" + std::string(kJournalHeader) +
-                         "\", so this is not a journal of this program");
+    return refuse(
+        1, "not \"" + std::string(kJournalHeader) + "\", so this is not a journal of this program");
   }
   std::vector<JournalEntry> entries;
   for (std::size_t n = 1; n < lines.size(); ++n) {

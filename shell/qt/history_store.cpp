@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "history/history_file.h"
+#include "shell/qt/journal_store.h"
 
 namespace varnel::qt {
 namespace {
@@ -123,7 +124,7 @@ HistoryStore::Loaded HistoryStore::Load() {
               "starts with its built-in history."};
 }
 
-bool HistoryStore::Save(const DrawHistory& history, std::string* error) {
+bool HistoryStore::Save(const DrawHistory& history, std::string* error, std::string journalAction) {
   auto fail = [error](std::string why) {
     if (error)
       *error = std::move(why);
@@ -159,8 +160,13 @@ bool HistoryStore::Save(const DrawHistory& history, std::string* error) {
   }
   if (!file.flush() || file.error() != QFileDevice::NoError)
     return failed(file.errorString());
+  // The change is in the journal, synced, before the file is replaced; out again if it is not.
+  JournalRecord record(folder_, filePath(), history, std::move(journalAction));
+  record.Write();
+  notice_ = record.notice();
   if (!file.commit())
     return fail(Text(filePath()) + " could not be written: " + file.errorString().toStdString());
+  record.Keep();
   return true;
 }
 

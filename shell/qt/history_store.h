@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "history/draw_history.h"
 
@@ -33,8 +34,12 @@ class HistoryStore {
   Loaded Load();
 
   // Writes the whole history, creating the folder if it is missing. False, with the reason in
-  // plain words, when it could not be written; the file is then as it was before.
-  bool Save(const DrawHistory& history, std::string* error);
+  // plain words, when it could not be written; the file is then as it was before. The change is
+  // first recorded in the journal beside the file (shell/qt/journal_store.h) as `journalAction`.
+  bool Save(const DrawHistory& history, std::string* error, std::string journalAction = "save");
+  // What the user must be told about the journal after the last Save (plain words), or empty;
+  // told once, so it is cleared here.
+  std::string TakeNotice() { return std::exchange(notice_, {}); }
 
  private:
   // Removes the temporary copies of earlier Saves that never finished (the program was killed
@@ -46,6 +51,7 @@ class HistoryStore {
   // aside: saving would destroy it, so saving is refused with this reason for the rest of the
   // run.
   std::optional<std::string> blocked_;
+  std::string notice_;
 };
 
 }  // namespace varnel::qt

@@ -7,6 +7,7 @@
 #include "history/draw_history.h"
 #include "shell/application.h"
 #include "shell/qt/history_store.h"
+#include "shell/qt/journal_store.h"
 #include "shell/qt/qt_platform.h"
 #include "shell/qt/qt_setup.h"
 #include "shell/qt/single_instance.h"
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
   // The history saved by an earlier run, if there is a good one.
   varnel::qt::HistoryStore store = varnel::qt::HistoryStore::InUserDataFolder();
   varnel::qt::HistoryStore::Loaded loaded = store.Load();
+  const std::string journalNotice = varnel::qt::SetAsideDamagedJournal(store.folder());
+  if (!journalNotice.empty())
+    loaded.notice += (loaded.notice.empty() ? "" : "\n\n") + journalNotice;
   varnel::Application app(platform, std::move(loaded.history));
   platform.Attach(app);
   platform.SetHistoryStore(&store);
@@ -38,7 +42,7 @@ int main(int argc, char** argv) {
     });
   }
   app.Start();
-  // What became of a damaged history file is told once, over the main window.
+  // What became of a damaged history file or journal is told once, over the main window.
   if (!loaded.notice.empty()) {
     QTimer::singleShot(
         0, [&platform, &loaded] { platform.Tell("Varnel Lottery Analyzer", loaded.notice); });

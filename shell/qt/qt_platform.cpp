@@ -325,7 +325,10 @@ bool QtPlatform::KeepHistory(const DrawHistory& history, std::string* error) {
       *error = "no place to keep the history was set up";
     return false;
   }
-  return historyStore_->Save(history, error);
+  const bool kept = historyStore_->Save(history, error);
+  if (const std::string notice = historyStore_->TakeNotice(); !notice.empty())
+    Tell("Varnel Lottery Analyzer", notice);
+  return kept;
 }
 
 void QtPlatform::Tell(std::string_view title, std::string_view text) {

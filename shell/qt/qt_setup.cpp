@@ -8,14 +8,14 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include "shell/qt/app_names.h"
 #include "shell/qt/qt_font.h"
 #include "shell/qt/qt_resources.h"
 
 namespace varnel::qt {
 
 void SetUpApplication(QApplication& app) {
-  QCoreApplication::setOrganizationName(QStringLiteral("Varnel"));
-  QCoreApplication::setApplicationName(QStringLiteral("VN"));
+  NameApplication();
   QGuiApplication::setDesktopFileName(QStringLiteral("varnel-analyzer"));
   QGuiApplication::setQuitOnLastWindowClosed(false);
   InitResources();

@@ -1,0 +1,543 @@
+#include "companion/history_tool.h"
+
+#include <map>
+#include <set>
+
+#include "analysis/text_format.h"
+#include "companion/draw_csv.h"
+#include "companion/screen_figures.h"
+#include "history/draw_calendar.h"
+#include "history/draw_text.h"
+#include "history/history_file.h"
+#include "history/journal.h"
+#include "history/supplied_draws.h"
+
+namespace varnel::companion {
+namespace {
+
+constexpr std::string_view kTool = "varnel-history: ";
+// A long list of bad rows is cut here; the count of the rest is given.
+constexpr std::size_t kProblemsShown = 20;
+
+std::string HelpText(const std::string& folder) {
+  std::string screens;
+  for (const FiguresScreen& screen : FiguresScreens()) {
+    screens += "      " + std::string(screen.name) + std::string(22 - screen.name.size(), ' ') +
+               std::string(screen.title);
+    if (screen.lastPeriod > 0) {
+      screens += ", --period " + std::to_string(screen.firstPeriod) + ".." +
+                 std::to_string(screen.lastPeriod);
+    }
+    if (screen.takesNumber)
+      screens += ", --number 1..39";
+    if (screen.name == "frequency-chart")
+      screens += ", --draw INDEX (up to; default the newest)";
+    if (screen.name == "trend-graph")
+      screens += ", --draw INDEX (from; default 0)";
+    screens += "\n";
+  }
+  return "Usage: varnel-history [--data-dir DIR] COMMAND [OPTIONS]\n"
+         "\n"
+         "The draws saved by the Varnel Lottery Analyzer: see them, take them out as CSV, bring\n"
+         "them in, and take back a change. DIR is the folder of the saved history, by default\n"
+         "the program's own: " +
+         folder +
+         "\n"
+         "\n"
+         "Commands:\n"
+         "  show [--last N]     the history, one draw a line: index, date, the five numbers\n"
+         "  export FILE|-       the history as CSV (" +
+         std::string(kCsvHeader) +
+         ", dates\n"
+         "                      YYYY-MM-DD) into a new FILE, or to standard output\n"
+         "  import FILE|- [--apply] [--replace]\n"
+         "                      draws from CSV as exported (the date may be empty), or five\n"
+         "                      numbers a line (the history from the first draw on); shows what\n"
+         "                      would change and changes it only with --apply. Draws entered\n"
+         "                      in the program are never replaced or dropped unless --replace.\n"
+         "  log                 the journal of saved changes, numbered, newest last\n"
+         "  undo [N]            takes back the last change, or change N and all after it\n"
+         "  figures SCREEN [--period P] [--number N] [--draw INDEX]\n"
+         "                      the figures a screen shows, as CSV; SCREEN is one of\n" +
+         screens +
+         "  check               whether the saved history and the journal are sound\n"
+         "\n"
+         "  --help              this text\n"
+         "  --version           the version\n"
+         "\n"
+         "A draw's index is its place in the history: 0 is Friday January 17, 1992.\n"
+         "Import and undo change nothing while the program runs: it owns the history then.\n"
+         "Exit status: 0 done, 1 the work failed, 2 bad usage.\n";
+}
+
+// A command's own arguments: its options and the rest.
+struct Arguments {
+  std::map<std::string, std::string> options;  // "--last" -> "5"; flags -> ""
+  std::vector<std::string> positional;
+};
+
+// The draw as the `show` and change lines write it: "  7  6 15 11 16 32".
+std::string NumbersColumn(const Draw& draw) {
+  std::string text;
+  for (int j = 1; j <= kNumbersPerDraw; ++j)
+    text += (j > 1 ? " " : "") + RightAligned(draw[j], 2);
+  return text;
+}
+
+std::string ChangeLine(const JournalChange& change) {
+  return RightAligned(change.index, 7) + "  " + DateText(change.index) + ": " +
+         DrawNumbersText(change.before, "new") + " -> " + DrawNumbersText(change.after, "removed") +
+         "\n";
+}
+
+// "1 change", "3 changes"; `plural` where adding an s will not do.
+std::string Plural(std::size_t n, std::string_view word, std::string_view plural = {}) {
+  if (n == 1)
+    return "1 " + std::string(word);
+  return std::to_string(n) + " " + (plural.empty() ? std::string(word) + "s" : std::string(plural));
+}
+
+class Tool {
+ public:
+  Tool(ToolSystem& system, std::ostream& out, std::ostream& err)
+      : system_(system), out_(out), err_(err) {}
+
+  int Run(const std::vector<std::string>& args);
+
+ private:
+  int Usage(const std::string& why) {
+    err_ << kTool << why << "\n"
+         << "Try 'varnel-history --help'.\n";
+    return kExitUsage;
+  }
+  int Fail(const std::string& why) {
+    err_ << kTool << why << "\n";
+    return kExitFailed;
+  }
+  // Parses the command's arguments: `flags` take no value, `valued` take one; at most
+  // `maxPositional` others. False (after saying why) on anything else.
+  bool Parse(const std::vector<std::string>& args, const std::set<std::string>& flags,
+             const std::set<std::string>& valued, std::size_t maxPositional, Arguments& parsed);
+  // The value of `option` as a number in lo..hi, or nullopt after saying why.
+  std::optional<int> Number(const Arguments& parsed, const std::string& option, int lo, int hi);
+
+  // The saved history (the built-in one when nothing is saved), or nullopt after saying why.
+  std::optional<DrawHistory> LoadHistory();
+  // The journal's entries (none when there is no journal), or nullopt after saying why.
+  std::optional<std::vector<JournalEntry>> LoadJournal();
+  // Writes the changes out and saves, or says why not.
+  int SaveChanges(const DrawHistory& changed, const std::string& action);
+  int RefusedWhileRunning(std::string_view what) {
+    return Fail(
+        "the Varnel Lottery Analyzer is running, and while it runs it owns the history. "
+        "Close it, then " +
+        std::string(what) + " again. Nothing was changed.");
+  }
+  void ListProblems(const std::string& path, const std::vector<ImportProblem>& problems);
+
+  int Show(const Arguments& a);
+  int Export(const Arguments& a);
+  int Import(const Arguments& a);
+  int Log();
+  int Undo(const Arguments& a);
+  int Figures(const Arguments& a);
+  int Check();
+
+  ToolSystem& system_;
+  std::ostream& out_;
+  std::ostream& err_;
+  std::string folder_;
+};
+
+int Tool::Run(const std::vector<std::string>& args) {
+  std::vector<std::string> rest;
+  std::optional<std::string> folder;
+  bool help = false;
+  bool version = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--data-dir") {
+      if (i + 1 >= args.size() || args[i + 1].empty())
+        return Usage("--data-dir needs a folder");
+      folder = args[++i];
+    } else if (args[i] == "--help" || args[i] == "-h") {
+      help = true;
+    } else if (args[i] == "--version") {
+      version = true;
+    } else {
+      rest.push_back(args[i]);
+    }
+  }
+  folder_ = folder.value_or(system_.DefaultDataFolder());
+  if (help) {
+    out_ << HelpText(system_.DefaultDataFolder());
+    return kExitDone;
+  }
+  if (version) {
+    out_ << "varnel-history " << system_.Version() << "\n";
+    return kExitDone;
+  }
+  if (rest.empty())
+    return Usage("a command is needed: show, export, import, log, undo, figures or check");
+  if (folder_.empty())
+    return Fail("no folder for the program's data could be found; give one with --data-dir");
+  const std::string command = rest.front();
+  rest.erase(rest.begin());
+  Arguments a;
+  if (command == "show")
+    return Parse(rest, {}, {"--last"}, 0, a) ? Show(a) : kExitUsage;
+  if (command == "export")
+    return Parse(rest, {}, {}, 1, a) ? Export(a) : kExitUsage;
+  if (command == "import")
+    return Parse(rest, {"--apply", "--replace"}, {}, 1, a) ? Import(a) : kExitUsage;
+  if (command == "log")
+    return Parse(rest, {}, {}, 0, a) ? Log() : kExitUsage;
+  if (command == "undo")
+    return Parse(rest, {}, {}, 1, a) ? Undo(a) : kExitUsage;
+  if (command == "figures")
+    return Parse(rest, {}, {"--period", "--number", "--draw"}, 1, a) ? Figures(a) : kExitUsage;
+  if (command == "check")
+    return Parse(rest, {}, {}, 0, a) ? Check() : kExitUsage;
+  return Usage("unknown command \"" + command + "\"");
+}
+
+bool Tool::Parse(const std::vector<std::string>& args, const std::set<std::string>& flags,
+                 const std::set<std::string>& valued, std::size_t maxPositional,
+                 Arguments& parsed) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (flags.contains(arg)) {
+      parsed.options[arg] = "";
+    } else if (valued.contains(arg)) {
+      if (i + 1 >= args.size()) {
+        Usage(arg + " needs a value");
+        return false;
+      }
+      parsed.options[arg] = args[++i];
+    } else if (arg.size() > 1 && arg.starts_with('-')) {
+      Usage("unknown option \"" + arg + "\"");
+      return false;
+    } else if (parsed.positional.size() < maxPositional) {
+      parsed.positional.push_back(arg);
+    } else {
+      Usage("unexpected argument \"" + arg + "\"");
+      return false;
+    }
+  }
+  return true;
+}
+
+std::optional<int> Tool::Number(const Arguments& parsed, const std::string& option, int lo,
+                                int hi) {
+  const std::string& text = parsed.options.at(option);
+  const int value = PlainNumber(text);
+  if (value < lo || value > hi) {
+    Usage(option + " must be a number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+          ", not \"" + text + "\"");
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<DrawHistory> Tool::LoadHistory() {
+  const std::string path = system_.HistoryPath(folder_);
+  const FileText file = system_.ReadFile(path);
+  if (file.missing)
+    return DrawHistory::Supplied();
+  if (!file.text) {
+    Fail(path + ": " + file.error);
+    return std::nullopt;
+  }
+  std::string why;
+  std::optional<DrawHistory> history = ParseHistoryFile(*file.text, &why);
+  if (!history)
+    Fail(path + ": " + why);
+  return history;
+}
+
+std::optional<std::vector<JournalEntry>> Tool::LoadJournal() {
+  const std::string path = system_.JournalPath(folder_);
+  const FileText file = system_.ReadFile(path);
+  if (file.missing)
+    return std::vector<JournalEntry>{};
+  if (!file.text) {
+    Fail(path + ": " + file.error);
+    return std::nullopt;
+  }
+  std::string why;
+  std::optional<std::vector<JournalEntry>> entries = ParseJournal(*file.text, &why);
+  if (!entries)
+    Fail(path + ": " + why);
+  return entries;
+}
+
+int Tool::SaveChanges(const DrawHistory& changed, const std::string& action) {
+  std::string why;
+  std::string notice;
+  const bool saved = system_.SaveHistory(folder_, changed, action, &why, &notice);
+  if (!notice.empty())
+    err_ << kTool << notice << "\n";
+  if (!saved)
+    return Fail("the history could not be saved: " + why + ". Nothing was changed.");
+  return kExitDone;
+}
+
+void Tool::ListProblems(const std::string& path, const std::vector<ImportProblem>& problems) {
+  for (std::size_t i = 0; i < problems.size() && i < kProblemsShown; ++i) {
+    const ImportProblem& p = problems[i];
+    err_ << path << (p.line > 0 ? ": line " + std::to_string(p.line) : std::string()) << ": "
+         << p.why << "\n";
+  }
+  if (problems.size() > kProblemsShown)
+    err_ << path << ": " << Plural(problems.size() - kProblemsShown, "more bad row") << "\n";
+}
+
+int Tool::Show(const Arguments& a) {
+  const std::optional<DrawHistory> history = LoadHistory();
+  if (!history)
+    return kExitFailed;
+  int first = 0;
+  if (a.options.contains("--last")) {
+    const std::optional<int> last = Number(a, "--last", 1, DrawHistory::kMaxDraws);
+    if (!last)
+      return kExitUsage;
+    first = std::max(0, history->drawCount() - *last);
+  }
+  for (int d = first; d < history->drawCount(); ++d) {
+    out_ << RightAligned(d, 5) << "  " << FitTo(DateText(d), 28) << "  "
+         << NumbersColumn(history->Archive(d)) << "\n";
+  }
+  return kExitDone;
+}
+
+int Tool::Export(const Arguments& a) {
+  if (a.positional.empty())
+    return Usage("export needs a FILE, or - for standard output");
+  const std::optional<DrawHistory> history = LoadHistory();
+  if (!history)
+    return kExitFailed;
+  const std::string csv = ExportCsv(*history);
+  const std::string& path = a.positional.front();
+  if (path == "-") {
+    out_ << csv;
+    return kExitDone;
+  }
+  std::string why;
+  if (!system_.WriteNewFile(path, csv, &why))
+    return Fail(path + ": " + why);
+  err_ << "Exported " << Plural(static_cast<std::size_t>(history->drawCount()), "draw") << " to "
+       << path << ".\n";
+  return kExitDone;
+}
+
+int Tool::Import(const Arguments& a) {
+  if (a.positional.empty())
+    return Usage("import needs a FILE, or - for standard input");
+  const std::string& path = a.positional.front();
+  const bool apply = a.options.contains("--apply");
+  const bool replace = a.options.contains("--replace");
+  // Held from here on, so that the program cannot start and save between reading and writing.
+  if (apply && !system_.KeepProgramOut())
+    return RefusedWhileRunning("import");
+
+  const FileText file = system_.ReadFile(path);
+  if (!file.text)
+    return Fail(path + ": " + (file.missing ? std::string("there is no such file") : file.error));
+  const ParsedImport parsed = ParseImport(*file.text);
+  if (!parsed.problems.empty()) {
+    ListProblems(path, parsed.problems);
+    return Fail("nothing was imported: " + Plural(parsed.problems.size(), "bad row") + " in " +
+                path);
+  }
+  const std::optional<DrawHistory> current = LoadHistory();
+  if (!current)
+    return kExitFailed;
+  MergedImport merged = MergeImport(*current, parsed.rows, replace);
+  if (!merged.problems.empty()) {
+    ListProblems(path, merged.problems);
+    return Fail("nothing was imported: " + Plural(merged.problems.size(), "row") + " of " + path +
+                " cannot be taken into the history");
+  }
+  std::string why;
+  const std::optional<DrawHistory> changed = DrawHistory::FromArchive(merged.archive, &why);
+  if (!changed)
+    return Fail("nothing was imported: with " + path + " " + why);
+  const std::vector<JournalChange> changes =
+      DiffHistories(current->ArchiveView(), changed->ArchiveView());
+  if (changes.empty()) {
+    out_ << "Nothing to change: the history already holds every draw of " << path << ".\n";
+    return kExitDone;
+  }
+  out_ << (apply ? "Importing " : "Importing would make ") << Plural(changes.size(), "change")
+       << ":\n";
+  for (const JournalChange& change : changes)
+    out_ << ChangeLine(change);
+  if (!apply) {
+    out_ << "Nothing has been changed yet: add --apply to make these changes.\n";
+    return kExitDone;
+  }
+  if (const int done = SaveChanges(*changed, "import"); done != kExitDone)
+    return done;
+  out_ << "Done. 'varnel-history undo' takes them back.\n";
+  return kExitDone;
+}
+
+int Tool::Log() {
+  const std::optional<std::vector<JournalEntry>> entries = LoadJournal();
+  if (!entries)
+    return kExitFailed;
+  if (entries->empty()) {
+    out_ << "No changes have been saved yet.\n";
+    return kExitDone;
+  }
+  for (std::size_t n = 0; n < entries->size(); ++n) {
+    const JournalEntry& entry = (*entries)[n];
+    out_ << RightAligned(static_cast<int>(n + 1), 4) << "  " << entry.when << "  " << entry.action
+         << (entry.changes.empty() ? "  (no change)" : "") << "\n";
+    for (const JournalChange& change : entry.changes)
+      out_ << ChangeLine(change);
+  }
+  return kExitDone;
+}
+
+int Tool::Undo(const Arguments& a) {
+  if (!system_.KeepProgramOut())
+    return RefusedWhileRunning("undo");
+  const std::optional<std::vector<JournalEntry>> entries = LoadJournal();
+  if (!entries)
+    return Fail("nothing can be undone while the journal cannot be read");
+  if (entries->empty())
+    return Fail("the journal holds no changes, so there is nothing to undo");
+  const int last = static_cast<int>(entries->size());
+  int from = last;
+  if (!a.positional.empty()) {
+    from = PlainNumber(a.positional.front());
+    if (from < 1)
+      return Usage("undo takes the number of a journal entry, as 'log' shows it");
+    if (from > last) {
+      return Fail("the journal has no entry " + a.positional.front() + "; its last is " +
+                  std::to_string(last));
+    }
+  }
+  const std::optional<DrawHistory> current = LoadHistory();
+  if (!current)
+    return kExitFailed;
+  std::string why;
+  const std::optional<DrawHistory> reverted =
+      RevertEntries(*current, *entries, static_cast<std::size_t>(from - 1), &why);
+  if (!reverted)
+    return Fail("cannot undo: " + why + ". Nothing was changed.");
+  const std::vector<JournalChange> changes =
+      DiffHistories(current->ArchiveView(), reverted->ArchiveView());
+  const std::string action =
+      "undo " + std::to_string(from) + (from < last ? ".." + std::to_string(last) : "");
+  out_ << (from < last ? "Undoing entries " + std::to_string(from) + " to " + std::to_string(last)
+                       : "Undoing entry " + std::to_string(from))
+       << ": " << Plural(changes.size(), "change") << (changes.empty() ? ".\n" : ":\n");
+  for (const JournalChange& change : changes)
+    out_ << ChangeLine(change);
+  if (const int done = SaveChanges(*reverted, action); done != kExitDone)
+    return done;
+  out_ << "Done. This, too, is in the journal: 'varnel-history undo' takes it back.\n";
+  return kExitDone;
+}
+
+int Tool::Figures(const Arguments& a) {
+  if (a.positional.empty())
+    return Usage("figures needs a SCREEN (see --help)");
+  const FiguresScreen* screen = FindFiguresScreen(a.positional.front());
+  if (screen == nullptr)
+    return Usage("unknown screen \"" + a.positional.front() + "\" (see --help)");
+  auto refuse = [&](std::string_view option) {
+    return Usage(std::string(option) + " does not apply to " + std::string(screen->name));
+  };
+  FiguresRequest request;
+  if (a.options.contains("--period")) {
+    if (screen->lastPeriod == 0)
+      return refuse("--period");
+    const std::optional<int> p = Number(a, "--period", screen->firstPeriod, screen->lastPeriod);
+    if (!p)
+      return kExitUsage;
+    request.timePeriod = *p;
+  }
+  if (a.options.contains("--number")) {
+    if (!screen->takesNumber)
+      return refuse("--number");
+    const std::optional<int> n = Number(a, "--number", 1, kHighestNumber);
+    if (!n)
+      return kExitUsage;
+    request.testedNumber = *n;
+  }
+  const std::optional<DrawHistory> history = LoadHistory();
+  if (!history)
+    return kExitFailed;
+  if (a.options.contains("--draw")) {
+    if (!screen->takesDraw)
+      return refuse("--draw");
+    const std::optional<int> d = Number(a, "--draw", 0, history->drawCount() - 1);
+    if (!d)
+      return kExitUsage;
+    request.draw = *d;
+  }
+  out_ << FiguresCsv(*screen, *history, request);
+  return kExitDone;
+}
+
+int Tool::Check() {
+  bool sound = true;
+  const std::string historyPath = system_.HistoryPath(folder_);
+  const FileText file = system_.ReadFile(historyPath);
+  std::optional<DrawHistory> history;
+  if (file.missing) {
+    history = DrawHistory::Supplied();
+    out_ << historyPath << ": none; the built-in history of "
+         << Plural(static_cast<std::size_t>(history->drawCount()), "draw") << " is in use.\n";
+  } else if (!file.text) {
+    out_ << historyPath << ": NOT SOUND: " << file.error << "\n";
+    sound = false;
+  } else {
+    std::string why;
+    history = ParseHistoryFile(*file.text, &why);
+    if (history) {
+      const std::vector<JournalChange> entered =
+          DiffHistories(SuppliedDraws(), history->ArchiveView());
+      out_ << historyPath << ": sound, "
+           << Plural(static_cast<std::size_t>(history->drawCount()), "draw") << " ("
+           << Plural(entered.size(), "change") << " from the built-in history).\n";
+    } else {
+      out_ << historyPath << ": NOT SOUND: " << why << "\n";
+      sound = false;
+    }
+  }
+
+  const std::string journalPath = system_.JournalPath(folder_);
+  const FileText journal = system_.ReadFile(journalPath);
+  if (journal.missing) {
+    out_ << journalPath << ": none yet (nothing has been saved since it began).\n";
+  } else if (!journal.text) {
+    out_ << journalPath << ": NOT SOUND: " << journal.error << "\n";
+    sound = false;
+  } else {
+    std::string why;
+    const std::optional<std::vector<JournalEntry>> entries = ParseJournal(*journal.text, &why);
+    if (!entries) {
+      out_ << journalPath << ": NOT SOUND: " << why << "\n";
+      sound = false;
+    } else if (history && !RevertEntries(*history, *entries, 0, &why)) {
+      out_ << journalPath << ": NOT SOUND: " << why << "\n";
+      sound = false;
+    } else {
+      out_ << journalPath << ": sound, " << Plural(entries->size(), "entry", "entries") << ".\n";
+    }
+  }
+  out_ << (sound ? "Both are sound.\n" : "Not sound: see above.\n");
+  return sound ? kExitDone : kExitFailed;
+}
+
+}  // namespace
+
+int RunHistoryTool(const std::vector<std::string>& args, ToolSystem& system, std::ostream& out,
+                   std::ostream& err) {
+  return Tool(system, out, err).Run(args);
+}
+
+}  // namespace varnel::companion

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "history/draw_history.h"
+
+namespace varnel::companion {
+
+// A file read whole.
+struct FileText {
+  std::optional<std::string> text;  // nullopt: missing or unreadable
+  bool missing = false;
+  std::string error;  // why it could not be read, in plain words
+};
+
+// What varnel-history needs of the machine. The program's own implementation is in
+// shell/qt/companion_system.h; tests use one in memory.
+class ToolSystem {
+ public:
+  virtual ~ToolSystem() = default;
+  virtual std::string Version() = 0;
+  // The folder in which the program keeps its history.
+  virtual std::string DefaultDataFolder() = 0;
+  virtual std::string HistoryPath(const std::string& folder) = 0;
+  virtual std::string JournalPath(const std::string& folder) = 0;
+  // "-" is standard input.
+  virtual FileText ReadFile(const std::string& path) = 0;
+  // Writes a new file; one that exists is never written over. False with the reason.
+  virtual bool WriteNewFile(const std::string& path, std::string_view text, std::string* error) = 0;
+  // Saves `history` in `folder` as the program does, the change journalled as `action`. False
+  // with the reason; `notice` gets what must be told about the journal.
+  virtual bool SaveHistory(const std::string& folder, const DrawHistory& history,
+                           const std::string& action, std::string* error, std::string* notice) = 0;
+  // Keeps the program from starting for as long as the tool runs. False when it runs already:
+  // it owns the history then.
+  virtual bool KeepProgramOut() = 0;
+};
+
+// Exit codes.
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+// Runs varnel-history with the arguments after the program's name.
+int RunHistoryTool(const std::vector<std::string>& args, ToolSystem& system, std::ostream& out,
+                   std::ostream& err);
+
+}  // namespace varnel::companion

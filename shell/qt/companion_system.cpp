@@ -1,0 +1,119 @@
+#include "shell/qt/companion_system.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "shell/qt/history_store.h"
+#include "shell/qt/journal_store.h"
+#include "shell/qt/single_instance.h"
+
+namespace varnel::qt {
+namespace {
+
+// Far more than the largest history or journal; a bigger input is not one of ours.
+constexpr qint64 kMaxInputSize = 64 * 1024 * 1024;
+
+QString Path(const std::string& path) {
+  return QString::fromStdString(path);
+}
+
+std::string Text(const QString& text) {
+  return QDir::toNativeSeparators(text).toStdString();
+}
+
+}  // namespace
+
+CompanionSystem::CompanionSystem(std::string version) : version_(std::move(version)) {}
+
+CompanionSystem::~CompanionSystem() = default;
+
+std::string CompanionSystem::DefaultDataFolder() {
+  return Text(HistoryStore::InUserDataFolder().folder());
+}
+
+std::string CompanionSystem::HistoryPath(const std::string& folder) {
+  return Text(HistoryStore(Path(folder)).filePath());
+}
+
+std::string CompanionSystem::JournalPath(const std::string& folder) {
+  return Text(qt::JournalPath(Path(folder)));
+}
+
+companion::FileText CompanionSystem::ReadFile(const std::string& path) {
+  companion::FileText result;
+  QFile file;
+  if (path == "-") {
+    if (!file.open(stdin, QIODevice::ReadOnly)) {
+      result.error = "standard input could not be read";
+      return result;
+    }
+  } else {
+    file.setFileName(Path(path));
+    const QFileInfo info(file.fileName());
+    if (!info.exists() && !info.isSymLink()) {
+      result.missing = true;
+      result.error = "there is no such file";
+      return result;
+    }
+    if (!info.isFile()) {
+      result.error = "it is not a plain file";
+      return result;
+    }
+    if (info.size() > kMaxInputSize) {
+      result.error = "it is far too large";
+      return result;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+      result.error = "it could not be opened (" + file.errorString().toStdString() + ")";
+      return result;
+    }
+  }
+  const QByteArray bytes = file.read(kMaxInputSize + 1);
+  if (bytes.size() > kMaxInputSize) {
+    result.error = "it is far too large";
+    return result;
+  }
+  result.text = bytes.toStdString();
+  return result;
+}
+
+bool CompanionSystem::WriteNewFile(const std::string& path, std::string_view text,
+                                   std::string* error) {
+  const QFileInfo info(Path(path));
+  if (info.exists() || info.isSymLink()) {
+    *error = "the file exists already, and it is not written over; choose another name";
+    return false;
+  }
+  QSaveFile file(info.filePath());
+  const qint64 size = static_cast<qint64>(text.size());
+  if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), size) != size || !file.commit()) {
+    *error = "it could not be written (" + file.errorString().toStdString() + ")";
+    return false;
+  }
+  return true;
+}
+
+bool CompanionSystem::SaveHistory(const std::string& folder, const DrawHistory& history,
+                                  const std::string& action, std::string* error,
+                                  std::string* notice) {
+  HistoryStore store(Path(folder));
+  const bool saved = store.Save(history, error, action);
+  *notice = store.TakeNotice();
+  return saved;
+}
+
+// The program holds the single-instance lock for as long as it runs; holding it here keeps the
+// program from starting while the history is changed.
+bool CompanionSystem::KeepProgramOut() {
+  if (lock_)
+    return true;
+  auto lock = std::make_unique<SingleInstance>();
+  if (!lock->Acquire())
+    return false;
+  lock_ = std::move(lock);
+  return true;
+}
+
+}  // namespace varnel::qt

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+#include "companion/history_tool.h"
+
+namespace varnel::qt {
+
+class SingleInstance;
+
+// varnel-history on this machine: the program's data folder and history store, its journal,
+// and its single-instance lock. Needs no QCoreApplication.
+class CompanionSystem : public companion::ToolSystem {
+ public:
+  explicit CompanionSystem(std::string version);
+  ~CompanionSystem() override;
+
+  std::string Version() override { return version_; }
+  std::string DefaultDataFolder() override;
+  std::string HistoryPath(const std::string& folder) override;
+  std::string JournalPath(const std::string& folder) override;
+  companion::FileText ReadFile(const std::string& path) override;
+  bool WriteNewFile(const std::string& path, std::string_view text, std::string* error) override;
+  bool SaveHistory(const std::string& folder, const DrawHistory& history, const std::string& action,
+                   std::string* error, std::string* notice) override;
+  bool KeepProgramOut() override;
+
+ private:
+  std::string version_;
+  std::unique_ptr<SingleInstance> lock_;
+};
+
+}  // namespace varnel::qt

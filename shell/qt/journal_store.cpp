@@ -1,0 +1,151 @@
+#include "shell/qt/journal_store.h"
+
+#include <unistd.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "history/history_file.h"
+#include "history/journal.h"
+
+namespace varnel::qt {
+namespace {
+
+// A journal is a few lines per Save; anything this big is not one of ours.
+constexpr qint64 kMaxJournalSize = 64 * 1024 * 1024;
+
+std::string Text(const QString& text) {
+  return QDir::toNativeSeparators(text).toStdString();
+}
+
+// Why the journal at `path` cannot be used, or an empty string when it can (or is missing).
+std::string JournalProblem(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.exists() && !info.isSymLink())
+    return {};
+  if (!info.isFile())
+    return "it is not a plain file";
+  if (info.size() > kMaxJournalSize)
+    return "it is far too large to be a journal";
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return "it could not be opened (" + file.errorString().toStdString() + ")";
+  const QByteArray bytes = file.readAll();
+  std::string why;
+  if (!ParseJournal(std::string_view(bytes.constData(), bytes.size()), &why))
+    return why;
+  return {};
+}
+
+// Moves the unusable journal aside, under a name no other file has, and says so.
+std::string SetAside(const QString& path, const std::string& why) {
+  const std::string problem =
+      "The journal of saved changes " + Text(path) + " could not be read: " + why + ".";
+  const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  QString aside = path + QStringLiteral(".damaged-") + stamp;
+  for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+    aside = path + QStringLiteral(".damaged-") + stamp + QStringLiteral("-%1").arg(n);
+  if (!QFile::rename(path, aside)) {
+    return problem +
+           "\n\nIt could not be moved aside, so it has been left as it is and changes are not "
+           "journalled; the draw history itself is saved as usual.";
+  }
+  return problem + "\n\nIt has been kept unchanged as " + Text(aside) +
+         ". A new journal begins; the draw history itself is not affected.";
+}
+
+// The history that `historyPath` holds: the built-in one when there is no file, or one that is
+// not a history (the store deals with such a file; the journal only compares).
+DrawHistory HistoryOnDisk(const QString& historyPath) {
+  QFile file(historyPath);
+  if (file.open(QIODevice::ReadOnly)) {
+    const QByteArray bytes = file.readAll();
+    if (std::optional<DrawHistory> history =
+            ParseHistoryFile(std::string_view(bytes.constData(), bytes.size())))
+      return std::move(*history);
+  }
+  return DrawHistory::Supplied();
+}
+
+}  // namespace
+
+QString JournalPath(const QString& folder) {
+  return QDir(folder).filePath(QStringLiteral("history.journal"));
+}
+
+std::string JournalTimeNow() {
+  const QDateTime now = QDateTime::currentDateTime();
+  // Local time alone is ambiguous across a change of daylight saving time: the offset goes with
+  // it, written out also when it is zero.
+  const int offset = now.offsetFromUtc() / 60;
+  const int minutes = offset < 0 ? -offset : offset;
+  return now.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toStdString() +
+         (offset < 0 ? '-' : '+') +
+         QStringLiteral("%1:%2")
+             .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+             .arg(minutes % 60, 2, 10, QLatin1Char('0'))
+             .toStdString();
+}
+
+std::string SetAsideDamagedJournal(const QString& folder) {
+  const QString path = JournalPath(folder);
+  const std::string why = JournalProblem(path);
+  return why.empty() ? std::string() : SetAside(path, why);
+}
+
+JournalRecord::JournalRecord(const QString& folder, const QString& historyPath,
+                             const DrawHistory& after, std::string action)
+    : path_(JournalPath(folder)),
+      historyPath_(historyPath),
+      after_(after),
+      action_(std::move(action)) {}
+
+void JournalRecord::Write() {
+  if (const std::string why = JournalProblem(path_); !why.empty()) {
+    notice_ = SetAside(path_, why);
+    if (QFileInfo::exists(path_))
+      return;  // still there: nothing more is written to it
+  }
+  const DrawHistory before = HistoryOnDisk(historyPath_);
+  const JournalEntry entry{JournalTimeNow(), action_,
+                           DiffHistories(before.ArchiveView(), after_.ArchiveView())};
+  QFile file(path_);
+  const qint64 sizeBefore = file.exists() ? file.size() : -1;
+  std::string text = FormatJournalEntry(entry);
+  if (sizeBefore < 0)
+    text.insert(0, std::string(kJournalHeader) + "\n");
+  const qint64 size = static_cast<qint64>(text.size());
+  // The entry must be on the disk before the history file is replaced.
+  const bool written = file.open(QIODevice::WriteOnly | QIODevice::Append) &&
+                       file.write(text.data(), size) == size && file.flush() &&
+                       ::fsync(file.handle()) == 0;
+  if (!written) {
+    notice_ += (notice_.empty() ? "" : "\n\n") +
+               std::string("This change could not be written to ") + "the journal " + Text(path_) +
+               " (" + file.errorString().toStdString() +
+               "), so it cannot be undone from there; the draw history itself is saved as usual.";
+    file.close();
+    if (sizeBefore < 0) {
+      QFile::remove(path_);
+    } else if (file.size() != sizeBefore) {
+      file.resize(sizeBefore);
+    }
+    return;
+  }
+  sizeBefore_ = sizeBefore;
+}
+
+JournalRecord::~JournalRecord() {
+  if (!sizeBefore_)
+    return;
+  // The history file was not replaced: the entry describes a change that did not happen.
+  if (*sizeBefore_ < 0) {
+    QFile::remove(path_);
+  } else {
+    QFile(path_).resize(*sizeBefore_);
+  }
+}
+
+}  // namespace varnel::qt
