@@ -46,16 +46,16 @@ class FakeSystem : public ToolSystem {
   }
   // As the program's store does: the change against the file is journalled, then the file is
   // replaced.
-  bool SaveHistory(const std::string& folder, const DrawHistory& history,
-                   const std::string& action, std::string*, std::string*) override {
+  bool SaveHistory(const std::string& folder, const DrawHistory& history, const std::string& action,
+                   std::string*, std::string*) override {
     const FileText old = ReadFile(HistoryPath(folder));
     const DrawHistory before = old.text ? *ParseHistoryFile(*old.text) : DrawHistory::Supplied();
     std::string& journal = files[JournalPath(folder)];
     if (journal.empty())
       journal = std::string(kJournalHeader) + "\n";
-    journal += FormatJournalEntry({"2026-12-24T12:00:0" + std::to_string(++saves_) + "+01:00",
-                                   action,
-                                   DiffHistories(before.ArchiveView(), history.ArchiveView())});
+    journal +=
+        FormatJournalEntry({"2026-12-24T12:00:0" + std::to_string(++saves_) + "+01:00", action,
+                            DiffHistories(before.ArchiveView(), history.ArchiveView())});
     files[HistoryPath(folder)] = FormatHistoryFile(history);
     return true;
   }
@@ -196,15 +196,17 @@ TEST(HistoryTool, DrawsEnteredHereStayUnlessReplaceIsGiven) {
 
   const Ran refused = Tool(system, {"import", "/in.csv", "--apply"});
   EXPECT_EQ(refused.code, kExitFailed);
-  EXPECT_TRUE(Contains(refused.err, "line 2: draw 402 was entered here as 15 4 3 31 19 and the "
-                                    "file has 15 4 3 31 18; --replace takes the file's numbers"))
+  EXPECT_TRUE(Contains(refused.err,
+                       "line 2: draw 402 was entered here as 15 4 3 31 19 and the "
+                       "file has 15 4 3 31 18; --replace takes the file's numbers"))
       << refused.err;
   EXPECT_TRUE(Contains(refused.err, "line 3: draw 527 was entered here")) << refused.err;
   EXPECT_EQ(system.files.at("/data/history.txt"), saved);
 
   const Ran replaced = Tool(system, {"import", "/in.csv", "--apply", "--replace"});
   ASSERT_EQ(replaced.code, kExitDone) << replaced.err;
-  EXPECT_TRUE(Contains(replaced.out, "402  Tuesday February  6, 1996: 15 4 3 31 19 -> 15 4 3 31 18"))
+  EXPECT_TRUE(
+      Contains(replaced.out, "402  Tuesday February  6, 1996: 15 4 3 31 19 -> 15 4 3 31 18"))
       << replaced.out;
   EXPECT_TRUE(Contains(replaced.out, "528  Friday February 28, 1997: 39 38 37 36 35 -> removed"));
   const auto now = ParseHistoryFile(system.files.at("/data/history.txt"));
@@ -242,8 +244,9 @@ TEST(HistoryTool, UndoTakesBackASaveAnImportAndItself) {
 
   const Ran log = Tool(system, {"log"});
   EXPECT_EQ(log.code, kExitDone);
-  EXPECT_TRUE(Contains(log.out, "   1  2026-12-24T12:00:01+01:00  save\n"
-                                "    527  Thursday February 27, 1997: new -> 1 2 3 4 5\n"))
+  EXPECT_TRUE(Contains(log.out,
+                       "   1  2026-12-24T12:00:01+01:00  save\n"
+                       "    527  Thursday February 27, 1997: new -> 1 2 3 4 5\n"))
       << log.out;
   EXPECT_TRUE(Contains(log.out, "   3  2026-12-24T12:00:03+01:00  undo 2\n")) << log.out;
   EXPECT_TRUE(Contains(log.out, "   4  2026-12-24T12:00:04+01:00  undo 3\n")) << log.out;
@@ -268,9 +271,10 @@ TEST(HistoryTool, UndoAndCheckRefuseAHistoryChangedBehindTheJournal) {
 
   const Ran undo = Tool(system, {"undo"});
   EXPECT_EQ(undo.code, kExitFailed);
-  EXPECT_TRUE(Contains(undo.err, "cannot undo: entry 1 (save, 2026-12-24T12:00:01+01:00) does "
-                                 "not match the history: draw 527 should be 1 2 3 4 5 but is 6 7 "
-                                 "8 9 10. Nothing was changed."))
+  EXPECT_TRUE(Contains(undo.err,
+                       "cannot undo: entry 1 (save, 2026-12-24T12:00:01+01:00) does "
+                       "not match the history: draw 527 should be 1 2 3 4 5 but is 6 7 "
+                       "8 9 10. Nothing was changed."))
       << undo.err;
   EXPECT_EQ(system.files.at("/data/history.txt"), before);
 
@@ -302,15 +306,19 @@ TEST(HistoryTool, ChangesAreRefusedWhileTheProgramRunsAndReadingStillWorks) {
        {std::vector<std::string>{"import", "/in.csv", "--apply"}, {"undo"}}) {
     const Ran refused = Tool(system, change);
     EXPECT_EQ(refused.code, kExitFailed) << change[0];
-    EXPECT_TRUE(Contains(refused.err, "the Varnel Lottery Analyzer is running, and while it runs "
-                                      "it owns the history. Close it, then " +
-                                          change[0] + " again. Nothing was changed."))
+    EXPECT_TRUE(Contains(refused.err,
+                         "the Varnel Lottery Analyzer is running, and while it runs "
+                         "it owns the history. Close it, then " +
+                             change[0] + " again. Nothing was changed."))
         << refused.err;
   }
   EXPECT_EQ(system.files, before);
-  for (const std::vector<std::string>& reading :
-       {std::vector<std::string>{"show"}, {"export", "-"}, {"log"}, {"check"},
-        {"figures", "overdue-chart"}, {"import", "/in.csv"}}) {
+  for (const std::vector<std::string>& reading : {std::vector<std::string>{"show"},
+                                                  {"export", "-"},
+                                                  {"log"},
+                                                  {"check"},
+                                                  {"figures", "overdue-chart"},
+                                                  {"import", "/in.csv"}}) {
     EXPECT_EQ(Tool(system, reading).code, kExitDone) << reading[0];
   }
   EXPECT_EQ(system.files, before);

@@ -101,8 +101,9 @@ TEST(HistoryStore, WhatIsSavedIsReadBackAndAMissingFolderIsCreated) {
   std::string error;
   ASSERT_TRUE(store.Save(history, &error)) << error;
   EXPECT_EQ(ReadAll(store.filePath()).toStdString(), FormatHistoryFile(history));
-  // QSaveFile leaves no temporary file behind.
-  EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("history.txt")});
+  // QSaveFile leaves no temporary file behind; beside the history is only its journal.
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
+            (QStringList{QStringLiteral("history.journal"), QStringLiteral("history.txt")}));
 
   HistoryStore::Loaded again = HistoryStore(folder).Load();
   EXPECT_TRUE(again.notice.empty()) << again.notice;

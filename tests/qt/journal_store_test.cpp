@@ -1,0 +1,262 @@
+// The journal beside the saved history, and varnel-history on the real file system.
+
+#include "shell/qt/journal_store.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <sstream>
+
+#include "companion/history_tool.h"
+#include "history/history_file.h"
+#include "history/journal.h"
+#include "qt/qt_process.h"
+#include "qt/qt_test_app.h"
+#include "shell/application.h"
+#include "shell/qt/companion_system.h"
+#include "shell/qt/history_store.h"
+#include "shell/qt/qt_platform.h"
+
+namespace varnel::qt {
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return "(unreadable)";
+  return file.readAll();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+  ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+std::vector<JournalEntry> Entries(const QString& folder) {
+  const QByteArray bytes = ReadAll(JournalPath(folder));
+  std::string why;
+  auto entries = ParseJournal(std::string_view(bytes.constData(), bytes.size()), &why);
+  EXPECT_TRUE(entries) << why;
+  return entries.value_or(std::vector<JournalEntry>{});
+}
+
+QStringList SetAside(const QString& folder) {
+  return QDir(folder).entryList({QStringLiteral("history.journal.damaged-*")}, QDir::Files);
+}
+
+DrawHistory WithNewDraw(DrawHistory history, std::array<int, 5> numbers) {
+  history.StoreDraw(DrawHistory::kNextRow, numbers);
+  return history;
+}
+
+TEST(JournalStore, EverySaveIsJournalledAgainstTheFileItReplaces) {
+  QTemporaryDir dir;
+  HistoryStore store(dir.path());
+  const DrawHistory one = WithNewDraw(DrawHistory::Supplied(), {1, 2, 3, 4, 5});
+  DrawHistory two = one;
+  two.StoreDraw(DrawHistory::kRecentRows, {6, 7, 8, 9, 10});
+  std::string why;
+  ASSERT_TRUE(store.Save(one, &why)) << why;
+  ASSERT_TRUE(store.Save(two, &why, "import")) << why;
+  EXPECT_EQ(store.TakeNotice(), "");
+
+  const std::vector<JournalEntry> entries = Entries(dir.path());
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].action, "save");
+  EXPECT_EQ(entries[0].changes,
+            (std::vector<JournalChange>{{527, std::nullopt, Draw{{1, 2, 3, 4, 5}}}}));
+  EXPECT_EQ(entries[1].action, "import");
+  EXPECT_EQ(entries[1].changes,
+            (std::vector<JournalChange>{{527, Draw{{1, 2, 3, 4, 5}}, Draw{{6, 7, 8, 9, 10}}}}));
+  const QRegularExpression iso(QStringLiteral(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d$)"));
+  EXPECT_TRUE(iso.match(QString::fromStdString(entries[0].when)).hasMatch()) << entries[0].when;
+}
+
+TEST(JournalStore, AnEntryWhoseHistoryFileWasNotReplacedIsTakenOutAgain) {
+  QTemporaryDir dir;
+  HistoryStore store(dir.path());
+  std::string why;
+  ASSERT_TRUE(store.Save(WithNewDraw(DrawHistory::Supplied(), {1, 2, 3, 4, 5}), &why));
+  const QByteArray before = ReadAll(JournalPath(dir.path()));
+  {
+    const DrawHistory other = WithNewDraw(DrawHistory::Supplied(), {7, 8, 9, 10, 11});
+    JournalRecord record(dir.path(), store.filePath(), other, "save");
+    record.Write();
+    EXPECT_EQ(Entries(dir.path()).size(), 2u) << "written before the file is replaced";
+  }
+  EXPECT_EQ(ReadAll(JournalPath(dir.path())), before);
+
+  QTemporaryDir empty;
+  {
+    const DrawHistory other = WithNewDraw(DrawHistory::Supplied(), {7, 8, 9, 10, 11});
+    JournalRecord record(empty.path(), HistoryStore(empty.path()).filePath(), other, "save");
+    record.Write();
+  }
+  EXPECT_FALSE(QFile::exists(JournalPath(empty.path())));
+}
+
+TEST(JournalStore, ADamagedJournalIsKeptAsideAndANewOneBegunTellingTheUserOnce) {
+  const QByteArray damaged = "# Varnel Lottery Analyzer journal v1\nnot an entry\n";
+  {
+    SCOPED_TRACE("at a Save");
+    QTemporaryDir dir;
+    WriteAll(JournalPath(dir.path()), damaged);
+    HistoryStore store(dir.path());
+    std::string why;
+    ASSERT_TRUE(store.Save(WithNewDraw(DrawHistory::Supplied(), {1, 2, 3, 4, 5}), &why)) << why;
+    const std::string notice = store.TakeNotice();
+    const QStringList aside = SetAside(dir.path());
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(ReadAll(dir.filePath(aside[0])), damaged);
+    EXPECT_NE(notice.find("line 2: not WHEN | ACTION"), std::string::npos) << notice;
+    EXPECT_NE(notice.find(aside[0].toStdString()), std::string::npos) << notice;
+    EXPECT_EQ(store.TakeNotice(), "");
+    EXPECT_EQ(Entries(dir.path()).size(), 1u);
+    ASSERT_TRUE(store.Save(WithNewDraw(DrawHistory::Supplied(), {1, 2, 3, 4, 6}), &why));
+    EXPECT_EQ(store.TakeNotice(), "");
+    EXPECT_EQ(Entries(dir.path()).size(), 2u);
+  }
+  {
+    SCOPED_TRACE("at the start");
+    QTemporaryDir dir;
+    EXPECT_EQ(SetAsideDamagedJournal(dir.path()), "") << "no journal yet";
+    WriteAll(JournalPath(dir.path()), damaged.left(damaged.size() - 1));
+    const std::string notice = SetAsideDamagedJournal(dir.path());
+    EXPECT_NE(notice.find("line 2: the line is incomplete"), std::string::npos) << notice;
+    EXPECT_EQ(SetAside(dir.path()).size(), 1);
+    EXPECT_FALSE(QFile::exists(JournalPath(dir.path())));
+    EXPECT_EQ(SetAsideDamagedJournal(dir.path()), "");
+  }
+}
+
+struct ToolRun {
+  int code = -1;
+  std::string out;
+  std::string err;
+};
+
+ToolRun RunTool(const std::vector<std::string>& args) {
+  CompanionSystem system("test");
+  std::ostringstream out;
+  std::ostringstream err;
+  const int code = companion::RunHistoryTool(args, system, out, err);
+  return {code, out.str(), err.str()};
+}
+
+// Runs `body` with the single-instance lock in a runtime folder of its own.
+template <typename Body>
+void WithOwnRuntimeDir(Body body) {
+  QTemporaryDir runtime;
+  ASSERT_TRUE(runtime.isValid());
+  const QByteArray old = qgetenv("XDG_RUNTIME_DIR");
+  const bool had = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+  qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+  body(runtime.path());
+  if (had) {
+    qputenv("XDG_RUNTIME_DIR", old);
+  } else {
+    qunsetenv("XDG_RUNTIME_DIR");
+  }
+}
+
+// A Save on the data-entry screen, then undo from the command line.
+TEST(HistoryToolOnDisk, ASaveOfTheProgramIsUndoneFromTheCommandLine) {
+  testing::TestApp();
+  QTemporaryDir dir;
+  HistoryStore store(dir.path());
+  QtPlatform platform;
+  platform.SetMessageHandler(
+      [](std::string_view, std::string_view text) { ADD_FAILURE() << "told: " << text; });
+  platform.SetHistoryStore(&store);
+  Application app(platform, DrawHistory::Supplied());
+  platform.Attach(app);
+  app.Start();
+  for (int id : {1006, 1022, 1020})
+    app.Command(app.activeWindow(), id);
+  platform.PaintDue();
+  for (auto [x, y] : {std::pair{70, 160}, {70, 199}, {70, 238}, {110, 160}, {110, 199}})
+    app.LeftButtonDown(app.activeWindow(), x, y);
+  app.Command(app.activeWindow(), 1000);
+  ASSERT_EQ(app.history().drawCount(), 528);
+
+  WithOwnRuntimeDir([&](const QString&) {
+    const std::string folder = dir.path().toStdString();
+    const ToolRun log = RunTool({"--data-dir", folder, "log"});
+    EXPECT_EQ(log.code, 0) << log.err;
+    EXPECT_NE(log.out.find("  save\n    527  Thursday February 27, 1997: new -> 1 2 3 8 9\n"),
+              std::string::npos)
+        << log.out;
+    const ToolRun undo = RunTool({"--data-dir", folder, "undo"});
+    EXPECT_EQ(undo.code, 0) << undo.err;
+    const QByteArray saved = ReadAll(store.filePath());
+    EXPECT_EQ(std::string(saved.constData(), static_cast<std::size_t>(saved.size())),
+              FormatHistoryFile(DrawHistory::Supplied()));
+    EXPECT_EQ(Entries(dir.path()).back().action, "undo 1");
+    EXPECT_EQ(RunTool({"--data-dir", folder, "check"}).code, 0);
+  });
+}
+
+bool WaitForFile(const QString& path, int timeoutMs) {
+  QDeadlineTimer deadline(timeoutMs);
+  while (!QFile::exists(path)) {
+    if (deadline.hasExpired())
+      return false;
+    QThread::msleep(20);
+  }
+  return true;
+}
+
+// The built programs: while varnel-analyzer runs, varnel-history changes nothing but reads.
+TEST(HistoryToolOnDisk, TheCommandLineChangesNothingWhileTheProgramRuns) {
+  QTemporaryDir runtime;
+  QTemporaryDir data;
+  ASSERT_TRUE(runtime.isValid() && data.isValid());
+  const QProcessEnvironment env = testing::HeadlessEnvironment(runtime.path());
+  const QString tool = QStringLiteral(VARNEL_HISTORY_EXE);
+  const QString csv = data.filePath(QStringLiteral("new.csv"));
+  WriteAll(csv, "index,date,n1,n2,n3,n4,n5\n527,1997-02-27,1,2,3,4,5\n");
+  auto run = [&](QStringList args) {
+    return testing::RunToEnd(tool, QStringList{QStringLiteral("--data-dir"), data.path()} + args,
+                             env);
+  };
+
+  QProcess program;
+  program.setProcessEnvironment(env);
+  program.start(QStringLiteral(VARNEL_ANALYZER_EXE), {});
+  ASSERT_TRUE(program.waitForStarted());
+  ASSERT_TRUE(WaitForFile(runtime.filePath(QStringLiteral("varnel-analyzer.lock")), 10000));
+  for (const QStringList& change :
+       {QStringList{QStringLiteral("import"), csv, QStringLiteral("--apply")},
+        QStringList{QStringLiteral("undo")}}) {
+    const testing::Finished refused = run(change);
+    EXPECT_EQ(refused.exitCode, 1) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("the Varnel Lottery Analyzer is running")))
+        << refused.err.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(data.filePath(QStringLiteral("history.txt"))));
+  const testing::Finished shown =
+      run({QStringLiteral("show"), QStringLiteral("--last"), QStringLiteral("1")});
+  EXPECT_EQ(shown.exitCode, 0);
+  EXPECT_EQ(shown.out, QStringLiteral("  526  Tuesday February 25, 1997      5 25 26 36 38\n"));
+  EXPECT_EQ(run({QStringLiteral("import"), csv}).exitCode, 0) << "a preview changes nothing";
+  EXPECT_EQ(program.state(), QProcess::Running);
+  program.kill();
+  program.waitForFinished();
+
+  // Once it has gone, the import goes through.
+  const testing::Finished applied = run({QStringLiteral("import"), csv, QStringLiteral("--apply")});
+  EXPECT_EQ(applied.exitCode, 0) << applied.err.toStdString();
+  EXPECT_TRUE(QFile::exists(data.filePath(QStringLiteral("history.txt"))));
+  const testing::Finished bad = run({QStringLiteral("frobnicate")});
+  EXPECT_EQ(bad.exitCode, 2);
+}
+
+}  // namespace
+}  // namespace varnel::qt
