@@ -288,6 +288,7 @@ QtPlatform::QtPlatform() : top_(std::make_unique<TopWindow>(*this)) {
   stack_ = new QStackedWidget(top_.get());
   layout->addWidget(stack_);
   top_->move(0, 0);
+  AddPictureKeys();
 }
 
 QtPlatform::~QtPlatform() = default;

@@ -86,6 +86,10 @@ class QtPlatform : public Platform {
   friend class TopWindow;
   friend class QtHost;
 
+  // Ctrl+C copies the active window's picture, Ctrl+Shift+S saves it as PNG (picture_keys.cpp).
+  void AddPictureKeys();
+  void SavePicture();
+
   void RunPaint(Page& page);
   void FirstPaintDone();
   void RemovePage(Page* page);
