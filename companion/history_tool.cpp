@@ -501,8 +501,11 @@ int Tool::Check() {
       const std::vector<JournalChange> entered =
           DiffHistories(SuppliedDraws(), history->ArchiveView());
       out_ << historyPath << ": sound, "
-           << Plural(static_cast<std::size_t>(history->drawCount()), "draw") << " ("
-           << Plural(entered.size(), "change") << " from the built-in history).\n";
+           << Plural(static_cast<std::size_t>(history->drawCount()), "draw")
+           << (entered.empty()
+                   ? ", the same as the built-in history"
+                   : " (" + Plural(entered.size(), "change") + " from the built-in history)")
+           << ".\n";
     } else {
       out_ << historyPath << ": NOT SOUND: " << why << "\n";
       sound = false;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <iostream>
 
 #include "shell/qt/history_store.h"
 #include "shell/qt/journal_store.h"
@@ -43,39 +44,44 @@ std::string CompanionSystem::JournalPath(const std::string& folder) {
 
 companion::FileText CompanionSystem::ReadFile(const std::string& path) {
   companion::FileText result;
-  QFile file;
   if (path == "-") {
-    if (!file.open(stdin, QIODevice::ReadOnly)) {
+    // A pipe delivers in pieces; read to its end.
+    std::string text;
+    char piece[65536];
+    while (std::cin.read(piece, sizeof piece) || std::cin.gcount() > 0) {
+      text.append(piece, static_cast<std::size_t>(std::cin.gcount()));
+      if (static_cast<qint64>(text.size()) > kMaxInputSize) {
+        result.error = "standard input is far too large";
+        return result;
+      }
+    }
+    if (std::cin.bad()) {
       result.error = "standard input could not be read";
       return result;
     }
-  } else {
-    file.setFileName(Path(path));
-    const QFileInfo info(file.fileName());
-    if (!info.exists() && !info.isSymLink()) {
-      result.missing = true;
-      result.error = "there is no such file";
-      return result;
-    }
-    if (!info.isFile()) {
-      result.error = "it is not a plain file";
-      return result;
-    }
-    if (info.size() > kMaxInputSize) {
-      result.error = "it is far too large";
-      return result;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-      result.error = "it could not be opened (" + file.errorString().toStdString() + ")";
-      return result;
-    }
+    result.text = std::move(text);
+    return result;
   }
-  const QByteArray bytes = file.read(kMaxInputSize + 1);
-  if (bytes.size() > kMaxInputSize) {
+  const QFileInfo info(Path(path));
+  if (!info.exists() && !info.isSymLink()) {
+    result.missing = true;
+    result.error = "there is no such file";
+    return result;
+  }
+  if (!info.isFile()) {
+    result.error = "it is not a plain file";
+    return result;
+  }
+  if (info.size() > kMaxInputSize) {
     result.error = "it is far too large";
     return result;
   }
-  result.text = bytes.toStdString();
+  QFile file(info.filePath());
+  if (!file.open(QIODevice::ReadOnly)) {
+    result.error = "it could not be opened (" + file.errorString().toStdString() + ")";
+    return result;
+  }
+  result.text = file.readAll().toStdString();
   return result;
 }
 
