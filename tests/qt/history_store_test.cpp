@@ -19,6 +19,7 @@
 #include "history/history_file.h"
 #include "qt/file_faults.h"
 #include "qt/qt_test_app.h"
+#include "qt/qt_test_files.h"
 #include "shell/application.h"
 #include "shell/qt/qt_platform.h"
 
@@ -36,18 +37,8 @@ const bool kIsolated = [] {
   return true;
 }();
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    return "(unreadable)";
-  return file.readAll();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-  ASSERT_EQ(file.write(bytes), bytes.size());
-}
+using testing::ReadAll;
+using testing::WriteAll;
 
 QStringList DamagedCopies(const QString& folder) {
   return QDir(folder).entryList({QStringLiteral("history.txt.damaged-*")}, QDir::Files, QDir::Name);

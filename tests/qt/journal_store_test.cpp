@@ -4,13 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 #include <sstream>
 
 #include "companion/history_tool.h"
@@ -18,6 +16,7 @@
 #include "history/journal.h"
 #include "qt/qt_process.h"
 #include "qt/qt_test_app.h"
+#include "qt/qt_test_files.h"
 #include "shell/application.h"
 #include "shell/qt/companion_system.h"
 #include "shell/qt/history_store.h"
@@ -26,18 +25,9 @@
 namespace varnel::qt {
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    return "(unreadable)";
-  return file.readAll();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-  ASSERT_EQ(file.write(bytes), bytes.size());
-}
+using testing::ReadAll;
+using testing::WaitForFile;
+using testing::WriteAll;
 
 std::vector<JournalEntry> Entries(const QString& folder) {
   const QByteArray bytes = ReadAll(JournalPath(folder));
@@ -150,22 +140,6 @@ ToolRun RunTool(const std::vector<std::string>& args) {
   return {code, out.str(), err.str()};
 }
 
-// Runs `body` with the single-instance lock in a runtime folder of its own.
-template <typename Body>
-void WithOwnRuntimeDir(Body body) {
-  QTemporaryDir runtime;
-  ASSERT_TRUE(runtime.isValid());
-  const QByteArray old = qgetenv("XDG_RUNTIME_DIR");
-  const bool had = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
-  qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-  body(runtime.path());
-  if (had) {
-    qputenv("XDG_RUNTIME_DIR", old);
-  } else {
-    qunsetenv("XDG_RUNTIME_DIR");
-  }
-}
-
 // A Save on the data-entry screen, then undo from the command line.
 TEST(HistoryToolOnDisk, ASaveOfTheProgramIsUndoneFromTheCommandLine) {
   testing::TestApp();
@@ -186,7 +160,9 @@ TEST(HistoryToolOnDisk, ASaveOfTheProgramIsUndoneFromTheCommandLine) {
   app.Command(app.activeWindow(), 1000);
   ASSERT_EQ(app.history().drawCount(), 528);
 
-  WithOwnRuntimeDir([&](const QString&) {
+  QTemporaryDir runtime;
+  ASSERT_TRUE(runtime.isValid());
+  testing::WithRuntimeDir(runtime.path(), [&] {
     const std::string folder = dir.path().toStdString();
     const ToolRun log = RunTool({"--data-dir", folder, "log"});
     EXPECT_EQ(log.code, 0) << log.err;
@@ -201,16 +177,6 @@ TEST(HistoryToolOnDisk, ASaveOfTheProgramIsUndoneFromTheCommandLine) {
     EXPECT_EQ(Entries(dir.path()).back().action, "undo 1");
     EXPECT_EQ(RunTool({"--data-dir", folder, "check"}).code, 0);
   });
-}
-
-bool WaitForFile(const QString& path, int timeoutMs) {
-  QDeadlineTimer deadline(timeoutMs);
-  while (!QFile::exists(path)) {
-    if (deadline.hasExpired())
-      return false;
-    QThread::msleep(20);
-  }
-  return true;
 }
 
 // The built programs: while varnel-analyzer runs, varnel-history changes nothing but reads.

@@ -19,8 +19,14 @@
 namespace varnel::qt {
 namespace {
 
-QAction* Key(QtPlatform& platform, const char* name) {
-  return platform.topLevel()->findChild<QAction*>(QString::fromLatin1(name));
+// The window's action `name`, which must answer the keys `keys`.
+QAction* Key(QtPlatform& platform, const char* name, const char* keys) {
+  auto* action = platform.topLevel()->findChild<QAction*>(QString::fromLatin1(name));
+  EXPECT_NE(action, nullptr) << name;
+  if (action != nullptr) {
+    EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromLatin1(keys))) << name;
+  }
+  return action;
 }
 
 // Runs `answer` on the modal widget of type T once it is up.
@@ -51,9 +57,8 @@ struct Running {
 TEST(PictureKeys, CtrlCCopiesTheActiveScreensPicture) {
   testing::TestApp();
   Running run;
-  QAction* copy = Key(run.platform, "copyPicture");
+  QAction* copy = Key(run.platform, "copyPicture", "Ctrl+C");
   ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(copy->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
   QGuiApplication::clipboard()->clear();
   copy->trigger();
   // The period change is due for a paint: the copy is the picture after it.
@@ -67,9 +72,8 @@ TEST(PictureKeys, CtrlCCopiesTheActiveScreensPicture) {
 TEST(PictureKeys, CtrlShiftSSavesAPngAndAsksBeforeReplacingAFile) {
   testing::TestApp();
   Running run;
-  QAction* save = Key(run.platform, "savePicture");
+  QAction* save = Key(run.platform, "savePicture", "Ctrl+Shift+S");
   ASSERT_NE(save, nullptr);
-  EXPECT_EQ(save->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
   QTemporaryDir dir;
   const QString chosen = dir.filePath(QStringLiteral("freq15"));  // the suffix is added
 

@@ -12,33 +12,13 @@
 
 #include "qt/qt_process.h"
 #include "qt/qt_test_app.h"
+#include "qt/qt_test_files.h"
 
 namespace varnel::qt {
 namespace {
 
-bool WaitForFile(const QString& path, int timeoutMs) {
-  QDeadlineTimer deadline(timeoutMs);
-  while (!QFile::exists(path)) {
-    if (deadline.hasExpired())
-      return false;
-    QThread::msleep(20);
-  }
-  return true;
-}
-
-// Runs `body` with XDG_RUNTIME_DIR pointing at `dir`, then puts the old value back.
-template <typename Body>
-void WithRuntimeDir(const QString& dir, Body body) {
-  const QByteArray old = qgetenv("XDG_RUNTIME_DIR");
-  const bool had = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
-  qputenv("XDG_RUNTIME_DIR", dir.toLocal8Bit());
-  body();
-  if (had) {
-    qputenv("XDG_RUNTIME_DIR", old);
-  } else {
-    qunsetenv("XDG_RUNTIME_DIR");
-  }
-}
+using testing::WaitForFile;
+using testing::WithRuntimeDir;
 
 TEST(SingleInstance, TheLockIsHeldUntilItsOwnerIsGone) {
   testing::TestApp();
