@@ -377,7 +377,8 @@ int Tool::Import(const Arguments& a) {
   }
   if (const int done = SaveChanges(*changed, "import"); done != kExitDone)
     return done;
-  out_ << "Done. 'varnel-history undo' takes them back.\n";
+  out_ << "Done. 'varnel-history undo' takes " << (changes.size() == 1 ? "it" : "them")
+       << " back.\n";
   return kExitDone;
 }
 

@@ -12,7 +12,6 @@
 #include "dates/frequency_chart_window.h"
 #include "dates/trend_graph_window.h"
 #include "history/draw_calendar.h"
-#include "history/draw_text.h"
 
 namespace varnel::companion {
 namespace {

@@ -1,5 +1,6 @@
 #include "shell/qt/journal_store.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QDateTime>
@@ -133,6 +134,15 @@ void JournalRecord::Write() {
       file.resize(sizeBefore);
     }
     return;
+  }
+  if (sizeBefore < 0) {
+    // A new file: its name must be on the disk too.
+    const int folder = ::open(QFile::encodeName(QFileInfo(path_).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+      ::fsync(folder);
+      ::close(folder);
+    }
   }
   sizeBefore_ = sizeBefore;
 }

@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QWidget>
 
 #include "shell/qt/qt_platform.h"
@@ -46,6 +48,9 @@ void QtPlatform::SavePicture() {
   dialog.setDefaultSuffix(QStringLiteral("png"));
   QString name = title.toLower();
   name.replace(QLatin1Char('\''), QString()).replace(QLatin1Char(' '), QLatin1Char('_'));
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (QFileInfo(pictures).isDir())
+    dialog.setDirectory(pictures);
   dialog.selectFile(name + QStringLiteral(".png"));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return;
