@@ -522,15 +522,27 @@ int Tool::Check() {
     sound = false;
   } else {
     std::string why;
-    const std::optional<std::vector<JournalEntry>> entries = ParseJournal(*journal.text, &why);
+    JournalReading reading;
+    std::vector<std::size_t> notApplied;
+    const std::optional<std::vector<JournalEntry>> entries =
+        ParseJournal(*journal.text, &why, &reading);
     if (!entries) {
       out_ << journalPath << ": NOT SOUND: " << why << "\n";
       sound = false;
-    } else if (history && !RevertEntries(*history, *entries, 0, &why)) {
+    } else if (history && !RevertEntries(*history, *entries, 0, &why, &notApplied)) {
       out_ << journalPath << ": NOT SOUND: " << why << "\n";
       sound = false;
     } else {
       out_ << journalPath << ": sound, " << Plural(entries->size(), "entry", "entries") << ".\n";
+      // Both come from a program that ended during a Save; the history file is whole.
+      if (reading.cutShort) {
+        out_ << journalPath << ": its last line was cut short while it was written; that "
+             << "Save never reached the history file, and the next one takes the line off.\n";
+      }
+      for (auto n = notApplied.rbegin(); n != notApplied.rend(); ++n) {
+        out_ << journalPath << ": entry " << *n << " never reached the history file (the "
+             << "program ended during that Save); undo passes over it.\n";
+      }
     }
   }
   out_ << (sound ? "Both are sound.\n" : "Not sound: see above.\n");

@@ -119,19 +119,28 @@ std::string FormatJournalEntry(const JournalEntry& entry) {
   return line;
 }
 
-std::optional<std::vector<JournalEntry>> ParseJournal(std::string_view text, std::string* error) {
+std::optional<std::vector<JournalEntry>> ParseJournal(std::string_view text, std::string* error,
+                                                      JournalReading* reading) {
   auto refuse = [error](int line, std::string why) -> std::optional<std::vector<JournalEntry>> {
     if (error)
       *error = "line " + std::to_string(line) + ": " + why;
     return std::nullopt;
   };
-  if (text.empty())
-    return refuse(1, "the file is empty");
-  // Each entry is written and synced whole; a missing newline means the file was cut short.
-  if (text.back() != '\n') {
-    return refuse(static_cast<int>(SplitAt(text, '\n').size()),
-                  "the line is incomplete; the file may have been cut short");
+  // The header goes to the disk with the first entry; a file that stops inside it was begun by
+  // a Save that never got further, and holds nothing.
+  if (const std::string headerLine = std::string(kJournalHeader) + "\n";
+      text.size() < headerLine.size() && std::string_view(headerLine).starts_with(text)) {
+    if (reading)
+      reading->cutShort = true;
+    return std::vector<JournalEntry>{};
   }
+  const std::size_t lastNewline = text.rfind('\n');
+  if (lastNewline == std::string_view::npos)
+    return refuse(
+        1, "not \"" + std::string(kJournalHeader) + "\", so this is not a journal of this program");
+  if (reading)
+    reading->cutShort = lastNewline + 1 != text.size();
+  text = text.substr(0, lastNewline + 1);
   const std::vector<std::string_view> lines = SplitAt(text.substr(0, text.size() - 1), '\n');
   if (lines.front() != kJournalHeader) {
     return refuse(
@@ -161,16 +170,28 @@ std::optional<std::vector<JournalEntry>> ParseJournal(std::string_view text, std
 
 std::optional<DrawHistory> RevertEntries(const DrawHistory& history,
                                          std::span<const JournalEntry> entries, std::size_t from,
-                                         std::string* error) {
+                                         std::string* error, std::vector<std::size_t>* notApplied) {
   std::vector<Draw> archive(history.ArchiveView().begin(), history.ArchiveView().end());
   for (std::size_t n = entries.size(); n > from; --n) {
-    if (std::string why = ApplyChanges(archive, entries[n - 1].changes, true); !why.empty()) {
-      if (error) {
-        *error = "entry " + std::to_string(n) + " (" + entries[n - 1].action + ", " +
-                 entries[n - 1].when + ") does not match the history: " + why;
-      }
-      return std::nullopt;
+    const std::vector<JournalChange>& changes = entries[n - 1].changes;
+    std::vector<Draw> reverted = archive;
+    const std::string why = ApplyChanges(reverted, changes, true);
+    if (why.empty()) {
+      archive = std::move(reverted);
+      continue;
     }
+    // Still as it was before the entry: its Save never replaced the history file.
+    std::vector<Draw> applied = archive;
+    if (ApplyChanges(applied, changes, false).empty()) {
+      if (notApplied)
+        notApplied->push_back(n);
+      continue;
+    }
+    if (error) {
+      *error = "entry " + std::to_string(n) + " (" + entries[n - 1].action + ", " +
+               entries[n - 1].when + ") does not match the history: " + why;
+    }
+    return std::nullopt;
   }
   std::string why;
   std::optional<DrawHistory> reverted = DrawHistory::FromArchive(std::move(archive), &why);

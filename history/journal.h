@@ -52,17 +52,29 @@ std::string DrawNumbersText(const std::optional<Draw>& draw, std::string_view no
 // OLD is five numbers or "new", NEW five numbers or "removed".
 std::string FormatJournalEntry(const JournalEntry& entry);
 
+// What ParseJournal found besides the entries.
+struct JournalReading {
+  // The last line had no newline: an entry (or the header with the first one) cut off while it
+  // was written. Its Save never reached the history file (the entry is synced before the file is
+  // replaced), so it is left out.
+  bool cutShort = false;
+};
+
 // Reads a whole journal file (header line, then one entry a line). Refuses anything else: on
 // refusal `error` (if given) names the line and what is wrong with it.
 std::optional<std::vector<JournalEntry>> ParseJournal(std::string_view text,
-                                                      std::string* error = nullptr);
+                                                      std::string* error = nullptr,
+                                                      JournalReading* reading = nullptr);
 
 // The history before entries[from..] were made: they are taken back one by one, newest first,
-// each checked against the history it should have left. On a mismatch (the history was changed
+// each checked against the history it should have left. An entry whose changes the history
+// never received (the program ended between the journal and the history file) is passed over,
+// its number (1-based) added to `notApplied` if given. On a mismatch (the history was changed
 // without the journal, or the journal describes another history) nullopt, with the entry's
-// number (1-based, as `log` shows it) and the reason in `error`.
+// number and the reason in `error`.
 std::optional<DrawHistory> RevertEntries(const DrawHistory& history,
                                          std::span<const JournalEntry> entries, std::size_t from,
-                                         std::string* error = nullptr);
+                                         std::string* error = nullptr,
+                                         std::vector<std::size_t>* notApplied = nullptr);
 
 }  // namespace varnel

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "history/history_file.h"
 #include "history/journal.h"
@@ -22,6 +23,7 @@ std::string Text(const QString& text) {
 }
 
 // Why the journal at `path` cannot be used, or an empty string when it can (or is missing).
+// Read whole: for the start of the program.
 std::string JournalProblem(const QString& path) {
   const QFileInfo info(path);
   if (!info.exists() && !info.isSymLink())
@@ -37,6 +39,52 @@ std::string JournalProblem(const QString& path) {
   std::string why;
   if (!ParseJournal(std::string_view(bytes.constData(), bytes.size()), &why))
     return why;
+  return {};
+}
+
+// As JournalProblem, but for a Save, which must not take longer as the journal grows: only its
+// first line is checked. An entry cut off by a crash at the end (its Save never got to the
+// history file) is taken off, so that the new entry starts on a line of its own.
+std::string AppendProblem(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.exists() && !info.isSymLink())
+    return {};
+  if (!info.isFile())
+    return "it is not a plain file";
+  QFile file(path);
+  if (!file.open(QIODevice::ReadWrite))
+    return "it could not be opened (" + file.errorString().toStdString() + ")";
+  const QByteArray header = QByteArray::fromStdString(std::string(kJournalHeader) + "\n");
+  const QByteArray first = file.read(header.size());
+  if (first.size() < header.size() && header.startsWith(first) && file.atEnd()) {
+    // Begun by a Save that never got further: begun again.
+    if (!file.resize(0))
+      return "it could not be begun again (" + file.errorString().toStdString() + ")";
+    return {};
+  }
+  if (first != header)
+    return "line 1: not \"" + std::string(kJournalHeader) +
+           "\", so this is not a journal of this program";
+  constexpr qint64 kPiece = 64 * 1024;
+  qint64 end = file.size();
+  while (end > header.size()) {
+    const qint64 start = std::max<qint64>(header.size(), end - kPiece);
+    file.seek(start);
+    const QByteArray piece = file.read(end - start);
+    if (piece.size() != end - start)
+      return "it could not be read (" + file.errorString().toStdString() + ")";
+    const qsizetype newline = piece.lastIndexOf('\n');
+    if (newline >= 0) {
+      end = start + newline + 1;
+      break;
+    }
+    end = start;
+  }
+  if (end < header.size())
+    end = header.size();
+  if (end != file.size() && !file.resize(end))
+    return "its last, incomplete line could not be removed (" + file.errorString().toStdString() +
+           ")";
   return {};
 }
 
@@ -104,7 +152,7 @@ JournalRecord::JournalRecord(const QString& folder, const QString& historyPath,
       action_(std::move(action)) {}
 
 void JournalRecord::Write() {
-  if (const std::string why = JournalProblem(path_); !why.empty()) {
+  if (const std::string why = AppendProblem(path_); !why.empty()) {
     notice_ = SetAside(path_, why);
     if (QFileInfo::exists(path_))
       return;  // still there: nothing more is written to it
@@ -115,7 +163,7 @@ void JournalRecord::Write() {
   QFile file(path_);
   const qint64 sizeBefore = file.exists() ? file.size() : -1;
   std::string text = FormatJournalEntry(entry);
-  if (sizeBefore < 0)
+  if (sizeBefore <= 0)
     text.insert(0, std::string(kJournalHeader) + "\n");
   const qint64 size = static_cast<qint64>(text.size());
   // The entry must be on the disk before the history file is replaced.

@@ -97,9 +97,8 @@ TEST(Journal, ADamagedJournalIsRefusedNamingTheLine) {
     std::string why;
   };
   const Case cases[] = {
-      {"", "line 1: the file is empty"},
       {"# something else\n" + good, "line 1: not \"# Varnel"},
-      {header + good + "2026-12-24T22:40:05+01:00 | save", "line 3: the line is incomplete"},
+      {"just text", "line 1: not \"# Varnel"},
       {header + "just text\n", "line 2: not WHEN | ACTION"},
       {header + good + " | save | 527: new -> 1 2 3 4 5\n", "line 3: the time or the action"},
       {header + "t | save | 527 new 1 2 3 4 5\n", "is not INDEX: OLD -> NEW"},
@@ -115,6 +114,31 @@ TEST(Journal, ADamagedJournalIsRefusedNamingTheLine) {
     EXPECT_FALSE(ParseJournal(c.text, &error));
     EXPECT_NE(error.find(c.why), std::string::npos) << error;
   }
+}
+
+TEST(Journal, AnEntryCutOffAtTheEndIsLeftOut) {
+  const std::string whole =
+      std::string(kJournalHeader) + "\n2026-12-24T22:40:05+01:00 | save | 527: new -> 1 2 3 4 5\n";
+  for (const std::string& tail : {std::string(), std::string("2026-12-24T22:41:00+01:00 | sa")}) {
+    SCOPED_TRACE(tail);
+    JournalReading reading;
+    std::string error;
+    const auto entries = ParseJournal(whole + tail, &error, &reading);
+    ASSERT_TRUE(entries) << error;
+    EXPECT_EQ(entries->size(), 1u);
+    EXPECT_EQ(reading.cutShort, !tail.empty());
+  }
+  // Begun by a Save that got no further: no entries yet.
+  for (const std::string begun :
+       {"", "# Varnel Lottery Ana", "# Varnel Lottery Analyzer journal v1"}) {
+    JournalReading reading;
+    const auto entries = ParseJournal(begun, nullptr, &reading);
+    ASSERT_TRUE(entries) << begun;
+    EXPECT_TRUE(entries->empty());
+    EXPECT_TRUE(reading.cutShort);
+  }
+  // Only at the end: a line in the middle must be whole.
+  EXPECT_FALSE(ParseJournal(whole + "2026-12-24T22:41:00+01:00\n" + "2026 | save\n"));
 }
 
 TEST(Journal, RevertingEntriesChecksEachAgainstTheHistory) {
@@ -143,6 +167,19 @@ TEST(Journal, RevertingEntriesChecksEachAgainstTheHistory) {
   EXPECT_EQ(error,
             "entry 2 (import, t2) does not match the history: draw 0 should be 39 7 12 30 8 but "
             "is 1 2 3 4 5");
+
+  // The program ended after entry 2 was journalled but before the file was replaced; a later
+  // Save (entry 3) started from the file as it was. Entry 2 is passed over.
+  std::vector<Draw> three = one;
+  three.push_back(kB);
+  const std::vector<JournalEntry> crashed = {
+      entries[0], entries[1], {"t3", "save", DiffHistories(one, three)}};
+  std::vector<std::size_t> notApplied;
+  const auto back =
+      RevertEntries(*DrawHistory::FromArchive(three), crashed, 0, &error, &notApplied);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(archive(*back), supplied);
+  EXPECT_EQ(notApplied, (std::vector<std::size_t>{2}));
 }
 
 }  // namespace

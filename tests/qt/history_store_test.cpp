@@ -379,7 +379,11 @@ TEST(HistoryStore, LeftoversOfUnfinishedSavesGoAtTheNextStartOrSave) {
       std::string error;
       ASSERT_TRUE(store.Save(OneMore(), &error)) << error;
     }
-    EXPECT_EQ(Entries(dir.path()), staying);
+    // A Save also begins the journal beside the file.
+    std::set<QString> expected = staying;
+    if (!atStart)
+      expected.insert(QStringLiteral("history.journal"));
+    EXPECT_EQ(Entries(dir.path()), expected);
     EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("notes.txt.abcdef"))), "something\n");
   }
   // Also when there is no history file yet.

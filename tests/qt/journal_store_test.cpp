@@ -92,20 +92,47 @@ TEST(JournalStore, AnEntryWhoseHistoryFileWasNotReplacedIsTakenOutAgain) {
   EXPECT_FALSE(QFile::exists(JournalPath(empty.path())));
 }
 
+// A crash while an entry was written leaves it cut short at the end. Its Save never replaced the
+// history file, so the entry is not damage: the next start leaves it, the next Save takes it off.
+TEST(JournalStore, AnEntryCutOffByACrashIsTakenOffByTheNextSave) {
+  QTemporaryDir dir;
+  HistoryStore store(dir.path());
+  std::string why;
+  ASSERT_TRUE(store.Save(WithNewDraw(DrawHistory::Supplied(), {1, 2, 3, 4, 5}), &why));
+  const QByteArray whole = ReadAll(JournalPath(dir.path()));
+  {
+    QFile journal(JournalPath(dir.path()));
+    ASSERT_TRUE(journal.open(QIODevice::Append));
+    journal.write("2026-12-24T22:41:00+01:00 | save | 528: new -> 6 7");
+  }
+  EXPECT_EQ(SetAsideDamagedJournal(dir.path()), "");
+  ASSERT_TRUE(store.Save(WithNewDraw(DrawHistory::Supplied(), {1, 2, 3, 4, 6}), &why));
+  EXPECT_EQ(store.TakeNotice(), "");
+  EXPECT_TRUE(SetAside(dir.path()).isEmpty());
+  const QByteArray now = ReadAll(JournalPath(dir.path()));
+  EXPECT_TRUE(now.startsWith(whole));
+  const std::vector<JournalEntry> entries = Entries(dir.path());
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[1].changes,
+            (std::vector<JournalChange>{{527, Draw{{1, 2, 3, 4, 5}}, Draw{{1, 2, 3, 4, 6}}}}));
+}
+
 TEST(JournalStore, ADamagedJournalIsKeptAsideAndANewOneBegunTellingTheUserOnce) {
   const QByteArray damaged = "# Varnel Lottery Analyzer journal v1\nnot an entry\n";
   {
+    // A Save looks at the first line only, so that it takes no longer as the journal grows.
     SCOPED_TRACE("at a Save");
     QTemporaryDir dir;
-    WriteAll(JournalPath(dir.path()), damaged);
+    const QByteArray foreign = "# my notes\n" + damaged;
+    WriteAll(JournalPath(dir.path()), foreign);
     HistoryStore store(dir.path());
     std::string why;
     ASSERT_TRUE(store.Save(WithNewDraw(DrawHistory::Supplied(), {1, 2, 3, 4, 5}), &why)) << why;
     const std::string notice = store.TakeNotice();
     const QStringList aside = SetAside(dir.path());
     ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(ReadAll(dir.filePath(aside[0])), damaged);
-    EXPECT_NE(notice.find("line 2: not WHEN | ACTION"), std::string::npos) << notice;
+    EXPECT_EQ(ReadAll(dir.filePath(aside[0])), foreign);
+    EXPECT_NE(notice.find("line 1: not \"# Varnel"), std::string::npos) << notice;
     EXPECT_NE(notice.find(aside[0].toStdString()), std::string::npos) << notice;
     EXPECT_EQ(store.TakeNotice(), "");
     EXPECT_EQ(Entries(dir.path()).size(), 1u);
@@ -117,9 +144,9 @@ TEST(JournalStore, ADamagedJournalIsKeptAsideAndANewOneBegunTellingTheUserOnce) 
     SCOPED_TRACE("at the start");
     QTemporaryDir dir;
     EXPECT_EQ(SetAsideDamagedJournal(dir.path()), "") << "no journal yet";
-    WriteAll(JournalPath(dir.path()), damaged.left(damaged.size() - 1));
+    WriteAll(JournalPath(dir.path()), damaged + "2026-12-24T22:40:05+01:00 | save\n");
     const std::string notice = SetAsideDamagedJournal(dir.path());
-    EXPECT_NE(notice.find("line 2: the line is incomplete"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("line 2: not WHEN | ACTION"), std::string::npos) << notice;
     EXPECT_EQ(SetAside(dir.path()).size(), 1);
     EXPECT_FALSE(QFile::exists(JournalPath(dir.path())));
     EXPECT_EQ(SetAsideDamagedJournal(dir.path()), "");

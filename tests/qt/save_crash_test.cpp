@@ -9,10 +9,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <random>
 #include <string>
 
 #include "history/history_file.h"
+#include "history/journal.h"
 #include "qt/save_loop_histories.h"
 #include "shell/qt/history_store.h"
 
@@ -47,6 +49,7 @@ TEST(SaveCrash, AKillDuringASaveLeavesOneOfTheTwoHistoriesWholeAndNoStrayCopy) {
   int foundLarge = 0;
   int changed = 0;  // rounds in which at least one Save got through
   int roundsWithLeftovers = 0;
+  qint64 journalBytes = 0;
   bool smallInFile = true;
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
@@ -66,8 +69,13 @@ TEST(SaveCrash, AKillDuringASaveLeavesOneOfTheTwoHistoriesWholeAndNoStrayCopy) {
     ASSERT_EQ(child.exitStatus(), QProcess::CrashExit)
         << child.readAllStandardError().toStdString();
 
-    if (QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size() > 1)
-      ++roundsWithLeftovers;
+    const QStringList kept = {QStringLiteral("history.journal"), QStringLiteral("history.txt")};
+    for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {
+      if (!kept.contains(name)) {
+        ++roundsWithLeftovers;
+        break;
+      }
+    }
     const HistoryStore::Loaded loaded = HistoryStore(dir.path()).Load();
     ASSERT_TRUE(loaded.notice.empty()) << loaded.notice;
     const QByteArray found = ReadAll(file);
@@ -76,8 +84,24 @@ TEST(SaveCrash, AKillDuringASaveLeavesOneOfTheTwoHistoriesWholeAndNoStrayCopy) {
     (found == small ? foundSmall : foundLarge) += 1;
     changed += (found == small) != smallInFile;
     smallInFile = found == small;
-    ASSERT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{QStringLiteral("history.txt")});
+    QStringList left =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    left.removeAll(QStringLiteral("history.journal"));
+    ASSERT_EQ(left, QStringList{QStringLiteral("history.txt")});
+    // The journal agrees with the history found: an entry cut off at its end, or one whose Save
+    // never replaced the file, is told apart from damage.
+    const QByteArray journal = ReadAll(dir.filePath(QStringLiteral("history.journal")));
+    if (journal != "(unreadable)") {
+      std::string why;
+      const auto entries =
+          ParseJournal(std::string_view(journal.constData(), journal.size()), &why);
+      ASSERT_TRUE(entries) << why;
+      ASSERT_TRUE(RevertEntries(loaded.history, *entries, 0, &why)) << why;
+      journalBytes = std::max<qint64>(journalBytes, journal.size());
+      // Each round begins a journal of its own: the two histories differ in nearly 20000 draws,
+      // so every entry is large, and reading them all again each round would take long.
+      ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("history.journal"))));
+    }
   }
   // Kills fell both before the first Save of a child got through and after.
   EXPECT_GT(changed, 0);
@@ -85,6 +109,7 @@ TEST(SaveCrash, AKillDuringASaveLeavesOneOfTheTwoHistoriesWholeAndNoStrayCopy) {
   RecordProperty("rounds", kRounds);
   RecordProperty("changed", changed);
   RecordProperty("leftovers", roundsWithLeftovers);
+  std::printf("journal up to %lld bytes\n", static_cast<long long>(journalBytes));
   std::printf(
       "%d rounds: %d times the small history, %d times the large one, %d times a Save got "
       "through; %d rounds left a copy, removed by the next start\n",
