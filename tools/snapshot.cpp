@@ -48,6 +48,7 @@
 #include "history/draw_history.h"
 #include "shell/application.h"
 #include "shell/qt/history_store.h"
+#include "shell/qt/journal_store.h"
 #include "shell/qt/qt_font.h"
 #include "shell/qt/qt_platform.h"
 #include "shell/qt/qt_setup.h"
@@ -259,9 +260,9 @@ int Run(const Options& options) {
       return Report(1, "cannot make a temporary folder for the saved history");
     dataFolder = temporaryFolder->path();
   }
-  // As the program starts: the saved history if there is a good one.
+  // As the program starts: the saved history if there is a good one, and its journal.
   varnel::qt::HistoryStore store(dataFolder);
-  varnel::qt::HistoryStore::Loaded loaded = store.Load();
+  varnel::qt::HistoryStore::Loaded loaded = varnel::qt::LoadAtStart(store);
   varnel::Application app(platform, std::move(loaded.history));
   platform.Attach(app);
   platform.SetHistoryStore(&store);

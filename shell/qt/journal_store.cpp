@@ -144,6 +144,13 @@ std::string SetAsideDamagedJournal(const QString& folder) {
   return why.empty() ? std::string() : SetAside(path, why);
 }
 
+HistoryStore::Loaded LoadAtStart(HistoryStore& store) {
+  HistoryStore::Loaded loaded = store.Load();
+  if (const std::string journal = SetAsideDamagedJournal(store.folder()); !journal.empty())
+    loaded.notice += (loaded.notice.empty() ? "" : "\n\n") + journal;
+  return loaded;
+}
+
 JournalRecord::JournalRecord(const QString& folder, const QString& historyPath,
                              const DrawHistory& after, std::string action)
     : path_(JournalPath(folder)),

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "history/draw_history.h"
+#include "shell/qt/history_store.h"
 
 namespace varnel::qt {
 
@@ -22,6 +23,10 @@ std::string JournalTimeNow();
 // For the start of the program: a journal that cannot be read is moved aside. Returns what the
 // user must be told about it (plain words), or an empty string when all is well.
 std::string SetAsideDamagedJournal(const QString& folder);
+
+// What the program's start finds in the store's folder: the saved history (HistoryStore::Load)
+// and the journal beside it (SetAsideDamagedJournal), with one notice for both.
+HistoryStore::Loaded LoadAtStart(HistoryStore& store);
 
 // One change of the history on its way into the journal: what the history file `historyPath`
 // holds now against `after`. Write() appends and syncs the entry; unless Keep() is called, the

@@ -23,10 +23,7 @@ int main(int argc, char** argv) {
   varnel::qt::QtPlatform platform;
   // The history saved by an earlier run, if there is a good one.
   varnel::qt::HistoryStore store = varnel::qt::HistoryStore::InUserDataFolder();
-  varnel::qt::HistoryStore::Loaded loaded = store.Load();
-  const std::string journalNotice = varnel::qt::SetAsideDamagedJournal(store.folder());
-  if (!journalNotice.empty())
-    loaded.notice += (loaded.notice.empty() ? "" : "\n\n") + journalNotice;
+  varnel::qt::HistoryStore::Loaded loaded = varnel::qt::LoadAtStart(store);
   varnel::Application app(platform, std::move(loaded.history));
   platform.Attach(app);
   platform.SetHistoryStore(&store);
