@@ -58,7 +58,8 @@ std::string HelpText(const std::string& folder) {
          "  log                 the journal of saved changes, numbered, newest last\n"
          "  undo [N]            takes back the last change, or change N and all after it\n"
          "  figures SCREEN [--period P] [--number N] [--draw INDEX]\n"
-         "                      the figures a screen shows, as CSV; SCREEN is one of\n" +
+         "                      the figures a screen shows, as CSV, by default for period 1 and\n"
+         "                      number 1 (as after the program's start); SCREEN is one of\n" +
          screens +
          "  check               whether the saved history and the journal are sound\n"
          "\n"
