@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets everything up and starts the program.
+# Sets up what the program needs, builds it alone (no tests, no benchmarks) and starts it;
+# arguments go to the program (try --help).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-exec build/bin/varnel-analyzer
+bash scripts/setup.sh --program
+exec build-program/bin/varnel-analyzer "$@"

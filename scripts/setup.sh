@@ -1,11 +1,22 @@
 #!/usr/bin/env bash
-# Installs what the build needs (Debian 12), then configures and builds into build/.
+# Installs what the build needs (Debian 12), then configures and builds.
+#   scripts/setup.sh [CMAKE_OPTION...]            everything (the program, its tools, the tests and
+#                                                 the benchmarks) into build/
+#   scripts/setup.sh --program [CMAKE_OPTION...]  the program alone into build-program/, without
+#                                                 GoogleTest and Google Benchmark
 # Safe to run again: it installs only what is missing and rebuilds only what changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev
-          libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra)
+program_only=0
+if [ "${1:-}" = "--program" ]; then
+  program_only=1
+  shift
+fi
+
+packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev fonts-dejavu-core
+          fonts-dejavu-extra)
+[ "$program_only" -eq 1 ] || packages+=(libgtest-dev libgmock-dev libbenchmark-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -19,5 +30,11 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${missing[@]}"
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)"
+if [ "$program_only" -eq 1 ]; then
+  cmake -S . -B build-program -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNEL_BUILD_TESTS=OFF \
+    -DVARNEL_BUILD_BENCH=OFF "$@" >/dev/null
+  cmake --build build-program -j "$(nproc)" --target varnel-analyzer
+else
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build build -j "$(nproc)"
+fi
