@@ -25,6 +25,16 @@ constexpr int RowOf(int n) {
   return (n - 1) % kRows;
 }
 
+// The keyboard cursor is the cell outline in another colour: it covers exactly the outline's
+// pixels, so moving it on leaves nothing behind.
+constexpr Color kCursorColor = colors::kMagenta;
+
+void DrawCellOutline(Surface& surface, int n, Color color) {
+  const int c = ColumnOf(n);
+  const int r = RowOf(n);
+  DrawFrame(surface, 54 + 41 * c, 141 + 39 * r, 91 + 41 * c, 176 + 39 * r, 3, color);
+}
+
 void DrawSelectionFrame(Surface& surface, int n, Color color) {
   const int c = ColumnOf(n);
   const int r = RowOf(n);
@@ -79,21 +89,118 @@ void DataEntryWindow::Paint(Surface& surface) {
     DrawFilledFrame(surface, 52 * i, 67, 52 * i + 38, 103, 3, colors::kRed);
   for (int r = 0; r < kRows; ++r) {
     for (int c = 0; c < kColumns && kRows * c + r < kHighestNumber; ++c) {
-      DrawFrame(surface, 54 + 41 * c, 141 + 39 * r, 91 + 41 * c, 176 + 39 * r, 3,
-                colors::kDarkBlue);
+      DrawCellOutline(surface, kRows * c + r + 1, colors::kDarkBlue);
       DrawText(surface, 65 + 41 * c, 151 + 39 * r, RightAligned(kRows * c + r + 1, 2),
                colors::kDarkBlue);
     }
   }
+  if (cursorShown_)
+    DrawCellOutline(surface, cursor_, kCursorColor);
   GridUpdateNow();
 }
 
 void DataEntryWindow::LeftButtonDown(int x, int y) {
+  pendingDigit_ = -1;
   SharedState& s = state();
   s.clickX = x;
   s.clickY = y;
   if (x > 53 && x < 300 && y > 142 && y < 411)
     app().SendInternal(CmEntryGridUpdate);
+}
+
+bool DataEntryWindow::KeyDown(Key key) {
+  if (const int digit = DigitOf(key); digit >= 0) {
+    TypeDigit(digit);
+    return true;
+  }
+  const int pending = pendingDigit_;
+  pendingDigit_ = -1;
+  switch (key) {
+    case Key::kLeft:
+    case Key::kRight:
+    case Key::kUp:
+    case Key::kDown:
+      MoveCursor(key);
+      return true;
+    case Key::kSpace:
+      MoveCursorTo(cursor_);
+      ClickNumber(cursor_);
+      return true;
+    case Key::kEnter:
+      if (pending > 0) {
+        ClickNumber(pending);  // the cursor already stands on it
+      } else if (pending < 0 && entryValid_) {
+        Command(kSaveButton);
+      }
+      return true;
+    default:
+      return ScreenWindow::KeyDown(key);
+  }
+}
+
+void DataEntryWindow::TypeDigit(int digit) {
+  if (pendingDigit_ < 0) {
+    if (digit == 0) {
+      pendingDigit_ = 0;  // a leading zero: "07" is 7
+    } else if (digit * 10 > kHighestNumber) {
+      // No number of two digits begins with 4..9.
+      MoveCursorTo(digit);
+      ClickNumber(digit);
+    } else {
+      pendingDigit_ = digit;
+      MoveCursorTo(digit);
+    }
+    return;
+  }
+  const int n = pendingDigit_ * 10 + digit;
+  pendingDigit_ = -1;
+  if (n >= 1 && n <= kHighestNumber) {
+    MoveCursorTo(n);
+    ClickNumber(n);
+  }
+}
+
+void DataEntryWindow::MoveCursor(Key arrow) {
+  int n = cursor_;
+  if (cursorShown_) {
+    // Numbers run down the columns; the cursor stops at the edges of the grid.
+    switch (arrow) {
+      case Key::kUp:
+        if (RowOf(n) > 0)
+          --n;
+        break;
+      case Key::kDown:
+        if (RowOf(n) < kRows - 1 && n < kHighestNumber)
+          ++n;
+        break;
+      case Key::kLeft:
+        if (n > kRows)
+          n -= kRows;
+        break;
+      default:
+        if (n + kRows <= kHighestNumber)
+          n += kRows;
+        break;
+    }
+  }
+  MoveCursorTo(n);
+}
+
+void DataEntryWindow::MoveCursorTo(int n) {
+  if (cursorShown_ && n == cursor_)
+    return;
+  DrawNow([&](Surface& surface) {
+    if (cursorShown_)
+      DrawCellOutline(surface, cursor_, colors::kDarkBlue);
+    cursor_ = n;
+    cursorShown_ = true;
+    DrawCellOutline(surface, cursor_, kCursorColor);
+  });
+}
+
+void DataEntryWindow::ClickNumber(int n) {
+  // The middle of the cell, well inside the accepted click area.
+  LeftButtonDown(53 + 41 * ColumnOf(n) + 20, 140 + 39 * RowOf(n) + 19);
 }
 
 bool DataEntryWindow::InternalCommand(int id) {

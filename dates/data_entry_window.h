@@ -20,10 +20,16 @@ class DataEntryWindow : public ScreenWindow {
 
   void Paint(Surface& surface) override;
   void LeftButtonDown(int x, int y) override;
+  // The grid from the keyboard: the arrow keys move a cursor over the numbers, Space or typing a
+  // number (one or two digits) selects or deselects a number as a click on it does, Enter is
+  // "Save New Data and Exit" once the entry is valid. A first digit 1..3 waits for a second
+  // one; Space or Enter takes it alone. The cursor shows from the first key on.
+  bool KeyDown(Key key) override;
   bool InternalCommand(int id) override;
 
   const std::array<int, kNumbersPerDraw>& entryNumbers() const { return entryNumbers_; }
   bool entryValid() const { return entryValid_; }
+  int cursorNumber() const { return cursorShown_ ? cursor_ : 0; }  // 0 while hidden
 
  protected:
   bool OwnCommand(int id) override;
@@ -34,9 +40,17 @@ class DataEntryWindow : public ScreenWindow {
   void GridUpdate(Surface& surface);
   void GridUpdateNow();
   void Save();
+  void MoveCursorTo(int n);
+  void MoveCursor(Key arrow);
+  void TypeDigit(int digit);
+  // Selects or deselects n exactly as a click in the middle of its cell does.
+  void ClickNumber(int n);
 
   std::array<int, kNumbersPerDraw> entryNumbers_{};
   bool entryValid_ = false;
+  int cursor_ = 1;
+  bool cursorShown_ = false;
+  int pendingDigit_ = -1;  // the first digit of a number being typed, -1 for none
 };
 
 }  // namespace varnel

@@ -39,6 +39,21 @@ void Application::LeftButtonDown(MainWindow& window, int x, int y) {
   CloseWindows();
 }
 
+bool Application::KeyDown(MainWindow& window, Key key) {
+  ++eventDepth_;
+  const bool used = window.KeyDown(key);
+  --eventDepth_;
+  CloseWindows();
+  return used;
+}
+
+void Application::CloseRequested() {
+  if (!running())
+    return;
+  MainWindow& active = activeWindow();
+  Command(active, active.ExitCommand());
+}
+
 void Application::Paint(MainWindow& window, Surface& surface) {
   window.Paint(surface);
 }

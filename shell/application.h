@@ -28,7 +28,8 @@ class Application {
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  // Creates and shows the main window and prepares the shared state, in the order the program has always followed.
+  // Creates and shows the main window and prepares the shared state, in the order the program has
+  // always followed.
   void Start();
   bool running() const { return !windows_.empty(); }
 
@@ -42,6 +43,10 @@ class Application {
   // Events from the platform. A window closed by a handler goes once the event is handled.
   void Command(MainWindow& window, int id);
   void LeftButtonDown(MainWindow& window, int x, int y);
+  // True if the window used the key.
+  bool KeyDown(MainWindow& window, Key key);
+  // The window manager's close button, which belongs to the active window.
+  void CloseRequested();
   void Paint(MainWindow& window, Surface& surface);
 
   // Services for the windows.

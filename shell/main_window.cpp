@@ -10,6 +10,9 @@ namespace {
 // The main menu's items that are grayed while a screen is open.
 constexpr std::initializer_list<int> kMainMenuItems = {12,  109, 110, 111, 112, 113,
                                                        114, 115, 116, 117, 118};
+constexpr int kExitProgram = 1010;
+constexpr int kExitToMain = 1013;
+constexpr int kExitToSelector = 1017;
 constexpr std::initializer_list<int> kStepItems = {301, 302, 303, 304, 401, 402, 403, 404};
 
 // ScreenState of the screen each launcher 1000..1009 opens.
@@ -59,6 +62,45 @@ void MainWindow::Paint(Surface& surface) {
 }
 
 void MainWindow::LeftButtonDown(int, int) {}
+
+bool MainWindow::KeyDown(Key key) {
+  switch (key) {
+    case Key::kEscape:
+      // Not on the main window: a stray Escape must not end the program.
+      if (owner_ == nullptr)
+        return false;
+      Command(ExitCommand());
+      return true;
+    case Key::kHelp:
+      if (menu_ == nullptr)
+        return false;
+      for (const MenuEntry& popup : menu_->popups) {
+        if (popup.text == "Help" && popup.items.size() == 1) {
+          Command(popup.items.front().id);
+          return true;
+        }
+      }
+      return false;  // the main window's Help menu offers a choice
+    case Key::kQuit:
+      // Ignored while a screen is open, as the main window's buttons are.
+      if (owner_ != nullptr)
+        return false;
+      Command(kExitProgram);
+      return true;
+    default:
+      return false;
+  }
+}
+
+int MainWindow::ExitCommand() const {
+  if (owner_ == nullptr)
+    return kExitProgram;
+  for (const ButtonSpec& button : buttons_) {
+    if (button.id == kExitToMain || button.id == kExitToSelector)
+      return button.id;
+  }
+  return kExitToMain;
+}
 
 bool MainWindow::InternalCommand(int) {
   return false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "history/draw_history.h"
+#include "shell/key.h"
 #include "shell/platform.h"
 #include "shell/resources/menus.h"
 #include "shell/shared_state.h"
@@ -50,6 +51,13 @@ class MainWindow {
   // Redraws the window's whole picture from the data (the platform clips it to what is due).
   virtual void Paint(Surface& surface);
   virtual void LeftButtonDown(int x, int y);
+  // A key that no button or menu of the window took; true if the window used it. Every window:
+  // Escape is a screen's Exit, F1 its help (the item of its Help menu, when that holds one),
+  // Ctrl+Q "Exit Program" on the main window.
+  virtual bool KeyDown(Key key);
+  // The command the window manager's close button stands for: "Exit Program" on the main window,
+  // the screen's Exit (1013, or 1017 on a view over a date selector) on a screen.
+  int ExitCommand() const;
   // The shared command table.
   void Command(int id);
   // This window's handler of an internal command; false when it has none.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <set>
@@ -421,6 +422,135 @@ TEST(DataEntry, AFullHistoryRefusesTheNewDrawAndSaysSoKeepingTheEntry) {
   // Still open with the entry, so "Exit without Saving" is the user's choice.
   EXPECT_EQ(screen.app.state().screenState, screens::kDataEntry);
   EXPECT_EQ(screen.screen().entryNumbers(), (Boxes{6, 7, 8, 9, 10}));
+}
+
+// The grid from the keyboard: each key sequence must leave the entry exactly as the clicks on the
+// numbers it names do, with the cursor where it says.
+TEST(DataEntry, KeysSelectAsClicksDoAndMoveACursorOverTheNumbers) {
+  const std::vector<int> kNewDraw = {1022};  // the next draw: five empty boxes
+  struct Case {
+    const char* name;
+    std::vector<int> navigation;
+    std::vector<Key> keys;
+    std::vector<int> clicks;  // the numbers whose clicks do the same
+    int cursor;               // 0: hidden
+  };
+  using enum Key;
+  const Case cases[] = {
+      {"no key, no cursor", kNewDraw, {}, {}, 0},
+      {"a first arrow shows the cursor on 1", kNewDraw, {kRight}, {}, 1},
+      {"space selects the number under the cursor", kNewDraw, {kSpace}, {1}, 1},
+      {"arrows run down and across the columns",
+       kNewDraw,
+       {kRight, kRight, kDown, kSpace, kRight, kUp, kSpace},
+       {9, 15},
+       15},
+      {"the cursor stops at the top and left", kNewDraw, {kDown, kUp, kUp, kLeft}, {}, 1},
+      {"and at the bottom of a column",
+       kNewDraw,
+       {kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown},
+       {},
+       7},
+      {"and at the right and at 39",
+       kNewDraw,
+       {kRight, kRight, kRight, kRight, kRight, kRight, kRight, kDown, kDown, kDown, kDown, kDown},
+       {},
+       39},
+      {"no cell right of 33", kNewDraw, {kDigit3, kDigit3, kRight}, {33}, 33},
+      {"space twice deselects again", kNewDraw, {kSpace, kSpace}, {1, 1}, 1},
+      {"a digit 4..9 selects at once", kNewDraw, {kDigit7, kDigit4}, {7, 4}, 4},
+      {"two digits make one number", kNewDraw, {kDigit2, kDigit5, kDigit3, kDigit9}, {25, 39}, 39},
+      {"1..3 alone waits for space or enter",
+       kNewDraw,
+       {kDigit3, kSpace, kDigit1, kEnter},
+       {3, 1},
+       1},
+      {"a leading zero", kNewDraw, {kDigit0, kDigit7}, {7}, 7},
+      {"00 and 4 then 2 are no numbers 0 and 42",
+       kNewDraw,
+       {kDigit0, kDigit0, kDigit4, kDigit2},
+       {4},
+       2},
+      {"an arrow drops a first digit", kNewDraw, {kDigit2, kDown, kSpace}, {3}, 3},
+      {"typing deselects a stored number", {}, {kDigit2, kDigit5, kDigit8}, {25, 8}, 8},
+      {"a sixth number changes nothing", {}, {kDigit9}, {9}, 9},
+      {"enter with an incomplete entry", kNewDraw, {kDigit5, kEnter}, {5}, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EntryScreen keyed(c.navigation);
+    for (Key key : c.keys)
+      EXPECT_TRUE(keyed.app.KeyDown(keyed.app.activeWindow(), key));
+    EntryScreen clicked(c.navigation);
+    for (int n : c.clicks)
+      clicked.ClickNumber(n);
+    EXPECT_EQ(keyed.screen().cursorNumber(), c.cursor);
+    EXPECT_EQ(keyed.app.state().screenState, screens::kDataEntry);
+    EXPECT_EQ(keyed.screen().entryNumbers(), clicked.screen().entryNumbers());
+    EXPECT_EQ(keyed.screen().entryValid(), clicked.screen().entryValid());
+    EXPECT_EQ(keyed.ShownBoxes(), clicked.ShownBoxes());
+    EXPECT_EQ(keyed.RedFrames(), clicked.RedFrames());
+    EXPECT_EQ(keyed.Message(), clicked.Message());
+    // The cursor is the magenta outline of its cell, in the paint as well.
+    keyed.platform.PaintActive(keyed.app);
+    const std::vector<std::string>& painted = keyed.host().painted.ops();
+    const int magenta =
+        static_cast<int>(std::count_if(painted.begin(), painted.end(), [](const std::string& op) {
+          return op.starts_with("frame ") && op.ends_with(" 3 #FF00FF");
+        }));
+    EXPECT_EQ(magenta, c.cursor != 0 ? 1 : 0);
+  }
+}
+
+TEST(DataEntry, TheCursorRedrawsOnlyTheTwoOutlinesItLeavesAndReaches) {
+  EntryScreen screen({1022});
+  FakeHost& host = screen.host();
+  auto key = [&](Key k) { screen.app.KeyDown(screen.app.activeWindow(), k); };
+  host.drawn.Clear();
+  key(Key::kDown);
+  EXPECT_EQ(host.drawn.ops(), std::vector<std::string>{"frame 54 141 91 176 3 #FF00FF"});
+  host.drawn.Clear();
+  key(Key::kRight);
+  EXPECT_EQ(host.drawn.ops(), (std::vector<std::string>{"frame 54 141 91 176 3 #00007F",
+                                                        "frame 95 141 132 176 3 #FF00FF"}));
+  host.drawn.Clear();
+  key(Key::kLeft);
+  key(Key::kLeft);  // stays: nothing to draw
+  EXPECT_EQ(host.drawn.ops(), (std::vector<std::string>{"frame 95 141 132 176 3 #00007F",
+                                                        "frame 54 141 91 176 3 #FF00FF"}));
+  // The paint draws the cursor over its cell's outline.
+  screen.platform.PaintActive(screen.app);
+  const std::vector<std::string>& painted = host.painted.ops();
+  const auto outline = std::find(painted.begin(), painted.end(), "frame 54 141 91 176 3 #00007F");
+  const auto cursor = std::find(painted.begin(), painted.end(), "frame 54 141 91 176 3 #FF00FF");
+  EXPECT_NE(outline, painted.end());
+  EXPECT_GT(cursor, outline);
+}
+
+TEST(DataEntry, EnterSavesAValidEntryAndEscapeLeavesWithoutSaving) {
+  {
+    EntryScreen screen;  // the newest stored draw, valid as it stands
+    screen.ClickNumber(38);
+    EXPECT_TRUE(screen.app.KeyDown(screen.app.activeWindow(), Key::kEnter));
+    EXPECT_EQ(screen.app.state().screenState, screens::kDataEntry);  // 4 of 5: no Save
+    EXPECT_TRUE(screen.platform.kept.empty());
+    screen.app.KeyDown(screen.app.activeWindow(), Key::kDigit1);
+    screen.app.KeyDown(screen.app.activeWindow(), Key::kEnter);  // takes the 1
+    EXPECT_TRUE(screen.screen().entryValid());
+    screen.app.KeyDown(screen.app.activeWindow(), Key::kEnter);  // Save
+    EXPECT_EQ(screen.app.state().screenState, screens::kEntryDateSelect);
+    ASSERT_EQ(screen.platform.kept.size(), 1u);
+    EXPECT_EQ(screen.app.history().Archive(526), (Draw{{1, 5, 25, 26, 36}}));
+  }
+  {
+    EntryScreen screen;
+    screen.ClickNumber(38);
+    screen.ClickNumber(1);
+    screen.app.KeyDown(screen.app.activeWindow(), Key::kEscape);
+    EXPECT_EQ(screen.app.state().screenState, screens::kEntryDateSelect);
+    EXPECT_EQ(screen.app.history().Archive(526), (Draw{{5, 25, 26, 36, 38}}));
+    EXPECT_TRUE(screen.platform.kept.empty());
+  }
 }
 
 }  // namespace

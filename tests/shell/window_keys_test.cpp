@@ -1,0 +1,85 @@
+// The keys every window understands, and the window manager's close button, on the real screens.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/application.h"
+#include "shell/fake_platform.h"
+
+namespace varnel {
+namespace {
+
+struct Program {
+  Program() : app(platform, DrawHistory::Supplied()) { app.Start(); }
+  void Press(int id) { app.Command(app.activeWindow(), id); }
+  bool Key(varnel::Key key) { return app.KeyDown(app.activeWindow(), key); }
+
+  FakePlatform platform;
+  Application app;
+};
+
+// Every screen: how it is opened, the window beneath it once it has gone, and its help dialog.
+struct ScreenCase {
+  std::vector<int> open;
+  int screenState;
+  int stateBeneath;
+  const char* help;
+};
+const ScreenCase kScreens[] = {
+    {{1000}, 1, 0, "DIALOG_1"},         {{1001}, 2, 0, "DIALOG_2"},
+    {{1002}, 3, 0, "DIALOG_3"},         {{1003}, 4, 0, "DIALOG_4"},
+    {{1004}, 5, 0, "DIALOG_5A"},        {{1005}, 6, 0, "DIALOG_6"},
+    {{1006}, 7, 0, "DIALOG_7A"},        {{1007}, 8, 0, "DIALOG_8A"},
+    {{1008}, 9, 0, "DIALOG_9"},         {{1009}, 10, 0, "DIALOG_0"},
+    {{1004, 1020}, 11, 5, "DIALOG_5B"}, {{1007, 1020}, 12, 8, "DIALOG_8B"},
+    {{1006, 1020}, 13, 7, "DIALOG_7B"},
+};
+
+TEST(WindowKeys, EscapeAndTheCloseButtonAreTheScreensExitAndF1ItsHelp) {
+  for (const ScreenCase& c : kScreens) {
+    SCOPED_TRACE(c.screenState);
+    for (int way = 0; way < 2; ++way) {
+      Program p;
+      for (int id : c.open)
+        p.Press(id);
+      ASSERT_EQ(p.app.state().screenState, c.screenState);
+      const int open = p.app.windowCount();
+      EXPECT_TRUE(p.Key(Key::kHelp));
+      EXPECT_EQ(p.platform.Top().dialogs, std::vector<std::string>{c.help});
+      EXPECT_FALSE(p.Key(Key::kQuit));  // ignored while a screen is open
+      if (way == 0) {
+        EXPECT_TRUE(p.Key(Key::kEscape));
+      } else {
+        p.app.CloseRequested();
+      }
+      EXPECT_EQ(p.app.state().screenState, c.stateBeneath);
+      EXPECT_EQ(p.app.windowCount(), open - 1);
+      EXPECT_TRUE(p.app.running());
+      EXPECT_FALSE(p.platform.quit);
+    }
+  }
+}
+
+TEST(WindowKeys, OnTheMainWindowOnlyCtrlQAndTheCloseButtonEndTheProgram) {
+  Program p;
+  EXPECT_FALSE(p.Key(Key::kEscape));
+  EXPECT_FALSE(p.Key(Key::kHelp));  // its Help menu offers ten; the platform opens it
+  for (Key key : {Key::kEnter, Key::kSpace, Key::kLeft, Key::kDigit1})
+    EXPECT_FALSE(p.Key(key));
+  EXPECT_TRUE(p.platform.Top().dialogs.empty());
+  EXPECT_TRUE(p.app.running());
+  EXPECT_EQ(p.app.activeWindow().ExitCommand(), 1010);
+  EXPECT_TRUE(p.Key(Key::kQuit));
+  EXPECT_FALSE(p.app.running());
+  EXPECT_TRUE(p.platform.quit);
+
+  Program closed;
+  closed.app.CloseRequested();
+  EXPECT_FALSE(closed.app.running());
+  EXPECT_TRUE(closed.platform.quit);
+}
+
+}  // namespace
+}  // namespace varnel
