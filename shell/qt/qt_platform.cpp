@@ -1,10 +1,13 @@
 #include "shell/qt/qt_platform.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -13,6 +16,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegion>
+#include <QScreen>
+#include <QSettings>
 #include <QStackedWidget>
 #include <QThread>
 #include <QTime>
@@ -20,6 +25,7 @@
 #include <cmath>
 #include <optional>
 
+#include "shell/key.h"
 #include "shell/main_window.h"
 #include "shell/qt/history_store.h"
 #include "shell/qt/qt_dialog.h"
@@ -41,6 +47,58 @@ QString MenuText(const std::string& text) {
 }
 
 const QColor kBackground(0xC0, 0xC0, 0xC0);
+const QString kPlaceKey = QStringLiteral("window/geometry");
+
+// A push button that Enter and Return press as well as Space (QPushButton leaves them to a
+// dialog's default button, and the program's buttons are never default buttons).
+class PushButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      click();
+      return;
+    }
+    QPushButton::keyPressEvent(event);
+  }
+};
+
+// The program's keys, from what Qt reports; nullopt for any other key.
+std::optional<Key> TranslateKey(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+  if (event.matches(QKeySequence::Quit) ||
+      (event.key() == Qt::Key_Q && modifiers == Qt::ControlModifier)) {
+    return Key::kQuit;
+  }
+  if (modifiers != Qt::NoModifier)
+    return std::nullopt;
+  if (event.key() >= Qt::Key_0 && event.key() <= Qt::Key_9)
+    return DigitKey(event.key() - Qt::Key_0);
+  switch (event.key()) {
+    case Qt::Key_Left:
+      return Key::kLeft;
+    case Qt::Key_Right:
+      return Key::kRight;
+    case Qt::Key_Up:
+      return Key::kUp;
+    case Qt::Key_Down:
+      return Key::kDown;
+    case Qt::Key_Space:
+      return Key::kSpace;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return Key::kEnter;
+    case Qt::Key_Escape:
+      return Key::kEscape;
+    case Qt::Key_F1:
+      return Key::kHelp;
+    default:
+      return std::nullopt;
+  }
+}
 
 }  // namespace
 
@@ -93,6 +151,18 @@ class Page : public QWidget {
       platform_.app_->LeftButtonDown(*window, x, y);
     }
   }
+  bool KeyDown(Key key) {
+    return window != nullptr && platform_.app_ != nullptr && platform_.app_->KeyDown(*window, key);
+  }
+  // Opens the Help menu as if it had been clicked (F1 where Help offers a choice).
+  void OpenHelpMenu() {
+    if (bar != nullptr && helpMenu != nullptr) {
+      bar->setActiveAction(helpMenu->menuAction());
+    }
+  }
+
+  QMenuBar* bar = nullptr;
+  QMenu* helpMenu = nullptr;
 
  private:
   void AddEntries(QMenu* menu, const std::vector<MenuEntry>& entries);
@@ -116,6 +186,11 @@ class TopWindow : public QWidget {
     } else {
       event->accept();
     }
+  }
+  // Every key that the focused widget (the client area, a button) did not take comes here.
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!platform_.KeyPressed(*event))
+      QWidget::keyPressEvent(event);
   }
 
  private:
@@ -144,27 +219,22 @@ Page::Page(QtPlatform& platform, MainWindow& shown)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  // The menu bar, in the window (never a desktop-wide one), with "Help" at its right end on a
-  // second bar in the corner.
-  auto* bar = new QMenuBar(this);
+  // The menu bar, in the window (never a desktop-wide one). "Help" stands at its right end: the
+  // program's style puts what follows a separator there (SH_DrawMenuBarSeparator), and the one
+  // bar keeps every menu within reach of Alt and the arrow keys.
+  bar = new QMenuBar(this);
   bar->setObjectName(QStringLiteral("menuBar"));
   bar->setNativeMenuBar(false);
-  QMenuBar* helpBar = nullptr;
   for (const MenuEntry& popup : shown.menu().popups) {
-    QMenuBar* into = bar;
-    if (popup.text == "Help") {
-      if (helpBar == nullptr) {
-        helpBar = new QMenuBar(bar);
-        helpBar->setObjectName(QStringLiteral("helpMenuBar"));
-        helpBar->setNativeMenuBar(false);
-        bar->setCornerWidget(helpBar, Qt::TopRightCorner);
-      }
-      into = helpBar;
-    }
+    if (popup.text == "Help")
+      bar->addSeparator();
     if (popup.IsPopup()) {
-      AddEntries(into->addMenu(MenuText(popup.text)), popup.items);
+      QMenu* menu = bar->addMenu(MenuText(popup.text));
+      AddEntries(menu, popup.items);
+      if (popup.text == "Help")
+        helpMenu = menu;
     } else {
-      AddItem(into, popup);
+      AddItem(bar, popup);
     }
   }
   layout->setMenuBar(bar);
@@ -172,7 +242,7 @@ Page::Page(QtPlatform& platform, MainWindow& shown)
   client = new ClientWidget(platform, *this, this);
   layout->addWidget(client);
   for (const ButtonSpec& described : shown.buttons()) {
-    auto* button = new QPushButton(Latin1(described.text), client);
+    auto* button = new PushButton(Latin1(described.text), client);
     button->setObjectName(QStringLiteral("button%1").arg(described.id));
     button->setProperty("varnelId", described.id);
     button->setGeometry(described.x, described.y, described.width, described.height);
@@ -299,8 +369,10 @@ std::unique_ptr<WindowHost> QtPlatform::Show(MainWindow& window) {
   stack_->setCurrentWidget(page);
   page->client->setFocus(Qt::OtherFocusReason);
   PageChanged();
-  if (!top_->isVisible())
+  if (!top_->isVisible()) {
+    PlaceWindow();
     top_->show();
+  }
   return std::make_unique<QtHost>(*this, page);
 }
 
@@ -313,6 +385,8 @@ ClockReading QtPlatform::TimeOfDay() {
 
 void QtPlatform::Quit() {
   quitRequested_ = true;
+  if (placeSettings_ != nullptr && top_->isVisible())
+    placeSettings_->setValue(kPlaceKey, top_->saveGeometry());
   top_->hide();
   // Leaves the running event loop. Outside any loop (tests, the snapshot tool) there is nothing to
   // leave, and exit() would make every later event loop (a modal dialog's) end at once.
@@ -374,6 +448,15 @@ void QtPlatform::PaintDue() {
   page->client->update();
 }
 
+void QtPlatform::PaintFresh() {
+  auto* page = static_cast<Page*>(stack_->currentWidget());
+  if (page == nullptr)
+    return;
+  page->client->image.fill(kBackground);
+  page->client->due = QRegion(0, 0, kClientWidth, kClientHeight);
+  PaintDue();
+}
+
 void QtPlatform::RunPaint(Page& page) {
   ClientWidget& client = *page.client;
   if (client.due.isEmpty() || page.window == nullptr || app_ == nullptr)
@@ -432,13 +515,51 @@ void QtPlatform::RunDialog(std::string_view name, Page& owner) {
   dialog->exec();
 }
 
-// The window manager's close button. On the main page it is "Exit Program" (which acts only
-// while ScreenState is 0); a screen has no close box on the old platform, so it is ignored there.
+// The window manager's close button (and Alt+F4): the active window's Exit.
 void QtPlatform::CloseRequested() {
-  if (app_ == nullptr || !app_->running())
+  if (app_ != nullptr)
+    app_->CloseRequested();
+}
+
+bool QtPlatform::KeyPressed(const QKeyEvent& event) {
+  const std::optional<Key> key = TranslateKey(event);
+  auto* page = static_cast<Page*>(stack_->currentWidget());
+  if (!key || page == nullptr)
+    return false;
+  if (page->KeyDown(*key))
+    return true;
+  if (*key == Key::kHelp) {
+    page->OpenHelpMenu();
+    return true;
+  }
+  return false;
+}
+
+void QtPlatform::PlaceWindow() {
+  if (placeSettings_ == nullptr)
+    return;  // tools and tests: at (0, 0)
+  if (top_->restoreGeometry(placeSettings_->value(kPlaceKey).toByteArray()))
     return;
-  if (pageCount() == 1)
-    app_->Command(app_->mainWindow(), 1010);
+  // The first start: in the middle of the screen.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect available = screen->availableGeometry();
+    const QSize size = top_->sizeHint();
+    top_->move(available.center() - QPoint(size.width() / 2, size.height() / 2));
+  }
+}
+
+void QtPlatform::BringToFront() {
+  if (!top_->isVisible())
+    return;
+  top_->setWindowState(top_->windowState() & ~Qt::WindowMinimized);
+  top_->show();
+  top_->raise();
+  top_->activateWindow();
+  // A dialog that is open stays over the window.
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    modal->raise();
+    modal->activateWindow();
+  }
 }
 
 }  // namespace varnel::qt

@@ -13,6 +13,8 @@
 
 class QDialog;
 class QImage;
+class QKeyEvent;
+class QSettings;
 class QStackedWidget;
 class QWidget;
 
@@ -67,6 +69,11 @@ class QtPlatform : public Platform {
   // the message box.
   using MessageHandler = std::function<void(std::string_view title, std::string_view text)>;
   void SetMessageHandler(MessageHandler handler) { messageHandler_ = std::move(handler); }
+  // Where the window's place is kept between runs: it comes back where the user left it, and
+  // opens in the middle of the screen the first time. nullptr (tools, tests): at (0, 0).
+  void SetPlaceSettings(QSettings* settings) { placeSettings_ = settings; }
+  // Raises the window, restored if it was minimized, and activates it (a second start asks).
+  void BringToFront();
   // Runs once, when the first page has been painted and copied to the screen.
   void SetFirstPaintCallback(std::function<void()> callback) { firstPaint_ = std::move(callback); }
 
@@ -78,6 +85,9 @@ class QtPlatform : public Platform {
   const QImage* activeImage() const;
   // Runs the paint that is due on the active page now, as its next paint event would.
   void PaintDue();
+  // Paints the active page in full on a cleared picture, as its first paint did: whatever its
+  // updates drew must come out the same.
+  void PaintFresh();
   bool quitRequested() const { return quitRequested_; }
 
  private:
@@ -96,6 +106,8 @@ class QtPlatform : public Platform {
   void PageChanged();
   void RunDialog(std::string_view name, Page& owner);
   void CloseRequested();
+  bool KeyPressed(const QKeyEvent& event);
+  void PlaceWindow();
 
   Application* app_ = nullptr;
   std::unique_ptr<TopWindow> top_;
@@ -103,6 +115,7 @@ class QtPlatform : public Platform {
   std::optional<ClockReading> clock_;
   DialogHandler dialogHandler_;
   HistoryStore* historyStore_ = nullptr;
+  QSettings* placeSettings_ = nullptr;
   MessageHandler messageHandler_;
   RecordingSurface* recorder_ = nullptr;
   std::function<void()> firstPaint_;

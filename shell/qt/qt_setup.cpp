@@ -5,17 +5,36 @@
 #include <QImage>
 #include <QPalette>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
 
 #include "shell/qt/app_names.h"
 #include "shell/qt/qt_font.h"
 #include "shell/qt/qt_resources.h"
+#include "varnel_version.h"
 
 namespace varnel::qt {
+namespace {
+
+// The Windows style, with the menus after a separator of a menu bar at its right end: there
+// stands "Help", in the same bar as the other menus, so that Alt and the arrow keys reach it.
+class ProgramStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_DrawMenuBarSeparator)
+      return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+}  // namespace
 
 void SetUpApplication(QApplication& app) {
   NameApplication();
+  QCoreApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
   QGuiApplication::setDesktopFileName(QStringLiteral("varnel-analyzer"));
   QGuiApplication::setQuitOnLastWindowClosed(false);
   InitResources();
@@ -24,7 +43,7 @@ void SetUpApplication(QApplication& app) {
   // antialiasing, the same on every desktop, and quick to draw (a Fusion page of eleven buttons
   // takes about 2 ms longer to its first paint).
   if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
-    app.setStyle(style);
+    app.setStyle(new ProgramStyle(style));
   QPalette palette = app.style()->standardPalette();
   const QColor lightGrey(0xC0, 0xC0, 0xC0);
   palette.setColor(QPalette::Window, lightGrey);

@@ -11,6 +11,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -132,7 +136,10 @@ TEST_F(QtApplicationTest, MainWindowHasItsTitleClientAreaAndElevenButtons) {
 TEST_F(QtApplicationTest, MainMenuHasAboutAndHelpAtTheRightEnd) {
   auto* bar = MainPage()->findChild<QMenuBar*>(QStringLiteral("menuBar"));
   ASSERT_NE(bar, nullptr);
-  ASSERT_EQ(bar->actions().size(), 1);
+  // One bar, so that Alt and the arrow keys reach both menus: "About", then "Help" after the
+  // separator that puts it at the right end.
+  ASSERT_EQ(bar->actions().size(), 3);
+  EXPECT_TRUE(bar->actions()[1]->isSeparator());
   QMenu* about = bar->actions()[0]->menu();
   ASSERT_NE(about, nullptr);
   EXPECT_EQ(about->title(), QStringLiteral("About"));
@@ -140,10 +147,7 @@ TEST_F(QtApplicationTest, MainMenuHasAboutAndHelpAtTheRightEnd) {
   EXPECT_EQ(about->actions()[0]->text(), QStringLiteral("About Varnel Lottery Analyzer"));
   EXPECT_EQ(about->actions()[0]->property("varnelCommand").toInt(), 12);
 
-  auto* helpBar = qobject_cast<QMenuBar*>(bar->cornerWidget(Qt::TopRightCorner));
-  ASSERT_NE(helpBar, nullptr);
-  ASSERT_EQ(helpBar->actions().size(), 1);
-  QMenu* help = helpBar->actions()[0]->menu();
+  QMenu* help = bar->actions()[2]->menu();
   ASSERT_NE(help, nullptr);
   EXPECT_EQ(help->title(), QStringLiteral("Help"));
   const std::vector<std::pair<int, const char*>> items = {
@@ -165,7 +169,7 @@ TEST_F(QtApplicationTest, MainMenuHasAboutAndHelpAtTheRightEnd) {
     EXPECT_TRUE(action->isEnabled());
   }
   // "Help" stands at the right end of the bar, "About" at the left.
-  const QRect helpAt(helpBar->mapTo(bar, QPoint(0, 0)), helpBar->size());
+  const QRect helpAt = bar->actionGeometry(bar->actions()[2]);
   EXPECT_GE(helpAt.right(), bar->width() - 8);
   EXPECT_GT(helpAt.left(), bar->width() / 2);
   EXPECT_LT(bar->actionGeometry(bar->actions()[0]).left(), 20);
@@ -225,16 +229,26 @@ TEST_F(QtApplicationTest, ALauncherGraysTheMainMenuAndExitRestoresTheMainPageUnc
   }
 }
 
-TEST_F(QtApplicationTest, TheWindowManagersCloseButtonIsExitProgramOnTheMainPageOnly) {
-  FindButton(MainPage(), 1009)->click();
+// The window manager's close button (Alt+F4 too) belongs to the active page: a screen's Exit,
+// "Exit Program" on the main page.
+TEST_F(QtApplicationTest, TheWindowManagersCloseButtonIsTheActiveWindowsExit) {
+  FindButton(MainPage(), 1004)->click();
+  FindButton(platform->activePage(), 1020)->click();
   Settle();
-  ASSERT_EQ(platform->pageCount(), 2);
-  EXPECT_FALSE(platform->topLevel()->close());  // ignored on a screen
-  EXPECT_TRUE(app->running());
+  ASSERT_EQ(platform->pageCount(), 3);
+  EXPECT_FALSE(platform->topLevel()->close());  // the view's Exit 1017: back to its selector
+  Settle();
+  EXPECT_EQ(platform->pageCount(), 2);
+  EXPECT_EQ(app->state().screenState, 5);
+  EXPECT_FALSE(platform->topLevel()->close());  // the selector's Exit 1013
+  Settle();
+  EXPECT_EQ(platform->pageCount(), 1);
+  EXPECT_EQ(app->state().screenState, 0);
+  for (int item : kMainMenuItems)
+    EXPECT_TRUE(FindAction(MainPage(), item)->isEnabled()) << item;
   EXPECT_TRUE(platform->topLevel()->isVisible());
+  EXPECT_TRUE(app->running());
 
-  FindButton(platform->activePage(), 1013)->click();
-  Settle();
   EXPECT_TRUE(platform->topLevel()->close());
   EXPECT_FALSE(app->running());
   EXPECT_TRUE(platform->quitRequested());
@@ -402,6 +416,189 @@ TEST_F(QtProbeTest, APaintRunsForWhatIsDueWithoutErasingAndImmediateDrawingShows
   EXPECT_EQ(record.ops(), (std::vector<std::string>{"line 0 220 640 220 solid 440 #007800",
                                                     "frame 100 50 110 60 1 #FF0000"}));
   platform->SetRecorder(nullptr);
+}
+
+class QtKeysTest : public QtApplicationTest {
+ protected:
+  void SetUp() override {
+    QtApplicationTest::SetUp();
+    platform->topLevel()->activateWindow();
+    Settle();
+  }
+  // Types `key` as the keyboard would: to the open menu, or to the widget that has the focus.
+  // (Without a window manager nothing gives the window back its focus when a dialog closes.)
+  void Type(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    if (QApplication::activePopupWidget() == nullptr && QApplication::focusWidget() == nullptr) {
+      platform->topLevel()->activateWindow();
+      Settle();
+    }
+    QWidget* target = QApplication::activePopupWidget();
+    if (target == nullptr)
+      target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr) << "nothing has the keyboard focus";
+    QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+  }
+  void Open(std::initializer_list<int> buttons) {
+    for (int id : buttons) {
+      FindButton(platform->activePage(), id)->click();
+      Settle();
+    }
+  }
+};
+
+TEST_F(QtKeysTest, EscapeIsTheScreensExitF1ItsHelpAndCtrlQEndsFromTheMainWindowOnly) {
+  Type(Qt::Key_Escape);  // nothing on the main window
+  Open({1004, 1020});
+  ASSERT_EQ(app->state().screenState, 11);
+  WithModalDialog([&] { Type(Qt::Key_F1); },
+                  [](QDialog& dialog) {
+                    EXPECT_EQ(dialog.objectName(), QStringLiteral("DIALOG_5B"));
+                    dialog.reject();
+                  });
+  Type(Qt::Key_Q, Qt::ControlModifier);  // ignored while a screen is open
+  EXPECT_TRUE(app->running());
+  Type(Qt::Key_Escape);
+  Settle();
+  EXPECT_EQ(app->state().screenState, 5);
+  Type(Qt::Key_Escape);
+  Settle();
+  EXPECT_EQ(app->state().screenState, 0);
+  ASSERT_EQ(platform->pageCount(), 1);
+  // The main window's Help menu offers ten dialogs: F1 opens the menu.
+  Type(Qt::Key_F1);
+  Settle();
+  auto* bar = MainPage()->findChild<QMenuBar*>(QStringLiteral("menuBar"));
+  ASSERT_NE(bar, nullptr);
+  QWidget* popup = QApplication::activePopupWidget();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup, bar->actions().back()->menu());
+  Type(Qt::Key_Escape);  // closes the menu only
+  Settle();
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_TRUE(app->running());
+  Type(Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_FALSE(app->running());
+  EXPECT_TRUE(platform->quitRequested());
+}
+
+TEST_F(QtKeysTest, EnterAndReturnPressTheFocusedButton) {
+  FindButton(MainPage(), 1009)->setFocus();
+  Type(Qt::Key_Return);
+  Settle();
+  ASSERT_EQ(app->state().screenState, 10);
+  FindButton(platform->activePage(), 1013)->setFocus();
+  Type(Qt::Key_Enter, Qt::KeypadModifier);
+  Settle();
+  EXPECT_EQ(app->state().screenState, 0);
+}
+
+// Alt, then the arrow keys, reach every menu, "Help" at the right end included.
+TEST_F(QtKeysTest, AltAndTheArrowKeysReachTheHelpMenu) {
+  auto altClick = [] {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QTest::keyPress(target, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(target, Qt::Key_Alt, Qt::NoModifier);
+  };
+  auto* mainBar = MainPage()->findChild<QMenuBar*>(QStringLiteral("menuBar"));
+  altClick();
+  EXPECT_EQ(mainBar->activeAction(), mainBar->actions().front());  // "About"
+  Type(Qt::Key_Right);
+  EXPECT_EQ(mainBar->activeAction(), mainBar->actions().back());  // "Help"
+  Type(Qt::Key_Escape);
+  Settle();
+
+  Open({1000});  // a screen whose only menu is "Help"
+  auto* bar = platform->activePage()->findChild<QMenuBar*>(QStringLiteral("menuBar"));
+  ASSERT_NE(bar, nullptr);
+  altClick();
+  ASSERT_EQ(bar->activeAction(), bar->actions().back());
+  EXPECT_EQ(bar->activeAction()->text(), QStringLiteral("Help"));
+  Type(Qt::Key_Down);  // opens it
+  Settle();
+  ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+  WithModalDialog([&] { Type(Qt::Key_Return); },
+                  [](QDialog& dialog) {
+                    EXPECT_EQ(dialog.objectName(), QStringLiteral("DIALOG_1"));
+                    dialog.reject();
+                  });
+}
+
+// After every key the data-entry screen shows what a fresh paint of its state shows. (The entry
+// only ever goes from invalid to valid here: the shorter red message does not cover the blue
+// one, whatever the key or click that brings it back.)
+TEST_F(QtKeysTest, TheDataEntryGridFromTheKeyboardLeavesNoStalePixel) {
+  Open({1006, 1022, 1020});  // the next draw: nothing chosen yet
+  ASSERT_EQ(app->state().screenState, 13);
+  ASSERT_EQ(QApplication::focusWidget(), platform->activeClient());
+  const QImage before = ActiveImage();
+  const int keys[] = {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Space, Qt::Key_Down,
+                      Qt::Key_Space, Qt::Key_Space, Qt::Key_Left, Qt::Key_Left,  Qt::Key_2,
+                      Qt::Key_5,     Qt::Key_3,     Qt::Key_9,    Qt::Key_7,     Qt::Key_Up,
+                      Qt::Key_1,     Qt::Key_Space, Qt::Key_3,    Qt::Key_8,     Qt::Key_Left};
+  int step = 0;
+  for (int key : keys) {
+    SCOPED_TRACE(step++);
+    Type(key);
+    const QImage shown = ActiveImage();
+    platform->PaintFresh();
+    EXPECT_EQ(shown, *platform->activeImage());
+  }
+  EXPECT_NE(*platform->activeImage(), before);
+  // The cursor went on from 38 to 31, the outline of whose cell is magenta.
+  EXPECT_EQ(platform->activeImage()->pixel(54 + 41 * 4 + 18, 141 + 39 * 2), qRgb(255, 0, 255));
+  EXPECT_EQ(platform->activeImage()->pixel(54 + 41 * 5 + 18, 141 + 39 * 2), qRgb(0, 0, 127));
+  // 9, 25, 39, 7 and 1 are chosen: Enter saves them as the new draw and returns to the selector.
+  // (This platform has nowhere to keep the history, which it says instead of asking.)
+  std::vector<std::string> told;
+  platform->SetMessageHandler(
+      [&](std::string_view, std::string_view text) { told.emplace_back(text); });
+  Type(Qt::Key_Return);
+  Settle();
+  EXPECT_EQ(app->state().screenState, 7);
+  ASSERT_EQ(app->history().drawCount(), 528);
+  EXPECT_EQ(app->history().Archive(527), (Draw{{1, 7, 9, 25, 39}}));
+  EXPECT_EQ(told.size(), 1u);
+}
+
+TEST_F(QtApplicationTest, BringToFrontRestoresAMinimizedWindow) {
+  QWidget* top = platform->topLevel();
+  top->showMinimized();
+  Settle();
+  ASSERT_TRUE(top->windowState() & Qt::WindowMinimized);
+  platform->BringToFront();
+  Settle();
+  EXPECT_FALSE(top->windowState() & Qt::WindowMinimized);
+  EXPECT_TRUE(top->isVisible());
+  EXPECT_TRUE(top->isActiveWindow());
+}
+
+// The window opens in the middle of the screen the first time and where it was left later.
+TEST(QtWindowPlace, TheWindowComesBackWhereTheUserLeftIt) {
+  testing::TestApp();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QSettings settings(dir.filePath(QStringLiteral("place.ini")), QSettings::IniFormat);
+  auto run = [&](const std::function<void(QWidget*)>& body) {
+    QtPlatform platform;
+    platform.SetPlaceSettings(&settings);
+    Application app(platform, DrawHistory::Supplied());
+    platform.Attach(app);
+    app.Start();
+    Settle();
+    body(platform.topLevel());
+    app.Command(app.mainWindow(), 1010);
+    Settle();
+  };
+  run([](QWidget* top) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((top->frameGeometry().center() - screen.center()).manhattanLength(), 40)
+        << "first start: centred";
+    top->move(123, 77);
+    Settle();
+  });
+  ASSERT_TRUE(settings.contains(QStringLiteral("window/geometry")));
+  run([](QWidget* top) { EXPECT_EQ(top->pos(), QPoint(123, 77)); });
 }
 
 }  // namespace
