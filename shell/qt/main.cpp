@@ -1,26 +1,84 @@
 // Varnel Lottery Analyzer: start and end of the program.
 
 #include <QApplication>
+#include <QSettings>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "history/draw_history.h"
 #include "shell/application.h"
+#include "shell/qt/command_line.h"
 #include "shell/qt/history_store.h"
 #include "shell/qt/journal_store.h"
 #include "shell/qt/qt_platform.h"
 #include "shell/qt/qt_setup.h"
 #include "shell/qt/single_instance.h"
 
+namespace {
+
+QtMessageHandler qtHandler = nullptr;
+
+// Qt ends the process with abort() when it finds no display to open windows on; say so plainly
+// and end with exit code 1 instead. Every other message goes on to Qt's own handler.
+void NoDisplayHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtFatalMsg) {
+    // "Could not load the platform plugin even though it was found" says nothing more helpful.
+    if (qstrcmp(context.category, "qt.qpa.plugin") == 0)
+      return;
+    if (qtHandler != nullptr)
+      qtHandler(type, context, message);
+    return;
+  }
+  std::fprintf(stderr,
+               "varnel-analyzer: no display to open the window on: DISPLAY (or WAYLAND_DISPLAY) "
+               "is not set or cannot be reached\n");
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  // A second instance ends at once, before it has shown anything.
+  using varnel::qt::CommandLine;
+  const CommandLine line =
+      varnel::qt::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (line.action) {
+    case CommandLine::Action::kHelp: {
+      varnel::qt::SetApplicationNames();
+      const QString file = varnel::qt::HistoryStore::InUserDataFolder().filePath();
+      std::fputs(varnel::qt::HelpText(file.toStdString()).c_str(), stdout);
+      return 0;
+    }
+    case CommandLine::Action::kVersion:
+      std::fputs(varnel::qt::VersionText().c_str(), stdout);
+      return 0;
+    case CommandLine::Action::kError:
+      std::fprintf(stderr, "varnel-analyzer: %s\nTry 'varnel-analyzer --help' for more.\n",
+                   line.error.c_str());
+      return 2;
+    case CommandLine::Action::kRun:
+      break;
+  }
+
+  qtHandler = qInstallMessageHandler(NoDisplayHandler);
+  QApplication qtApp(argc, argv);
+  qInstallMessageHandler(qtHandler);
+
+  // A second start asks the running copy to come to the front and ends, before it has shown
+  // anything.
   varnel::qt::SingleInstance instance;
   if (!instance.Acquire())
     return 0;
 
-  QApplication qtApp(argc, argv);
   varnel::qt::SetUpApplication(qtApp);
   varnel::qt::QtPlatform platform;
+  // The window comes back where the user left it.
+  QSettings settings;
+  platform.SetPlaceSettings(&settings);
+  instance.SetShowRequestHandler([&platform] { platform.BringToFront(); });
   // The history saved by an earlier run, if there is a good one.
   varnel::qt::HistoryStore store = varnel::qt::HistoryStore::InUserDataFolder();
   varnel::qt::HistoryStore::Loaded loaded = varnel::qt::LoadAtStart(store);

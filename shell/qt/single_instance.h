@@ -1,28 +1,60 @@
 #pragma once
 
+#include <QLocalServer>
 #include <QLockFile>
 #include <QString>
+#include <functional>
+#include <memory>
 
 namespace varnel::qt {
 
-// Tells whether another instance of the program is running: a lock file in the user's runtime
-// directory (QStandardPaths::RuntimeLocation, else the temporary directory), held for as long as
-// this object lives. A lock left behind by a run that died (its process is gone) does not count:
-// it is taken over. Needs no QCoreApplication, so the check can come before any window exists.
+// Keeps the program to one copy per user. The running copy holds a lock file and listens on a
+// local socket, both in the user's runtime folder (QStandardPaths::RuntimeLocation, else the
+// temporary folder). A second start connects to the socket, asks the running copy to show its
+// window and ends; this is the only case that ends a start. What a copy that died leaves behind
+// (a lock whose process is gone, a lock file holding garbage, a socket nobody listens on) is
+// cleared away, and when the lock cannot be taken at all (a full or read-only runtime folder)
+// the program runs anyway, unguarded, and says why on standard error. Needs the QApplication.
 class SingleInstance {
  public:
-  explicit SingleInstance(const QString& name = QStringLiteral("varnel-analyzer"));
-  // True if this is the only instance; the lock is then ours until destruction.
-  bool Acquire();
-  // Gives the lock up before this object goes (for an exit that skips the destructors).
-  void Release() { lock_.unlock(); }
-  const QString& path() const { return path_; }
+  explicit SingleInstance(const QString& name = QStringLiteral("varnel-analyzer"),
+                          const QString& folder = RuntimeFolder());
+  ~SingleInstance();
+  SingleInstance(const SingleInstance&) = delete;
+  SingleInstance& operator=(const SingleInstance&) = delete;
 
-  static QString LockPath(const QString& name);
+  // False when another copy is running: it has been asked to come to the front, and this start
+  // should end. True otherwise: the program goes on (guarded, or unguarded, see problem()).
+  bool Acquire();
+  // What kept this copy from guarding itself ("" when it is guarded, or before Acquire()).
+  const QString& problem() const { return problem_; }
+  bool guarded() const { return lock_.isLocked() && server_ != nullptr && server_->isListening(); }
+  // Runs whenever a later start asks this copy to show its window.
+  void SetShowRequestHandler(std::function<void()> handler) { onShowRequest_ = std::move(handler); }
+  // Gives the lock and the socket up before this object goes (for an exit that skips the
+  // destructors).
+  void Release();
+
+  const QString& path() const { return path_; }  // the lock file
+  const QString& serverName() const { return serverName_; }
+
+  static QString RuntimeFolder();
+  static QString LockPath(const QString& name) {
+    return RuntimeFolder() + QLatin1Char('/') + name + QStringLiteral(".lock");
+  }
 
  private:
+  // True if a copy listens on the socket; it has then been asked to show itself.
+  bool AskRunningCopyToShow();
+  bool TakeLock();
+  void Listen();
+
   QString path_;
+  QString serverName_;
   QLockFile lock_;
+  std::unique_ptr<QLocalServer> server_;
+  QString problem_;
+  std::function<void()> onShowRequest_;
 };
 
 }  // namespace varnel::qt

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <functional>
 #include <memory>
 
 #include "qt/qt_process.h"
@@ -34,6 +37,94 @@ TEST(SingleInstance, TheLockIsHeldUntilItsOwnerIsGone) {
     first.reset();
     EXPECT_TRUE(second.Acquire());
   });
+}
+
+// Runs the event loop until `done` or the time is up.
+bool ProcessEventsUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+  QDeadlineTimer deadline(timeoutMs);
+  while (!done()) {
+    if (deadline.hasExpired())
+      return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+TEST(SingleInstance, ALaterStartAsksTheRunningCopyToShowItself) {
+  testing::TestApp();
+  QTemporaryDir runtime;
+  ASSERT_TRUE(runtime.isValid());
+  SingleInstance first(QStringLiteral("varnel-analyzer"), runtime.path());
+  int asked = 0;
+  first.SetShowRequestHandler([&] { ++asked; });
+  ASSERT_TRUE(first.Acquire());
+  EXPECT_TRUE(first.guarded());
+  EXPECT_TRUE(first.problem().isEmpty());
+  for (int start = 1; start <= 2; ++start) {
+    SingleInstance later(QStringLiteral("varnel-analyzer"), runtime.path());
+    EXPECT_FALSE(later.Acquire());
+    EXPECT_TRUE(ProcessEventsUntil([&] { return asked == start; })) << "start " << start;
+  }
+  EXPECT_TRUE(first.guarded());
+}
+
+// Only another copy that runs ends a start: whatever else is wrong with the lock, the program runs.
+TEST(SingleInstance, AGarbageLockOrAnUnusableFolderNeverEndsAStart) {
+  testing::TestApp();
+  struct Case {
+    const char* name;
+    QByteArray lockContent;  // written into the lock file first, if not null
+    bool lockIsAFolder;
+    bool guarded;
+  };
+  const Case cases[] = {
+      {"garbage", QByteArray("\x01\xff garbage\n\n\n", 13), false, true},
+      {"empty (cut short by a full disk)", QByteArray(""), false, true},
+      {"a pid that is no number", QByteArray("12x\nvarnel-analyzer\nhost\n"), false, true},
+      {"the lock's place is taken by a folder", QByteArray(), true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    const QString lock = runtime.filePath(QStringLiteral("varnel-analyzer.lock"));
+    if (!c.lockContent.isNull()) {
+      QFile file(lock);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(c.lockContent);
+    }
+    if (c.lockIsAFolder) {
+      ASSERT_TRUE(QDir().mkpath(lock + QStringLiteral("/inside")));
+    }
+    SingleInstance instance(QStringLiteral("varnel-analyzer"), runtime.path());
+    EXPECT_TRUE(instance.Acquire());
+    EXPECT_EQ(instance.guarded(), c.guarded);
+    EXPECT_EQ(instance.problem().isEmpty(), c.guarded) << instance.problem().toStdString();
+    if (c.guarded) {
+      QFile file(lock);
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      EXPECT_EQ(file.readLine().trimmed().toLongLong(), QCoreApplication::applicationPid());
+    }
+  }
+}
+
+TEST(SingleInstance, AFolderThatCannotBeWrittenStartsTheProgramUnguarded) {
+  testing::TestApp();
+  QTemporaryDir runtime;
+  ASSERT_TRUE(runtime.isValid());
+  // Permissions do not stop root; nobody may create files in /proc.
+  QString folder = QStringLiteral("/proc");
+  if (geteuid() != 0) {
+    folder = runtime.filePath(QStringLiteral("read-only"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+  }
+  SingleInstance instance(QStringLiteral("varnel-analyzer"), folder);
+  EXPECT_TRUE(instance.Acquire());
+  EXPECT_FALSE(instance.guarded());
+  EXPECT_NE(instance.problem().indexOf(QStringLiteral("varnel-analyzer.lock")), -1)
+      << instance.problem().toStdString();
+  QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST(SingleInstance, ALockLeftByADeadProcessIsTakenOver) {
@@ -85,15 +176,58 @@ TEST(SingleInstance, ASecondStartOfTheProgramEndsAtOnce) {
   first.kill();
   ASSERT_TRUE(first.waitForFinished());
   ASSERT_TRUE(QFile::exists(lock)) << "a killed run should leave its lock behind";
+  ASSERT_TRUE(QFile::exists(runtime.filePath(QStringLiteral("varnel-analyzer.socket"))))
+      << "and its socket";
 
   QProcess third;
   third.setProcessEnvironment(env);
   third.start(program, {});
   ASSERT_TRUE(third.waitForStarted());
-  EXPECT_FALSE(third.waitForFinished(1500)) << "the stale lock stopped the start";
+  EXPECT_FALSE(third.waitForFinished(1500)) << "the dead copy's leftovers stopped the start";
+  EXPECT_EQ(third.state(), QProcess::Running);
+  // The third copy listens in the dead one's place: a fourth start finds it.
+  const testing::Finished fourth = testing::RunToEnd(program, {}, env, 10000);
+  EXPECT_TRUE(fourth.finished);
+  EXPECT_EQ(fourth.exitCode, 0);
   EXPECT_EQ(third.state(), QProcess::Running);
   third.kill();
   third.waitForFinished();
+}
+
+// The built program, started a second time, asks the running copy (here this test) to show
+// itself and ends at once with exit code 0.
+TEST(SingleInstance, TheProgramsSecondStartAsksTheRunningCopyToShowItself) {
+  testing::TestApp();
+  QTemporaryDir runtime;
+  ASSERT_TRUE(runtime.isValid());
+  SingleInstance running(QStringLiteral("varnel-analyzer"), runtime.path());
+  int asked = 0;
+  running.SetShowRequestHandler([&] { ++asked; });
+  ASSERT_TRUE(running.Acquire());
+  const testing::Finished second = testing::RunToEnd(
+      QStringLiteral(VARNEL_ANALYZER_EXE), {}, testing::HeadlessEnvironment(runtime.path()), 10000);
+  EXPECT_TRUE(second.finished);
+  EXPECT_EQ(second.exitCode, 0);
+  EXPECT_TRUE(second.err.isEmpty()) << second.err.toStdString();
+  EXPECT_TRUE(ProcessEventsUntil([&] { return asked == 1; }));
+}
+
+// A lock file holding garbage used to end every start at once, silently.
+TEST(SingleInstance, TheProgramStartsOverAGarbageLock) {
+  QTemporaryDir runtime;
+  ASSERT_TRUE(runtime.isValid());
+  QFile lock(runtime.filePath(QStringLiteral("varnel-analyzer.lock")));
+  ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+  lock.write("\x7f\x01 not a lock\n");
+  lock.close();
+  QProcess program;
+  program.setProcessEnvironment(testing::HeadlessEnvironment(runtime.path()));
+  program.start(QStringLiteral(VARNEL_ANALYZER_EXE), {});
+  ASSERT_TRUE(program.waitForStarted());
+  EXPECT_FALSE(program.waitForFinished(1500)) << "the garbage lock ended the start";
+  EXPECT_EQ(program.state(), QProcess::Running);
+  program.kill();
+  program.waitForFinished();
 }
 
 }  // namespace
