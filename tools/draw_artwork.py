@@ -4,11 +4,14 @@
     tools/draw_artwork.py [--out DIR] [--preview DIR]
 
 Writes bitmap_1.png (163 x 179) and vn_icon.png (32 x 32) into DIR (shell/resources by
-default). With --preview it also writes enlargements there (the picture 4x, the icon 8x),
-to judge single pixels.
+default), and the desktop icons into DIR/desktop/icons: varnel-analyzer.svg, and
+varnel-analyzer-N.png at 48, 64, 128 and 256 pixels, drawn from the same shapes as the SVG.
+With --preview it also writes enlargements there (the picture 4x, the icon 8x), to judge
+single pixels.
 
 Only the standard library is used, so the pictures can be redrawn on any machine with Python 3:
-the PNG files are written by hand as 4-bit palette images.
+the PNG files are written by hand, the window's as 4-bit palette images, the desktop icons as
+smooth RGBA images.
 """
 
 import argparse
@@ -280,6 +283,132 @@ def draw_icon():
     return canvas
 
 
+# --- The desktop icon: the window icon's ball as shapes, for any size. Coordinates are
+# fractions of the icon's side; the raster images evaluate the same gradients as the SVG.
+BALL_R = 0.463           # to the outside of the rim
+RIM_WIDTH = 0.016
+LABEL_R = 0.31
+# The ball lit from the upper left: the gleam stands beside the label, not under it.
+BALL_GRADIENT = ((0.28, 0.22), 0.80, ((0.0, (255, 255, 255)), (0.10, (255, 96, 96)),
+                                      (0.40, (255, 0, 0)), (1.0, (112, 0, 0))))
+LABEL_GRADIENT = ((0.44, 0.42), 0.40, ((0.0, (255, 255, 255)), (0.60, (240, 240, 240)),
+                                       (1.0, (192, 192, 192))))
+RIM_COLOUR = (64, 0, 0)
+LETTER_COLOUR = (0, 0, 0)
+LETTERS = (
+    # V
+    ((0.300, 0.400), (0.345, 0.400), (0.395, 0.555), (0.445, 0.400), (0.490, 0.400),
+     (0.420, 0.600), (0.370, 0.600)),
+    # N
+    ((0.510, 0.600), (0.510, 0.400), (0.555, 0.400), (0.645, 0.530), (0.645, 0.400),
+     (0.690, 0.400), (0.690, 0.600), (0.645, 0.600), (0.555, 0.470), (0.555, 0.600)),
+)
+
+
+def gradient_colour(gradient, x, y):
+    (fx, fy), radius, stops = gradient
+    t = min(1.0, math.hypot(x - fx, y - fy) / radius)
+    for (o1, c1), (o2, c2) in zip(stops, stops[1:]):
+        if t <= o2:
+            f = (t - o1) / (o2 - o1)
+            return tuple(a + (b - a) * f for a, b in zip(c1, c2))
+    return stops[-1][1]
+
+
+def inside_polygon(points, x, y):
+    inside = False
+    for (x1, y1), (x2, y2) in zip(points, points[1:] + points[:1]):
+        if (y1 > y) != (y2 > y) and x < x1 + (y - y1) * (x2 - x1) / (y2 - y1):
+            inside = not inside
+    return inside
+
+
+def desktop_icon_sample(x, y):
+    """The colour (r, g, b) at (x, y), or None outside the ball."""
+    d = math.hypot(x - 0.5, y - 0.5)
+    if d > BALL_R:
+        return None
+    if d > BALL_R - RIM_WIDTH:
+        return RIM_COLOUR
+    if d > LABEL_R:
+        return gradient_colour(BALL_GRADIENT, x, y)
+    if any(inside_polygon(points, x, y) for points in LETTERS):
+        return LETTER_COLOUR
+    return gradient_colour(LABEL_GRADIENT, x, y)
+
+
+def draw_desktop_icon(size, samples=4):
+    """RGBA rows, each pixel the average of samples x samples points."""
+    rows = []
+    for py in range(size):
+        row = []
+        for px in range(size):
+            r = g = b = a = 0.0
+            for sy in range(samples):
+                for sx in range(samples):
+                    colour = desktop_icon_sample((px + (sx + 0.5) / samples) / size,
+                                                 (py + (sy + 0.5) / samples) / size)
+                    if colour is not None:
+                        r += colour[0]
+                        g += colour[1]
+                        b += colour[2]
+                        a += 1
+            n = samples * samples
+            row.append((round(r / a) if a else 0, round(g / a) if a else 0,
+                        round(b / a) if a else 0, round(255 * a / n)))
+        rows.append(row)
+    return rows
+
+
+def write_rgba_png(path, rows):
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    raw = bytearray()
+    for row in rows:
+        raw.append(0)
+        for pixel in row:
+            raw.extend(pixel)
+    png = b"\x89PNG\r\n\x1a\n"
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+    png += chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def desktop_icon_svg():
+    side = 256
+
+    def stops(gradient):
+        return "".join('<stop offset="%g" stop-color="#%02x%02x%02x"/>' % ((o,) + c)
+                       for o, c in gradient[2])
+
+    def radial(name, gradient):
+        (fx, fy), radius, _ = gradient
+        return ('<radialGradient id="%s" gradientUnits="userSpaceOnUse" cx="%g" cy="%g" '
+                'r="%g">%s</radialGradient>' % (name, fx * side, fy * side, radius * side,
+                                                stops(gradient)))
+
+    def points(polygon):
+        return " ".join("%g,%g" % (x * side, y * side) for x, y in polygon)
+
+    rim = "#%02x%02x%02x" % RIM_COLOUR
+    return "\n".join([
+        '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">'
+        % (side, side, side, side),
+        "  <title>Varnel Lottery Analyzer</title>",
+        "  <defs>",
+        "    " + radial("ball", BALL_GRADIENT),
+        "    " + radial("label", LABEL_GRADIENT),
+        "  </defs>",
+        '  <circle cx="128" cy="128" r="%g" fill="url(#ball)" stroke="%s" stroke-width="%g"/>'
+        % ((BALL_R - RIM_WIDTH / 2) * side, rim, RIM_WIDTH * side),
+        '  <circle cx="128" cy="128" r="%g" fill="url(#label)"/>' % (LABEL_R * side),
+    ] + ['  <polygon points="%s" fill="#000000"/>' % points(p) for p in LETTERS] + ["</svg>", ""])
+
+
 def icon_palette():
     palette = list(PALETTE)
     palette[TRANSPARENT] = PALETTE[LIGHT_GREY]
@@ -297,6 +426,13 @@ def main():
     icon = draw_icon()
     write_png(os.path.join(args.out, "bitmap_1.png"), picture, PALETTE)
     write_png(os.path.join(args.out, "vn_icon.png"), icon, icon_palette(), TRANSPARENT)
+    icons = os.path.join(args.out, "desktop", "icons")
+    os.makedirs(icons, exist_ok=True)
+    with open(os.path.join(icons, "varnel-analyzer.svg"), "w") as f:
+        f.write(desktop_icon_svg())
+    for size in (48, 64, 128, 256):
+        write_rgba_png(os.path.join(icons, "varnel-analyzer-%d.png" % size),
+                       draw_desktop_icon(size))
     if args.preview:
         os.makedirs(args.preview, exist_ok=True)
         write_png(os.path.join(args.preview, "bitmap_1_4x.png"), picture.enlarged(4), PALETTE)
