@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "varnel_version.h"
+
 namespace varnel {
 namespace {
 
@@ -25,6 +27,9 @@ DialogResource About() {
       {DialogControlKind::kCentredText, "for Linux desktops with Qt 6", 26, 64, 100, 10, 0},
       {DialogControlKind::kBlackFrame, "", 3, 8, 145, 106, 0},
       {DialogControlKind::kButton, "OK", 56, 121, 40, 18, 1},
+      // The version and the licence, in the frame below the platform line.
+      {DialogControlKind::kCentredText,
+       std::string("Version ") + kProgramVersion + ", " + kProgramLicense, 5, 84, 141, 10, 0},
   };
   return about;
 }

@@ -5,6 +5,7 @@
 
 #include "shell/resources/dialogs.h"
 #include "shell/resources/menus.h"
+#include "varnel_version.h"
 
 namespace varnel {
 namespace {
@@ -220,11 +221,14 @@ TEST(Dialogs, AboutDialogIsCentredLargeTextAroundTheIcon) {
   EXPECT_EQ(about->y, 14);
   EXPECT_EQ(about->width, 152);
   EXPECT_EQ(about->height, 145);
-  ASSERT_EQ(about->controls.size(), 5u);
+  ASSERT_EQ(about->controls.size(), 6u);
   const DialogControl& title = about->controls[0];
   const DialogControl& icon = about->controls[1];
   const DialogControl& platform = about->controls[2];
   const DialogControl& frame = about->controls[3];
+  const DialogControl& version = about->controls[5];
+  EXPECT_EQ(version.kind, DialogControlKind::kCentredText);
+  EXPECT_EQ(version.text, std::string("Version ") + kProgramVersion + ", GPL-3.0-or-later");
   EXPECT_EQ(title.kind, DialogControlKind::kCentredText);
   EXPECT_EQ(title.text, "Varnel Lottery Analyzer");
   EXPECT_EQ(icon.kind, DialogControlKind::kIcon);
@@ -242,7 +246,7 @@ TEST(Dialogs, AboutDialogIsCentredLargeTextAroundTheIcon) {
   EXPECT_EQ(frame.width, 145);
   EXPECT_EQ(frame.height, 106);
   // Title, icon and platform line sit inside the frame.
-  for (const DialogControl* inside : {&title, &icon, &platform}) {
+  for (const DialogControl* inside : {&title, &icon, &platform, &version}) {
     EXPECT_GE(inside->x, frame.x);
     EXPECT_GE(inside->y, frame.y);
     EXPECT_LE(inside->x + inside->width, frame.x + frame.width);
