@@ -50,22 +50,32 @@ bool ProcessEventsUntil(const std::function<bool()>& done, int timeoutMs = 5000)
   return true;
 }
 
-TEST(SingleInstance, ALaterStartAsksTheRunningCopyToShowItself) {
-  testing::TestApp();
+// A copy of the program that runs in this test, in a runtime folder of its own; `asked` counts
+// the requests to show itself.
+class RunningCopy : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::TestApp();
+    ASSERT_TRUE(runtime.isValid());
+    running = std::make_unique<SingleInstance>(QStringLiteral("varnel-analyzer"), runtime.path());
+    running->SetShowRequestHandler([this] { ++asked; });
+    ASSERT_TRUE(running->Acquire());
+    EXPECT_TRUE(running->guarded());
+    EXPECT_TRUE(running->problem().isEmpty());
+  }
+
   QTemporaryDir runtime;
-  ASSERT_TRUE(runtime.isValid());
-  SingleInstance first(QStringLiteral("varnel-analyzer"), runtime.path());
+  std::unique_ptr<SingleInstance> running;
   int asked = 0;
-  first.SetShowRequestHandler([&] { ++asked; });
-  ASSERT_TRUE(first.Acquire());
-  EXPECT_TRUE(first.guarded());
-  EXPECT_TRUE(first.problem().isEmpty());
+};
+
+TEST_F(RunningCopy, ALaterStartAsksTheRunningCopyToShowItself) {
   for (int start = 1; start <= 2; ++start) {
     SingleInstance later(QStringLiteral("varnel-analyzer"), runtime.path());
     EXPECT_FALSE(later.Acquire());
     EXPECT_TRUE(ProcessEventsUntil([&] { return asked == start; })) << "start " << start;
   }
-  EXPECT_TRUE(first.guarded());
+  EXPECT_TRUE(running->guarded());
 }
 
 // Only another copy that runs ends a start: whatever else is wrong with the lock, the program runs.
@@ -196,14 +206,7 @@ TEST(SingleInstance, ASecondStartOfTheProgramEndsAtOnce) {
 
 // The built program, started a second time, asks the running copy (here this test) to show
 // itself and ends at once with exit code 0.
-TEST(SingleInstance, TheProgramsSecondStartAsksTheRunningCopyToShowItself) {
-  testing::TestApp();
-  QTemporaryDir runtime;
-  ASSERT_TRUE(runtime.isValid());
-  SingleInstance running(QStringLiteral("varnel-analyzer"), runtime.path());
-  int asked = 0;
-  running.SetShowRequestHandler([&] { ++asked; });
-  ASSERT_TRUE(running.Acquire());
+TEST_F(RunningCopy, TheProgramsSecondStartAsksTheRunningCopyToShowItself) {
   const testing::Finished second = testing::RunToEnd(
       QStringLiteral(VARNEL_ANALYZER_EXE), {}, testing::HeadlessEnvironment(runtime.path()), 10000);
   EXPECT_TRUE(second.finished);
