@@ -116,7 +116,7 @@ bool CompanionSystem::KeepProgramOut() {
   if (lock_)
     return true;
   auto lock = std::make_unique<SingleInstance>();
-  if (!lock->Acquire())
+  if (!lock->AcquireLockOnly())
     return false;
   lock_ = std::move(lock);
   return true;

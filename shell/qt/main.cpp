@@ -10,6 +10,7 @@
 
 #include "history/draw_history.h"
 #include "shell/application.h"
+#include "shell/qt/app_names.h"
 #include "shell/qt/command_line.h"
 #include "shell/qt/history_store.h"
 #include "shell/qt/journal_store.h"
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
       varnel::qt::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (line.action) {
     case CommandLine::Action::kHelp: {
-      varnel::qt::SetApplicationNames();
+      varnel::qt::NameApplication();
       const QString file = varnel::qt::HistoryStore::InUserDataFolder().filePath();
       std::fputs(varnel::qt::HelpText(file.toStdString()).c_str(), stdout);
       return 0;

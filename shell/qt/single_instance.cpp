@@ -68,7 +68,10 @@ bool SingleInstance::Acquire() {
       QThread::msleep(50);
     }
     if (!lock_.isLocked()) {
-      std::fprintf(stderr, "varnel-analyzer: another copy is running but does not answer\n");
+      std::fprintf(stderr,
+                   "varnel-analyzer: another copy of the program (or varnel-history) holds %s "
+                   "and does not answer; not starting\n",
+                   qPrintable(path_));
       return false;
     }
   }
@@ -78,6 +81,13 @@ bool SingleInstance::Acquire() {
     std::fprintf(stderr, "varnel-analyzer: %s; starting anyway\n", qPrintable(problem_));
   }
   return true;
+}
+
+bool SingleInstance::AcquireLockOnly() {
+  if (lock_.isLocked())
+    return true;
+  problem_.clear();
+  return TakeLock() && lock_.isLocked();
 }
 
 bool SingleInstance::AskRunningCopyToShow() {

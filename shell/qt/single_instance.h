@@ -26,6 +26,10 @@ class SingleInstance {
   // False when another copy is running: it has been asked to come to the front, and this start
   // should end. True otherwise: the program goes on (guarded, or unguarded, see problem()).
   bool Acquire();
+  // The lock alone: no socket, and no running copy is asked anything. varnel-history holds it
+  // while it changes the saved history, which keeps the program from starting meanwhile. False
+  // when a live copy holds the lock, or when it cannot be taken (problem() says why).
+  bool AcquireLockOnly();
   // What kept this copy from guarding itself ("" when it is guarded, or before Acquire()).
   const QString& problem() const { return problem_; }
   bool guarded() const { return lock_.isLocked() && server_ != nullptr && server_->isListening(); }

@@ -206,6 +206,19 @@ TEST(SingleInstance, ASecondStartOfTheProgramEndsAtOnce) {
 
 // The built program, started a second time, asks the running copy (here this test) to show
 // itself and ends at once with exit code 0.
+// varnel-history takes the lock alone: it neither bothers the running copy nor listens itself.
+TEST_F(RunningCopy, TheLockAloneAsksNothingAndListensNowhere) {
+  SingleInstance tool(QStringLiteral("varnel-analyzer"), runtime.path());
+  EXPECT_FALSE(tool.AcquireLockOnly());
+  running.reset();
+  EXPECT_FALSE(QFile::exists(runtime.filePath(QStringLiteral("varnel-analyzer.socket"))));
+  EXPECT_TRUE(tool.AcquireLockOnly());
+  EXPECT_FALSE(QFile::exists(runtime.filePath(QStringLiteral("varnel-analyzer.socket"))));
+  EXPECT_EQ(asked, 0);
+  SingleInstance program(QStringLiteral("varnel-analyzer"), runtime.path());
+  EXPECT_FALSE(program.AcquireLockOnly());
+}
+
 TEST_F(RunningCopy, TheProgramsSecondStartAsksTheRunningCopyToShowItself) {
   const testing::Finished second = testing::RunToEnd(
       QStringLiteral(VARNEL_ANALYZER_EXE), {}, testing::HeadlessEnvironment(runtime.path()), 10000);
