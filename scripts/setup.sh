@@ -16,7 +16,9 @@ fi
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev fonts-dejavu-core
           fonts-dejavu-extra)
-[ "$program_only" -eq 1 ] || packages+=(libgtest-dev libgmock-dev libbenchmark-dev)
+# The tests also validate the desktop entry and the AppStream data, and redraw the artwork.
+[ "$program_only" -eq 1 ] || packages+=(libgtest-dev libgmock-dev libbenchmark-dev
+                                        desktop-file-utils appstream python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
