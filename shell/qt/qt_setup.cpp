@@ -50,9 +50,16 @@ void SetUpApplication(QApplication& app) {
   palette.setColor(QPalette::Button, lightGrey);
   app.setPalette(palette);
   QApplication::setFont(WidgetFont());
-  const QImage icon = LoadPng(QStringLiteral(":/varnel/vn_icon.png"));
-  if (!icon.isNull())
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+  // "VN" at 32 px, and the desktop icon's larger sizes for task bars and window switchers.
+  QIcon windowIcon;
+  for (const char* file :
+       {"vn_icon.png", "icon_48.png", "icon_64.png", "icon_128.png", "icon_256.png"}) {
+    const QImage icon = LoadPng(QStringLiteral(":/varnel/") + QLatin1String(file));
+    if (!icon.isNull())
+      windowIcon.addPixmap(QPixmap::fromImage(icon));
+  }
+  if (!windowIcon.isNull())
+    QApplication::setWindowIcon(windowIcon);
 }
 
 }  // namespace varnel::qt
