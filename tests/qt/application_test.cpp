@@ -524,9 +524,8 @@ TEST_F(QtKeysTest, AltAndTheArrowKeysReachTheHelpMenu) {
                   });
 }
 
-// After every key the data-entry screen shows what a fresh paint of its state shows. (The entry
-// only ever goes from invalid to valid here: the shorter red message does not cover the blue
-// one, whatever the key or click that brings it back.)
+// After every key the data-entry screen shows what a fresh paint of its state shows, the entry
+// going from invalid to valid and back.
 TEST_F(QtKeysTest, TheDataEntryGridFromTheKeyboardLeavesNoStalePixel) {
   Open({1006, 1022, 1020});  // the next draw: nothing chosen yet
   ASSERT_EQ(app->state().screenState, 13);
@@ -537,17 +536,22 @@ TEST_F(QtKeysTest, TheDataEntryGridFromTheKeyboardLeavesNoStalePixel) {
                       Qt::Key_5,     Qt::Key_3,     Qt::Key_9,    Qt::Key_7,     Qt::Key_Up,
                       Qt::Key_1,     Qt::Key_Space, Qt::Key_3,    Qt::Key_8,     Qt::Key_Left};
   int step = 0;
-  for (int key : keys) {
+  auto typeAndCompare = [&](int key) {
     SCOPED_TRACE(step++);
     Type(key);
     const QImage shown = ActiveImage();
     platform->PaintFresh();
     EXPECT_EQ(shown, *platform->activeImage());
-  }
+  };
+  for (int key : keys)
+    typeAndCompare(key);
   EXPECT_NE(*platform->activeImage(), before);
   // The cursor went on from 38 to 31, the outline of whose cell is magenta.
   EXPECT_EQ(platform->activeImage()->pixel(54 + 41 * 4 + 18, 141 + 39 * 2), qRgb(255, 0, 255));
   EXPECT_EQ(platform->activeImage()->pixel(54 + 41 * 5 + 18, 141 + 39 * 2), qRgb(0, 0, 127));
+  // 7 out (the entry is no longer valid) and back in.
+  typeAndCompare(Qt::Key_7);
+  typeAndCompare(Qt::Key_7);
   // 9, 25, 39, 7 and 1 are chosen: Enter saves them as the new draw and returns to the selector.
   // (This platform has nowhere to keep the history, which it says instead of asking.)
   std::vector<std::string> told;
