@@ -210,6 +210,10 @@ void MainWindow::ExitToMain() {
 }
 
 void MainWindow::ExitToSelector() {
+  // Only the view on top leaves itself: the same id reaching the selector or the main window
+  // beneath must not close them under the view.
+  if (&app_.activeWindow() != this)
+    return;
   SharedState& s = state();
   int selector;
   int helpItem;
@@ -236,6 +240,9 @@ void MainWindow::ExitToSelector() {
 }
 
 void MainWindow::OpenSelectorView() {
+  // Only the selector on top opens its view.
+  if (&app_.activeWindow() != this)
+    return;
   int view;
   int helpItem;
   bool steps = true;

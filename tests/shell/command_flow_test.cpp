@@ -142,14 +142,19 @@ TEST_F(CommandFlow, SelectorViewsOpenAndReturnWithTheirMenuItems) {
     Press(c.launcher);
     FakeHost& selector = platform.Top();
     const int selected = s().selectedDraw;
+    app.Command(app.mainWindow(), 1020);  // only the selector opens its view
+    ASSERT_EQ(app.windowCount(), 2);
     Press(1020);
     ASSERT_EQ(app.windowCount(), 3);
     EXPECT_EQ(s().screenState, c.view);
     EXPECT_FALSE(selector.IsEnabled(c.helpItem));
     EXPECT_EQ(!selector.IsEnabled(301) && !selector.IsEnabled(404), c.stepItems);
-    // The selector beneath ignores its own Exit, its navigation and a second 1020.
-    for (int id : {1013, 1021, 1026, 301, 1020})
+    // The selector beneath ignores its own Exit, its navigation and a second 1020, and neither
+    // it nor the main window leaves by the view's Exit.
+    for (int id : {1013, 1021, 1026, 301, 1020, 1017}) {
       app.Command(selector.window(), id);
+      app.Command(app.mainWindow(), id);
+    }
     EXPECT_EQ(app.windowCount(), 3);
     EXPECT_EQ(s().screenState, c.view);
     EXPECT_EQ(s().selectedDraw, selected);
