@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "dates/data_entry_window.h"
 #include "history/history_file.h"
 #include "history_invariants.h"
 #include "shell/application.h"
@@ -100,6 +101,8 @@ struct Tally {
   int clicks = 0;
   int paints = 0;
   int saves = 0;
+  int changes = 0;  // saves that changed a draw or added one
+  int appends = 0;
   int failedSaves = 0;
   int dialogs = 0;
   int messages = 0;
@@ -162,19 +165,43 @@ class Monkey {
   }
 
   Action Choose() {
+    // A user presses a button several times over, often: steps through the draws, say.
+    if (!trail_.empty() && !trail_.back().click && Below(10) < 3 &&
+        trail_.back().depth < app_->windowCount()) {
+      return trail_.back();
+    }
     Action a;
     // Mostly the active window, as a user does; sometimes a window beneath it, whose handlers
     // must leave the screen on top alone.
     if (app_->windowCount() > 1 && Below(10) == 0)
       a.depth = 1 + static_cast<int>(Below(static_cast<unsigned>(app_->windowCount() - 1)));
-    const unsigned kind = Below(100);
-    if (kind < 30) {
+    // The screens that take clicks get more of them; on data entry most land on a number of the
+    // grid, so that entries change, fill up and get saved.
+    const int state = app_->state().screenState;
+    unsigned clickShare = 30;
+    if (a.depth == 0 && (state == screens::kConjunctionAnalyzer || state == screens::kPatterns))
+      clickShare = 50;
+    if (a.depth == 0 && state == screens::kDataEntry)
+      clickShare = 80;
+    if (Below(100) < clickShare) {
       a.click = true;
       a.x = RandomCoordinate(kClientWidth);
       a.y = RandomCoordinate(kClientHeight);
-    } else if (kind < 40) {
+      if (a.depth == 0 && state == screens::kDataEntry && Below(5) < 3) {
+        // Once five are chosen, a chosen number (to take it back) as often as any other.
+        const DataEntryWindow& entry = dynamic_cast<DataEntryWindow&>(app_->activeWindow());
+        int n = static_cast<int>(Below(kHighestNumber)) + 1;
+        if (entry.entryValid() && Below(2) == 0)
+          n = entry.entryNumbers()[Below(kNumbersPerDraw)];
+        a.x = 54 + 41 * ((n - 1) / 7) + 18;
+        a.y = 141 + 39 * ((n - 1) % 7) + 17;
+      }
+      return a;
+    }
+    const unsigned kind = Below(70);
+    if (kind < 10) {
       a.id = kUnknownIds[Below(static_cast<unsigned>(kUnknownIds.size()))];
-    } else if (kind < 70) {
+    } else if (kind < 50) {
       // What the window offers: its buttons, or its menu's items.
       MainWindow& w = platform_->Top(a.depth).window();
       std::vector<int> offered;
@@ -193,7 +220,7 @@ class Monkey {
 
   void Take(const Action& a) {
     // Saves fail now and then, as on a full disk.
-    platform_->keepError = Below(8) == 0 ? "No space left on device" : "";
+    platform_->keepError = Below(4) == 0 ? "No space left on device" : "";
     MainWindow& w = platform_->Top(a.depth).window();
     if (a.click) {
       ++tally_.clicks;
@@ -213,9 +240,12 @@ class Monkey {
         return "the program ended without leaving its message loop";
       return Restart();
     }
-    if (platform_->PaintDue(*app_))
-      ++tally_.paints;
+    // Before the platform paints, since a click may come first, and after.
     std::string broken = BrokenInvariant();
+    if (broken.empty() && platform_->PaintDue(*app_)) {
+      ++tally_.paints;
+      broken = BrokenInvariant();
+    }
     if (broken.empty())
       broken = CheckSaves(stateBefore, before);
     // Dialogs and messages are recorded, not shown: nothing waits for a user.
@@ -240,6 +270,10 @@ class Monkey {
       ++tally_.saves;
       if (testing_support::FirstDifferentDraw(platform_->kept.back(), app_->history()) >= 0)
         return "a Save kept a history other than the one the program holds";
+      if (before && testing_support::FirstDifferentDraw(*before, app_->history()) >= 0)
+        ++tally_.changes;
+      if (before && app_->history().drawCount() > before->drawCount())
+        ++tally_.appends;
       saved_ = platform_->kept.back();
       platform_->kept.clear();
     } else if (before && testing_support::FirstDifferentDraw(*before, app_->history()) >= 0) {
@@ -254,9 +288,19 @@ class Monkey {
   }
 
   // The program ended as asked; it starts again from what was saved, read back from its text.
+  // Now and then it starts instead on a history whose ring is full to its last slot, as another
+  // user's saved history may be, so that the next new draw turns the ring.
   std::string Restart() {
     ++tally_.restarts;
     DrawHistory history = saved_ ? *saved_ : DrawHistory::Supplied();
+    if (Below(3) == 0) {
+      std::vector<Draw> archive;
+      const std::size_t count = DrawHistory::kRingSlots * (2 + Below(2));
+      for (std::size_t d = 0; d < count; ++d)
+        archive.push_back(DrawHistory::Supplied().Archive(static_cast<int>(d % 527)));
+      history = *DrawHistory::FromArchive(std::move(archive));
+      saved_.reset();
+    }
     std::string why;
     std::optional<DrawHistory> loaded = ParseHistoryFile(FormatHistoryFile(history), &why);
     if (!loaded)
@@ -372,8 +416,9 @@ int FromEnvironment(const char* name, int fallback) {
 }
 
 TEST(Monkey, RandomCommandsAndClicksKeepEveryInvariant) {
+  const bool byHand = std::getenv("VARNEL_MONKEY_SEED") || std::getenv("VARNEL_MONKEY_STEPS");
   const auto seed = static_cast<std::uint32_t>(FromEnvironment("VARNEL_MONKEY_SEED", 20261224));
-  const int steps = FromEnvironment("VARNEL_MONKEY_STEPS", 30000);
+  const int steps = FromEnvironment("VARNEL_MONKEY_STEPS", 60000);
   Monkey monkey(seed);
   const std::string broken = monkey.Run(steps);
   if (!broken.empty())
@@ -381,18 +426,19 @@ TEST(Monkey, RandomCommandsAndClicksKeepEveryInvariant) {
                   << broken;
   const Tally& t = monkey.tally();
   std::printf(
-      "seed %u: %d commands, %d clicks, %d paints, %d saves kept, %d failed saves, %d dialogs, "
-      "%d messages, %d restarts, %zu screen states seen\n",
-      seed, t.commands, t.clicks, t.paints, t.saves, t.failedSaves, t.dialogs, t.messages,
-      t.restarts, t.states.size());
-  std::printf("steps per ScreenState 0..13:");
+      "seed %u: %d commands, %d clicks, %d paints, %d saves kept (%d changed the history, %d "
+      "added a draw), %d failed saves, %d dialogs, %d messages, %d restarts\n"
+      "steps per ScreenState 0..13:",
+      seed, t.commands, t.clicks, t.paints, t.saves, t.changes, t.appends, t.failedSaves, t.dialogs,
+      t.messages, t.restarts);
   for (int n : t.stepsIn)
     std::printf(" %d", n);
   std::printf("\n");
-  // A run that never reached every screen, a Save or a restart checked too little.
-  if (broken.empty()) {
+  // The usual run must reach every screen, new draws, saves that fail and restarts, or it
+  // checked too little (a run by hand just reports what it reached).
+  if (broken.empty() && !byHand) {
     EXPECT_EQ(t.states.size(), 14u);
-    EXPECT_GT(t.saves, 0);
+    EXPECT_GE(t.appends, 3);
     EXPECT_GT(t.failedSaves, 0);
     EXPECT_GT(t.restarts, 0);
   }
