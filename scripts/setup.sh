@@ -19,6 +19,8 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev fo
 # The tests also validate the desktop entry and the AppStream data, and redraw the artwork.
 [ "$program_only" -eq 1 ] || packages+=(libgtest-dev libgmock-dev libbenchmark-dev
                                         desktop-file-utils appstream python3)
+# The fuzzers of the saved files need clang and its runtimes.
+[ "$program_only" -eq 1 ] || packages+=(clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
