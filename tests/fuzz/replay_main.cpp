@@ -48,6 +48,8 @@ std::string FirstLines(std::string_view text, int lines) {
   return std::string(text.substr(0, end));
 }
 
+// The files it writes; others in the folder stay as they are, such as the v1-* files, written in
+// the layout before the end line, which the reader still accepts.
 void MakeSeeds(const std::filesystem::path& dir) {
   using varnel::DrawHistory;
   std::filesystem::create_directories(dir);
