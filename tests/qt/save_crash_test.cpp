@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -30,12 +31,27 @@ QByteArray ReadAll(const QString& path) {
 
 TEST(SaveCrash, AKillDuringASaveLeavesOneOfTheTwoHistoriesWholeAndNoStrayCopy) {
   constexpr int kRounds = 300;
-  // Past the time of a few Saves of the pair, so that the kills fall on every step of them.
-  constexpr int kLongestDelayUs = 12000;
   const QByteArray small = QByteArray::fromStdString(FormatHistoryFile(testing::SmallHistory()));
   const QByteArray large = QByteArray::fromStdString(FormatHistoryFile(testing::LargeHistory()));
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
+  // Past the time of a few Saves of the pair, so that the kills fall on every step of them: 12 ms,
+  // or as long as the pair takes here if that is longer (a slow machine, or the sanitizer build,
+  // where a Save takes several times as long and 12 ms would never see one through).
+  int longestDelayUs = 12000;
+  {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    HistoryStore store(scratch.path());
+    ASSERT_TRUE(store.Save(testing::SmallHistory(), nullptr));
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(store.Save(testing::LargeHistory(), nullptr));
+    ASSERT_TRUE(store.Save(testing::SmallHistory(), nullptr));
+    const int pairUs = static_cast<int>(timer.nsecsElapsed() / 1000);
+    std::printf("a Save of the pair takes %d us\n", pairUs);
+    longestDelayUs = std::max(longestDelayUs, pairUs);
+  }
   const QString file = dir.filePath(QStringLiteral("history.txt"));
   {
     QFile first(file);
@@ -44,7 +60,7 @@ TEST(SaveCrash, AKillDuringASaveLeavesOneOfTheTwoHistoriesWholeAndNoStrayCopy) {
   }
 
   std::mt19937 random(20261224);
-  std::uniform_int_distribution<int> delay(0, kLongestDelayUs);
+  std::uniform_int_distribution<int> delay(0, longestDelayUs);
   int foundSmall = 0;
   int foundLarge = 0;
   int changed = 0;  // rounds in which at least one Save got through
