@@ -10,24 +10,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "fuzz/fuzz_support.h"
 #include "history/history_file.h"
 #include "history_invariants.h"
 
 namespace varnel {
 namespace {
 
-[[noreturn]] void Fail(const std::string& what, std::string_view text = {}) {
-  std::fprintf(stderr, "history fuzzer: %s\n", what.c_str());
-  if (!text.empty()) {
-    std::fprintf(stderr, "--- text (%zu bytes), first 2000 shown ---\n%.*s\n---\n", text.size(),
-                 static_cast<int>(std::min<std::size_t>(text.size(), 2000)), text.data());
-  }
-  std::abort();
-}
+using fuzz::Choices;
+using fuzz::Fail;
+using fuzz::ValidDraw;
 
 // Writes `expected` and reads the text back: the same draws, a whole history, and saving that
 // again writes the same text.
@@ -60,38 +57,6 @@ void CheckAnyText(std::string_view text) {
   if (std::string broken = testing_support::BrokenHistoryInvariant(*parsed); !broken.empty())
     Fail("an accepted text gives a broken history: " + broken, text);
   ExpectReadsBack(*parsed, "an accepted text");
-}
-
-// Bytes of the input as an endless source of small choices; past the end it keeps going
-// deterministically, so that a short input still builds a whole history.
-class Choices {
- public:
-  Choices(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  unsigned Next() {
-    if (pos_ < size_)
-      return data_[pos_++];
-    state_ = state_ * 1103515245u + 12345u;
-    return (state_ >> 16) & 0xFF;
-  }
-  unsigned Below(unsigned n) { return ((Next() << 8) | Next()) % n; }
-  bool Exhausted() const { return pos_ >= size_; }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t pos_ = 0;
-  unsigned state_ = 1;
-};
-
-Draw ValidDraw(Choices& c) {
-  Draw draw;
-  for (std::size_t j = 0; j < draw.slots.size(); ++j) {
-    int n = 1 + static_cast<int>(c.Below(kHighestNumber));
-    while (draw.Contains(n))
-      n = n % kHighestNumber + 1;
-    draw.slots[j] = static_cast<std::uint8_t>(n);
-  }
-  return draw;
 }
 
 void CheckAnyValidHistory(const std::uint8_t* data, std::size_t size) {
@@ -162,6 +127,53 @@ void CheckAnyValidHistory(const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 }  // namespace varnel
+
+namespace varnel::fuzz {
+
+// The files it writes; others in the folder stay as they are, such as the v1-* files, written in
+// the layout before the end line, which the reader still accepts.
+void MakeSeeds(const std::filesystem::path& dir) {
+  std::filesystem::create_directories(dir);
+  const DrawHistory supplied = DrawHistory::Supplied();
+  const std::string full = FormatHistoryFile(supplied);
+  const std::span<const Draw> draws = supplied.ArchiveView();
+  const std::string smallest = FormatHistoryFile(
+      *DrawHistory::FromArchive({draws.begin(), draws.begin() + DrawHistory::kRingSlots}));
+  Write(dir, "valid-supplied.txt", full);
+  Write(dir, "valid-260-draws.txt", smallest);
+  Write(dir, "cut-at-a-line-end.txt", FirstLines(full, 301));
+  Write(dir, "cut-inside-a-line.txt", full.substr(0, full.size() / 2 + 3));
+  Write(dir, "empty.txt", "");
+  Write(dir, "header-only.txt", FirstLines(full, 1));
+  Write(dir, "foreign-header.txt", WithLine(FirstLines(smallest, 4), 1, "1 2 3 4 5"));
+  // Short files, each damaged in one line: the reader's messages for lines.
+  const std::string shortText = FirstLines(smallest, 6);
+  const struct {
+    const char* name;
+    const char* line;
+  } lines[] = {
+      {"line-tabs.txt", "1\t2\t3\t4\t5"},
+      {"line-leading-zeros.txt", "001 02 3 4 5"},
+      {"line-crlf.txt", "1 2 3 4 5\r"},
+      {"line-twice.txt", "7 7 8 9 10"},
+      {"line-four-numbers.txt", "1 2 3 4"},
+      {"line-six-numbers.txt", "1 2 3 4 5 6"},
+      {"line-out-of-range.txt", "0 2 3 4 40"},
+      {"line-double-space.txt", "1  2 3 4 5"},
+      {"line-empty.txt", ""},
+      {"line-letters.txt", "a b c d e"},
+  };
+  for (const auto& l : lines)
+    Write(dir, l.name, WithLine(shortText, 4, l.line));
+  // An input that describes a valid history and the changes made to it: the first byte marks
+  // it.
+  std::string choices;
+  for (unsigned i = 0, x = 7; i < 200; ++i, x = x * 1103515245u + 12345u)
+    choices += static_cast<char>((x >> 16) & 0xFF);
+  Write(dir, "history-a-few-turns.bin", "\x01\x10" + choices);
+}
+
+}  // namespace varnel::fuzz
 
 // Every input is read as a file. One that does not start like a file ('#') also describes a
 // valid history, through the bytes after the first.
