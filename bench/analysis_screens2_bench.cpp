@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "analysis/patterns_window.h"
+#include "bench_support.h"
 #include "analysis/random_generator_window.h"
 #include "analysis/skipping_habit_window.h"
 #include "shell/application.h"
@@ -55,15 +56,7 @@ class TallyPlatform : public Platform {
   TallySurface surface;
 };
 
-// The supplied history, or one grown to `drawCount` draws.
-DrawHistory HistoryOf(int drawCount) {
-  DrawHistory history = DrawHistory::Supplied();
-  for (int i = 0; history.drawCount() < drawCount; ++i) {
-    const int a = i % 35 + 1;
-    history.StoreDraw(261, {a, a + 1, a + 2, a + 3, a + 4});
-  }
-  return history;
-}
+using bench::HistoryOf;
 
 struct Screen {
   Screen(int launcher, int drawCount = 527) : app(platform, HistoryOf(drawCount)) {
@@ -74,15 +67,15 @@ struct Screen {
   Application app;
 };
 
-void BM_PatternsUpdate(benchmark::State& state) {
+void BM_PatternsUpdateToTally(benchmark::State& state) {
   Screen screen(1005);
   for (auto _ : state)
     screen.app.SendInternal(CmPatternsUpdate);
   benchmark::DoNotOptimize(screen.platform.surface.sum);
 }
-BENCHMARK(BM_PatternsUpdate);
+BENCHMARK(BM_PatternsUpdateToTally);
 
-void BM_PatternsClick(benchmark::State& state) {
+void BM_PatternsClickToTally(benchmark::State& state) {
   Screen screen(1005);
   int y = 34;
   for (auto _ : state) {
@@ -91,18 +84,18 @@ void BM_PatternsClick(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(screen.platform.surface.sum);
 }
-BENCHMARK(BM_PatternsClick);
+BENCHMARK(BM_PatternsClickToTally);
 
-void BM_PatternsPaint(benchmark::State& state) {
+void BM_PatternsPaintToTally(benchmark::State& state) {
   Screen screen(1005);
   for (auto _ : state)
     screen.app.Paint(screen.app.activeWindow(), screen.platform.surface);
   benchmark::DoNotOptimize(screen.platform.surface.sum);
 }
-BENCHMARK(BM_PatternsPaint);
+BENCHMARK(BM_PatternsPaintToTally);
 
 // Every update scans the whole archive whatever the period; period 6 also counts every skip.
-void BM_SkipTableUpdate(benchmark::State& state) {
+void BM_SkipTableUpdateToTally(benchmark::State& state) {
   Screen screen(1008, static_cast<int>(state.range(0)));
   screen.app.state().timePeriod = static_cast<int>(state.range(1));
   screen.app.state().testedNumber = 12;
@@ -110,7 +103,7 @@ void BM_SkipTableUpdate(benchmark::State& state) {
     screen.app.SendInternal(CmSkipTableUpdate);
   benchmark::DoNotOptimize(screen.platform.surface.sum);
 }
-BENCHMARK(BM_SkipTableUpdate)
+BENCHMARK(BM_SkipTableUpdateToTally)
     ->Args({527, 1})
     ->Args({527, 6})
     ->Args({DrawHistory::kMaxDraws, 1})
@@ -123,13 +116,13 @@ void BM_CountSkips(benchmark::State& state) {
 }
 BENCHMARK(BM_CountSkips)->Arg(527)->Arg(DrawHistory::kMaxDraws);
 
-void BM_SkipTablePaint(benchmark::State& state) {
+void BM_SkipTablePaintToTally(benchmark::State& state) {
   Screen screen(1008);
   for (auto _ : state)
     screen.app.Paint(screen.app.activeWindow(), screen.platform.surface);
   benchmark::DoNotOptimize(screen.platform.surface.sum);
 }
-BENCHMARK(BM_SkipTablePaint);
+BENCHMARK(BM_SkipTablePaintToTally);
 
 void BM_GenerateRandomSet(benchmark::State& state) {
   RandomGenerator generator;
@@ -143,14 +136,14 @@ void BM_GenerateRandomSet(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateRandomSet);
 
-void BM_RandomGeneratorPaint(benchmark::State& state) {
+void BM_RandomGeneratorPaintToTally(benchmark::State& state) {
   Screen screen(1009);
   screen.app.state().randomSet = {28, 38, 18, 8, 30};  // many lit blocks: 8s and 0s
   for (auto _ : state)
     screen.app.Paint(screen.app.activeWindow(), screen.platform.surface);
   benchmark::DoNotOptimize(screen.platform.surface.sum);
 }
-BENCHMARK(BM_RandomGeneratorPaint);
+BENCHMARK(BM_RandomGeneratorPaintToTally);
 
 }  // namespace
 }  // namespace varnel

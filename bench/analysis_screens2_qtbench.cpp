@@ -1,6 +1,5 @@
-// Full paints of the Patterns, Skipping Habit Table and Random Numbers Generator screens into the
-// Qt surface, as the program paints them: the paint into the window's picture and the update's
-// drawing at once into the same picture.
+// The immediate updates of the Patterns and Skipping Habit Table screens into the Qt surface, as
+// the program draws them: at once into the window's picture.
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +9,6 @@
 namespace varnel {
 namespace {
 
-using bench::FullPaint;
 using bench::Screen;
 
 void Update(benchmark::State& state, int launcher, int command) {
@@ -23,16 +21,6 @@ void Update(benchmark::State& state, int launcher, int command) {
   benchmark::DoNotOptimize(screen.platform.image.constBits());
 }
 
-void BM_QtPatternsPaint(benchmark::State& state) {
-  FullPaint(state, 1005);
-}
-BENCHMARK(BM_QtPatternsPaint);
-
-void BM_QtSkipTablePaint(benchmark::State& state) {
-  FullPaint(state, 1008);
-}
-BENCHMARK(BM_QtSkipTablePaint);
-
 void BM_QtPatternsUpdate(benchmark::State& state) {
   Update(state, 1005, CmPatternsUpdate);
 }
@@ -42,12 +30,6 @@ void BM_QtSkipTableUpdate(benchmark::State& state) {
   Update(state, 1008, CmSkipTableUpdate);
 }
 BENCHMARK(BM_QtSkipTableUpdate);
-
-// The set drawn at 00:00:00.00: 1, 2, 8, 11 and 34.
-void BM_QtRandomGeneratorPaint(benchmark::State& state) {
-  FullPaint(state, 1009);
-}
-BENCHMARK(BM_QtRandomGeneratorPaint);
 
 }  // namespace
 }  // namespace varnel

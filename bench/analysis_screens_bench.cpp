@@ -24,7 +24,7 @@ struct Opened {
   Application app;
 };
 
-void PaintScreen(benchmark::State& state, int launcher) {
+void PaintToRecording(benchmark::State& state, int launcher) {
   Opened o(launcher);
   for (auto _ : state) {
     RecordingSurface surface;
@@ -39,7 +39,7 @@ void BM_FrequencyFigures(benchmark::State& state) {
     benchmark::DoNotOptimize(ComputeFrequencyFigures(o.app.history(), 1));
 }
 BENCHMARK(BM_FrequencyFigures);
-BENCHMARK_CAPTURE(PaintScreen, FrequencyAnalyzer, 1000);
+BENCHMARK_CAPTURE(PaintToRecording, FrequencyAnalyzer, 1000);
 
 void BM_RegressionFigures(benchmark::State& state) {
   Opened o(1001);
@@ -47,7 +47,7 @@ void BM_RegressionFigures(benchmark::State& state) {
     benchmark::DoNotOptimize(ComputeRegressionFigures(o.app.history(), 30));
 }
 BENCHMARK(BM_RegressionFigures);
-BENCHMARK_CAPTURE(PaintScreen, RegressionAnalyzer, 1001);
+BENCHMARK_CAPTURE(PaintToRecording, RegressionAnalyzer, 1001);
 
 void BM_ConjunctionFigures(benchmark::State& state) {
   Opened o(1002);
@@ -55,7 +55,7 @@ void BM_ConjunctionFigures(benchmark::State& state) {
     benchmark::DoNotOptimize(ComputeConjunctionFigures(o.app.history(), 1, 1));
 }
 BENCHMARK(BM_ConjunctionFigures);
-BENCHMARK_CAPTURE(PaintScreen, ConjunctionAnalyzer, 1002);
+BENCHMARK_CAPTURE(PaintToRecording, ConjunctionAnalyzer, 1002);
 
 void BM_OverdueFigures(benchmark::State& state) {
   Opened o(1003);
@@ -63,7 +63,7 @@ void BM_OverdueFigures(benchmark::State& state) {
     benchmark::DoNotOptimize(ComputeOverdueFigures(o.app.history()));
 }
 BENCHMARK(BM_OverdueFigures);
-BENCHMARK_CAPTURE(PaintScreen, OverdueChart, 1003);
+BENCHMARK_CAPTURE(PaintToRecording, OverdueChart, 1003);
 
 }  // namespace
 }  // namespace varnel

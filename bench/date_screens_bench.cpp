@@ -26,7 +26,7 @@ struct Opened {
   Application app;
 };
 
-void PaintScreen(benchmark::State& state, std::vector<int> commands) {
+void PaintToRecording(benchmark::State& state, std::vector<int> commands) {
   Opened o(std::move(commands));
   for (auto _ : state) {
     RecordingSurface surface;
@@ -34,11 +34,11 @@ void PaintScreen(benchmark::State& state, std::vector<int> commands) {
     benchmark::DoNotOptimize(surface.ops().data());
   }
 }
-BENCHMARK_CAPTURE(PaintScreen, ChartDateSelect, std::vector<int>{1004});
-BENCHMARK_CAPTURE(PaintScreen, EntryDateSelect, std::vector<int>{1006});
-BENCHMARK_CAPTURE(PaintScreen, GraphDateSelect, std::vector<int>{1007});
-BENCHMARK_CAPTURE(PaintScreen, FrequencyChart, std::vector<int>{1004, 1020});
-BENCHMARK_CAPTURE(PaintScreen, TrendGraph, std::vector<int>{1007, 1020});
+BENCHMARK_CAPTURE(PaintToRecording, ChartDateSelect, std::vector<int>{1004});
+BENCHMARK_CAPTURE(PaintToRecording, EntryDateSelect, std::vector<int>{1006});
+BENCHMARK_CAPTURE(PaintToRecording, GraphDateSelect, std::vector<int>{1007});
+BENCHMARK_CAPTURE(PaintToRecording, FrequencyChart, std::vector<int>{1004, 1020});
+BENCHMARK_CAPTURE(PaintToRecording, TrendGraph, std::vector<int>{1007, 1020});
 
 void BM_CalendarFigures(benchmark::State& state) {
   const DrawHistory h = DrawHistory::Supplied();
@@ -48,7 +48,7 @@ void BM_CalendarFigures(benchmark::State& state) {
 BENCHMARK(BM_CalendarFigures);
 
 // One "1 Draw Back" / "1 Draw Ahead" pair: two steps, each drawing the calendar at once.
-void BM_CalendarUpdate(benchmark::State& state) {
+void BM_CalendarUpdateToRecording(benchmark::State& state) {
   Opened o({1004});
   FakeHost& host = o.platform.Top();
   for (auto _ : state) {
@@ -57,7 +57,7 @@ void BM_CalendarUpdate(benchmark::State& state) {
     host.drawn.Clear();
   }
 }
-BENCHMARK(BM_CalendarUpdate);
+BENCHMARK(BM_CalendarUpdateToRecording);
 
 void BM_FrequencyChartFigures(benchmark::State& state) {
   const DrawHistory h = DrawHistory::Supplied();

@@ -11,7 +11,9 @@
 #include <QImage>
 #include <memory>
 #include <string_view>
+#include <vector>
 
+#include "bench_support.h"
 #include "history/draw_history.h"
 #include "shell/application.h"
 #include "shell/platform.h"
@@ -62,26 +64,20 @@ class ImagePlatform : public Platform {
   QImage image{640, 440, QImage::Format_RGB32};
 };
 
-// The supplied history with the screen of `launcher` open on a light-grey picture.
+// The program with a history of `drawCount` draws (the supplied one by default), after the
+// given commands, each sent to the window then active, on a light-grey picture.
 struct Screen {
-  explicit Screen(int launcher) {
+  explicit Screen(std::vector<int> commands, int drawCount = 527)
+      : app(platform, HistoryOf(drawCount)) {
     platform.image.fill(QColor(0xC0, 0xC0, 0xC0));
     app.Start();
-    app.Command(app.mainWindow(), launcher);
+    for (int id : commands)
+      app.Command(app.activeWindow(), id);
   }
+  explicit Screen(int launcher) : Screen(std::vector<int>{launcher}) {}
   QApplication& qtApp = BenchApp();  // first, before anything else is built
   ImagePlatform platform;
-  Application app{platform, DrawHistory::Supplied()};
+  Application app;
 };
-
-// Times the full paint of the screen a launcher opens into the Qt surface.
-inline void FullPaint(benchmark::State& state, int launcher) {
-  Screen screen(launcher);
-  for (auto _ : state) {
-    qt::QtSurface surface(screen.platform.image);
-    screen.app.Paint(screen.app.activeWindow(), surface);
-    benchmark::DoNotOptimize(screen.platform.image.constBits());
-  }
-}
 
 }  // namespace varnel::bench

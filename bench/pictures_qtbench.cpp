@@ -1,0 +1,79 @@
+// The full paint of each of the fourteen pictures (the main window and the thirteen screens)
+// into the Qt surface, at the supplied 527 draws and at the largest history, 32,767 draws, each
+// beside QImage::fill of a picture of the same size: the least any paint of the whole client
+// area costs.
+
+#include <benchmark/benchmark.h>
+
+#include <QColor>
+#include <QImage>
+#include <string>
+#include <vector>
+
+#include "qt_bench_support.h"
+#include "shell/qt/qt_surface.h"
+
+namespace varnel {
+namespace {
+
+struct Picture {
+  const char* name;
+  std::vector<int> commands;  // from the main window
+};
+
+const std::vector<Picture>& Pictures() {
+  static const std::vector<Picture> pictures = {
+      {"MainWindow", {}},
+      {"FrequencyAnalyzer", {1000}},
+      {"RegressionAnalyzer", {1001, 630}},
+      {"ConjunctionAnalyzer", {1002}},
+      {"OverdueChart", {1003}},
+      {"Patterns", {1005}},
+      {"SkippingHabitTable", {1008, 616}},
+      {"RandomGenerator", {1009}},
+      {"FrequencyChartSelect", {1004}},
+      {"FrequencyChart", {1004, 1020}},
+      {"TrendGraphSelect", {1007}},
+      {"TrendGraph", {1007, 1020}},
+      {"EntrySelect", {1006}},
+      {"DataEntry", {1006, 1020}},
+  };
+  return pictures;
+}
+
+void QtPaint(benchmark::State& state, const Picture& picture, int drawCount) {
+  bench::Screen screen(picture.commands, drawCount);
+  QImage& image = screen.platform.image;
+  QImage filled(image.size(), image.format());
+  const QColor grey(0xC0, 0xC0, 0xC0);
+  // Once before timing: the glyphs of the screen's texts are rendered at their first use.
+  {
+    qt::QtSurface surface(image);
+    screen.app.Paint(screen.app.activeWindow(), surface);
+  }
+  bench::VersusBaseline(
+      state,
+      [&] {
+        qt::QtSurface surface(image);
+        screen.app.Paint(screen.app.activeWindow(), surface);
+        benchmark::DoNotOptimize(image.constBits());
+      },
+      [&] {
+        filled.fill(grey);
+        benchmark::DoNotOptimize(filled.constBits());
+      });
+}
+
+const int registered = [] {
+  for (int drawCount : {527, DrawHistory::kMaxDraws}) {
+    for (const Picture& picture : Pictures()) {
+      const std::string name =
+          std::string("BM_QtPaint/") + picture.name + "/" + std::to_string(drawCount);
+      benchmark::RegisterBenchmark(name.c_str(), QtPaint, picture, drawCount)->UseManualTime();
+    }
+  }
+  return 0;
+}();
+
+}  // namespace
+}  // namespace varnel
