@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "analysis/patterns_window.h"
-#include "bench_support.h"
 #include "analysis/random_generator_window.h"
 #include "analysis/skipping_habit_window.h"
+#include "bench_support.h"
 #include "shell/application.h"
 #include "shell/recording_surface.h"
 

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QMultiHash>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegion>
@@ -197,10 +198,12 @@ class TopWindow : public QWidget {
   QtPlatform& platform_;
 };
 
-void ClientWidget::paintEvent(QPaintEvent*) {
+void ClientWidget::paintEvent(QPaintEvent* event) {
   platform_.RunPaint(page_);
+  // Only what is asked for is copied.
   QPainter painter(this);
-  painter.drawImage(0, 0, image);
+  for (const QRect& rect : event->region())
+    painter.drawImage(rect.topLeft(), image, rect);
   painter.end();
   platform_.FirstPaintDone();
 }
@@ -277,17 +280,22 @@ QAction* Page::AddItem(QWidget* to, const MenuEntry& entry) {
 
 namespace {
 
-// Drawing at once on a page's picture; the page shows it when the surface is released.
+// Drawing at once on a page's picture; the page shows what was drawn when the surface is
+// released. Only that is updated: the rest of the client area, its buttons included, is not
+// painted again.
 class ImmediateSurface : public Surface {
  public:
   ImmediateSurface(ClientWidget* client, RecordingSurface* recorder)
-      : client_(client), surface_(client->image) {
+      : client_(client),
+        surface_(client->image),
+        drawn_(client->image.width(), client->image.height()) {
+    surface_.SetDrawnArea(&drawn_);
     if (recorder != nullptr)
       tee_.emplace(surface_, *recorder);
   }
   ~ImmediateSurface() override {
-    if (client_)
-      client_->update();
+    if (client_ && !drawn_.isEmpty())
+      client_->update(drawn_.Region());
   }
   void Line(int x1, int y1, int x2, int y2, PenStyle style, int width, Color color) override {
     Out().Line(x1, y1, x2, y2, style, width, color);
@@ -308,6 +316,7 @@ class ImmediateSurface : public Surface {
 
   QPointer<ClientWidget> client_;
   QtSurface surface_;
+  DrawnArea drawn_;
   std::optional<TeeSurface> tee_;
 };
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -241,16 +242,28 @@ class GlyphCache {
   std::vector<State> pairs_;  // by first key × kKeys + second
 };
 
-// Sets n pixels from `to` on. The compiler leaves a plain loop of single stores as it is, and the
-// full-screen fill of a screen's background takes much of a paint's time, so long runs are
-// written eight pixels at a time; short ones (the steps of a line, a vertical line's rows) go
-// straight.
-void FillRow(QRgb* to, int n, QRgb pixel) {
-  if (n >= 8) {
-    QRgb eight[8];
-    std::fill(std::begin(eight), std::end(eight), pixel);
-    for (; n >= 8; n -= 8, to += 8)
-      std::memcpy(to, eight, sizeof eight);
+// Sets n pixels from `to` on. The full-screen fill of a screen's background is much of a paint's
+// time, so long runs go as fast as QImage::fill: 32 bytes at a time on aligned addresses, with
+// AVX2 where the processor has it (the plain loop of single stores is left as it is by the
+// compiler). Short ones (the steps of a line, a glyph's runs) go straight.
+using EightPixels = QRgb __attribute__((vector_size(32)));
+
+__attribute__((target_clones("avx2", "default"))) void FillLongRow(QRgb* to, int n, QRgb pixel) {
+  for (; n > 0 && (reinterpret_cast<std::uintptr_t>(to) & 31u) != 0; --n)
+    *to++ = pixel;
+  const EightPixels eight = {pixel, pixel, pixel, pixel, pixel, pixel, pixel, pixel};
+  for (; n >= 16; n -= 16, to += 16) {
+    std::memcpy(to, &eight, sizeof eight);
+    std::memcpy(to + 8, &eight, sizeof eight);
+  }
+  for (; n > 0; --n)
+    *to++ = pixel;
+}
+
+inline void FillRow(QRgb* to, int n, QRgb pixel) {
+  if (n >= 24) {
+    FillLongRow(to, n, pixel);
+    return;
   }
   for (; n > 0; --n)
     *to++ = pixel;
@@ -266,10 +279,28 @@ class QtSurface::Canvas {
   explicit Canvas(QtSurface& surface)
       : bits_(reinterpret_cast<QRgb*>(surface.image_.bits())),
         stride_(surface.image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))),
-        boxes_(surface.boxes_) {}
+        boxes_(surface.boxes_),
+        drawn_(surface.drawn_) {}
 
   QRgb* Row(int y) const { return bits_ + y * stride_; }
+  qsizetype stride() const { return stride_; }
   const std::vector<Box>& boxes() const { return boxes_; }
+
+  // The clip box that holds all of l..r-1, t..b-1, if one does: what is drawn there needs no
+  // clipping pixel by pixel.
+  const Box* Holding(int l, int t, int r, int b) const {
+    for (const Box& box : boxes_) {
+      if (l >= box.left && t >= box.top && r <= box.right && b <= box.bottom)
+        return &box;
+    }
+    return nullptr;
+  }
+
+  // Tells the drawn area, if one is kept, that l..r-1, t..b-1 (inside the image) was drawn.
+  void Mark(int l, int t, int r, int b) const {
+    if (drawn_ != nullptr)
+      drawn_->Add(l, t, r, b);
+  }
 
   // Fills the pixels l..r-1, t..b-1 (inside the clip and the image).
   void Fill(int l, int t, int r, int b, QRgb pixel) const {
@@ -283,6 +314,41 @@ class QtSurface::Canvas {
       QRgb* row = Row(ct);
       for (int y = ct; y < cb; ++y, row += stride_)
         FillRow(row + cl, cr - cl, pixel);
+      Mark(cl, ct, cr, cb);
+    }
+  }
+
+  // A dotted line along a row (y1 = y2) or a column: every other pixel from (x1, y1) on,
+  // towards (x2, y2) and short of it; clipped box by box rather than dot by dot.
+  void Dots(int x1, int y1, int x2, int y2, QRgb pixel) const {
+    const bool alongRow = y1 == y2;
+    const int from = alongRow ? x1 : y1;
+    const int to = alongRow ? x2 : y2;
+    const int across = alongRow ? y1 : x1;
+    const int lo = from < to ? from : to + 1;  // the positions lo..hi-1 the line passes
+    const int hi = from < to ? to : from + 1;
+    for (const Box& box : boxes_) {
+      const int acrossLo = alongRow ? box.top : box.left;
+      const int acrossHi = alongRow ? box.bottom : box.right;
+      if (across < acrossLo || across >= acrossHi)
+        continue;
+      int a = std::max(lo, alongRow ? box.left : box.top);
+      const int b = std::min(hi, alongRow ? box.right : box.bottom);
+      if ((a - from) % 2 != 0)
+        ++a;  // the dots stand an even distance from the start point
+      if (a >= b)
+        continue;
+      if (alongRow) {
+        QRgb* row = Row(across);
+        for (int x = a; x < b; x += 2)
+          row[x] = pixel;
+        Mark(a, across, b, across + 1);
+      } else {
+        QRgb* at = Row(a) + across;
+        for (int y = a; y < b; y += 2, at += 2 * stride_)
+          *at = pixel;
+        Mark(across, a, across + 1, b);
+      }
     }
   }
 
@@ -290,6 +356,7 @@ class QtSurface::Canvas {
   QRgb* bits_;
   qsizetype stride_;
   const std::vector<Box>& boxes_;
+  DrawnArea* drawn_;
 };
 
 QtSurface::QtSurface(QImage& image, const QRegion& clip)
@@ -329,6 +396,11 @@ void QtSurface::Line(int x1, int y1, int x2, int y2, PenStyle style, int width, 
     return;
   }
 
+  if (dotted && (x1 == x2 || y1 == y2)) {
+    canvas.Dots(x1, y1, x2, y2, pixel);
+    return;
+  }
+
   // Bresenham from the start point; the end point is never reached. At every step the pen's
   // footprint: `w` pixels across the major axis, centred on (x, y).
   const int dx = std::abs(x2 - x1);
@@ -337,15 +409,33 @@ void QtSurface::Line(int x1, int y1, int x2, int y2, PenStyle style, int width, 
   const int sy = y2 > y1 ? 1 : -1;
   const bool xMajor = dx >= dy;
   const int steps = xMajor ? dx : dy;
+  // The footprint of the whole line (end point included); when one clip box holds it, every
+  // step is written straight, without clipping.
+  const int left = std::min(x1, x2) - (xMajor ? 0 : half);
+  const int top = std::min(y1, y2) - (xMajor ? half : 0);
+  const int right = std::max(x1, x2) + 1 + (xMajor ? 0 : w - 1 - half);
+  const int bottom = std::max(y1, y2) + 1 + (xMajor ? w - 1 - half : 0);
+  const bool unclipped = canvas.Holding(left, top, right, bottom) != nullptr;
+  const qsizetype stride = canvas.stride();
   int x = x1;
   int y = y1;
   int err = (xMajor ? dx : dy) / 2;
   for (int i = 0; i < steps; ++i) {
     if (!dotted || i % 2 == 0) {
-      if (xMajor) {
-        canvas.Fill(x, y - half, x + 1, y - half + w, pixel);
+      if (!unclipped) {
+        if (xMajor) {
+          canvas.Fill(x, y - half, x + 1, y - half + w, pixel);
+        } else {
+          canvas.Fill(x - half, y, x - half + w, y + 1, pixel);
+        }
+      } else if (xMajor) {
+        QRgb* at = canvas.Row(y - half) + x;
+        for (int k = 0; k < w; ++k, at += stride)
+          *at = pixel;
       } else {
-        canvas.Fill(x - half, y, x - half + w, y + 1, pixel);
+        QRgb* at = canvas.Row(y) + x - half;
+        for (int k = 0; k < w; ++k)
+          at[k] = pixel;
       }
     }
     if (xMajor) {
@@ -364,6 +454,8 @@ void QtSurface::Line(int x1, int y1, int x2, int y2, PenStyle style, int width, 
       }
     }
   }
+  if (unclipped)
+    canvas.Mark(left, top, right, bottom);
 }
 
 void QtSurface::Frame(int x1, int y1, int x2, int y2, int width, Color color) {
@@ -462,7 +554,20 @@ void QtSurface::PaintedText(int x, int y, std::string_view text, Color color) {
     painter.setClipRegion(clip_);
   painter.setFont(font);
   painter.setPen(ToQColor(color));
-  painter.drawText(QPoint(x, y + metrics.ascent()), s);
+  const QPoint at(x, y + metrics.ascent());
+  painter.drawText(at, s);
+  if (drawn_ != nullptr) {
+    // Where the glyphs may have reached, beyond the cell; a pixel to spare on each side.
+    const QRect reach = metrics.boundingRect(s).translated(at).adjusted(-1, -1, 1, 1);
+    const Canvas canvas(*this);
+    for (const Box& box : boxes_) {
+      const QRect part =
+          reach & QRect(box.left, box.top, box.right - box.left, box.bottom - box.top);
+      if (!part.isEmpty())
+        canvas.Mark(part.left(), part.top(), part.left() + part.width(),
+                    part.top() + part.height());
+    }
+  }
 }
 
 void QtSurface::Bitmap(std::string_view name, int x, int y) {
@@ -478,6 +583,8 @@ void QtSurface::Bitmap(std::string_view name, int x, int y) {
     const int top = std::max(box.top, y);
     const int right = std::min(box.right, x + picture.width());
     const int bottom = std::min(box.bottom, y + picture.height());
+    if (left < right && top < bottom)
+      canvas.Mark(left, top, right, bottom);
     for (int row = top; row < bottom; ++row) {
       const auto* from = reinterpret_cast<const QRgb*>(picture.constScanLine(row - y));
       QRgb* to = canvas.Row(row);
@@ -494,6 +601,77 @@ void QtSurface::Bitmap(std::string_view name, int x, int y) {
       }
     }
   }
+}
+
+DrawnArea::DrawnArea(int width, int height)
+    : columns_((std::max(width, 0) + kTile - 1) / kTile),
+      rows_((std::max(height, 0) + kTile - 1) / kTile),
+      tiles_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_)) {}
+
+void DrawnArea::Add(int left, int top, int right, int bottom) {
+  if (left >= right || top >= bottom || left < 0 || top < 0)
+    return;
+  empty_ = false;
+  const int lastColumn = std::min((right - 1) / kTile, columns_ - 1);
+  const int lastRow = std::min((bottom - 1) / kTile, rows_ - 1);
+  for (int row = top / kTile; row <= lastRow; ++row) {
+    const int t = std::max(top, row * kTile);
+    const int b = std::min(bottom, (row + 1) * kTile);
+    for (int column = left / kTile; column <= lastColumn; ++column) {
+      const int l = std::max(left, column * kTile);
+      const int r = std::min(right, (column + 1) * kTile);
+      Span& tile = tiles_[static_cast<std::size_t>(row * columns_ + column)];
+      if (tile.left >= tile.right) {
+        tile = {l, t, r, b};
+      } else {
+        tile = {std::min(tile.left, l), std::min(tile.top, t), std::max(tile.right, r),
+                std::max(tile.bottom, b)};
+      }
+    }
+  }
+}
+
+QRegion DrawnArea::Region() const {
+  std::vector<Span> boxes;
+  std::vector<Span> above;  // the boxes of the row of tiles above, to join with
+  QRegion region;
+  for (int row = 0; row < rows_; ++row) {
+    std::vector<Span> here;
+    for (int column = 0; column < columns_;) {
+      const Span* tile = &tiles_[static_cast<std::size_t>(row * columns_ + column)];
+      if (tile->left >= tile->right) {
+        ++column;
+        continue;
+      }
+      Span run = *tile;
+      for (++column; column < columns_; ++column) {
+        tile = &tiles_[static_cast<std::size_t>(row * columns_ + column)];
+        if (tile->left >= tile->right)
+          break;
+        run = {run.left, std::min(run.top, tile->top), tile->right,
+               std::max(run.bottom, tile->bottom)};
+      }
+      here.push_back(run);
+    }
+    // A box that continues one of the row above, with the same sides, makes it longer.
+    for (Span& box : here) {
+      for (Span& up : above) {
+        if (up.left == box.left && up.right == box.right && up.bottom == box.top) {
+          box.top = up.top;
+          up.right = up.left;  // taken over
+        }
+      }
+    }
+    for (const Span& up : above) {
+      if (up.left < up.right)
+        boxes.push_back(up);
+    }
+    above = std::move(here);
+  }
+  boxes.insert(boxes.end(), above.begin(), above.end());
+  for (const Span& box : boxes)
+    region += QRect(box.left, box.top, box.right - box.left, box.bottom - box.top);
+  return region;
 }
 
 }  // namespace varnel::qt

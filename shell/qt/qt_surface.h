@@ -49,9 +49,14 @@ namespace varnel::qt {
 //
 // Bitmap: the picture resource ":/varnel/<name in lower case>.png" ("BITMAP_1" →
 // :/varnel/bitmap_1.png), unscaled; nothing is drawn for a missing picture.
+class DrawnArea;
+
 class QtSurface : public Surface {
  public:
   explicit QtSurface(QImage& image, const QRegion& clip = QRegion());
+
+  // From now on every pixel drawn is also added to `area` (not owned; nullptr: none).
+  void SetDrawnArea(DrawnArea* area) { drawn_ = area; }
 
   void Line(int x1, int y1, int x2, int y2, PenStyle style, int width, Color color) override;
   void Frame(int x1, int y1, int x2, int y2, int width, Color color) override;
@@ -80,6 +85,32 @@ class QtSurface : public Surface {
   bool clipped_;
   // The clip's rectangles within the image (the whole image when unclipped).
   std::vector<Box> boxes_;
+  DrawnArea* drawn_ = nullptr;
+};
+
+// The part of a picture that drawing has touched, kept coarsely so that it costs little to keep
+// and to show: for each tile of 32 × 32 pixels, the bounding box of what was drawn in it.
+class DrawnArea {
+ public:
+  DrawnArea(int width, int height);
+
+  // The pixels left..right-1, top..bottom-1, inside the picture, have been drawn.
+  void Add(int left, int top, int right, int bottom);
+  bool isEmpty() const { return empty_; }
+  // A few rectangles that cover every pixel added: each run of touched tiles along a row of
+  // tiles gives the bounding box of what was drawn in it, and equal boxes one under another
+  // are joined.
+  QRegion Region() const;
+
+ private:
+  static constexpr int kTile = 32;
+  struct Span {
+    int left = 0, top = 0, right = 0, bottom = 0;  // nothing drawn while left >= right
+  };
+  int columns_;
+  int rows_;
+  std::vector<Span> tiles_;
+  bool empty_ = true;
 };
 
 }  // namespace varnel::qt

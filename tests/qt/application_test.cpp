@@ -10,7 +10,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QRegion>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -351,6 +353,88 @@ TEST_F(QtApplicationTest, EnterAndEscapeCloseADialog) {
                       QCoreApplication::sendEvent(&dialog, &press);
                       EXPECT_FALSE(dialog.isVisible()) << "key " << key;
                     });
+  }
+}
+
+// Collects what a page's client area is asked to repaint, and counts its buttons' paints.
+class PaintSpy : public QObject {
+ public:
+  explicit PaintSpy(QWidget* client) : client_(client) {
+    client->installEventFilter(this);
+    for (QPushButton* button : client->findChildren<QPushButton*>())
+      button->installEventFilter(this);
+  }
+  QRegion clientRegion;
+  int buttonPaints = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      if (watched == client_) {
+        clientRegion += static_cast<QPaintEvent*>(event)->region();
+      } else {
+        ++buttonPaints;
+      }
+    }
+    return false;
+  }
+
+ private:
+  QWidget* client_;
+};
+
+// The screens that draw at once: what changed in the picture reaches the screen, and nothing
+// else is painted again, the buttons least of all.
+TEST_F(QtApplicationTest, AnImmediateDrawingRepaintsWhatItDrewAndNoButton) {
+  struct Case {
+    const char* what;
+    std::vector<int> open;
+    int command;   // sent to the screen, or 0 for a click
+    QPoint click;  // in client coordinates
+  };
+  const Case cases[] = {
+      {"a step on the date selector", {1004}, 1021, {}},
+      {"a step on the data-entry selector", {1006}, 1023, {}},
+      {"a click on Patterns", {1005}, 0, {300, 154}},
+      {"Number UP on the Skipping Habit Table", {1008}, 1016, {}},
+      {"a click on the data-entry grid", {1006, 1022, 1020}, 0, {70, 160}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int id : c.open)
+      app->Command(app->activeWindow(), id);
+    Settle();
+    QWidget* client = platform->activeClient();
+    const QImage before = *platform->activeImage();
+    PaintSpy spy(client);
+    if (c.command != 0) {
+      app->Command(app->activeWindow(), c.command);
+    } else {
+      QMouseEvent press(QEvent::MouseButtonPress, QPointF(c.click), client->mapToGlobal(c.click),
+                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(client, &press);
+    }
+    Settle();
+    const QImage after = *platform->activeImage();
+    int changed = 0;
+    int stale = 0;
+    for (int y = 0; y < after.height(); ++y) {
+      for (int x = 0; x < after.width(); ++x) {
+        if (after.pixel(x, y) != before.pixel(x, y)) {
+          ++changed;
+          if (!spy.clientRegion.contains(QPoint(x, y)))
+            ++stale;
+        }
+      }
+    }
+    EXPECT_GT(changed, 0);
+    EXPECT_EQ(stale, 0) << "pixels drawn but not shown";
+    EXPECT_EQ(spy.buttonPaints, 0);
+    EXPECT_FALSE(QRegion(client->rect()).subtracted(spy.clientRegion).isEmpty())
+        << "the whole client area was painted again";
+    while (app->windowCount() > 1)
+      app->Command(app->activeWindow(), app->state().screenState > 10 ? 1017 : 1013);
+    Settle();
   }
 }
 

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QResource>
 #include <QSet>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -508,6 +509,88 @@ TEST_F(QtSurfaceTest, DrawingStaysInsideTheClip) {
     ASSERT_TRUE(clip.contains(p)) << p.x() << "," << p.y();
   EXPECT_EQ(At(3, 3), kGrey);
   EXPECT_EQ(At(5, 393), kGrey);
+}
+
+// Lines of every kind, some crossing the edges of the image, as a screen draws them.
+void DrawSomeLines(Surface& s) {
+  const struct {
+    int x1, y1, x2, y2;
+    PenStyle style;
+    int width;
+  } lines[] = {
+      {41, 67, 609, 67, PenStyle::kDotted, 1},   {609, 85, 41, 85, PenStyle::kDotted, 1},
+      {100, 10, 100, 430, PenStyle::kDotted, 1}, {103, 431, 103, 11, PenStyle::kDotted, 1},
+      {-7, 200, 650, 200, PenStyle::kDotted, 1}, {20, 30, 600, 400, PenStyle::kDotted, 1},
+      {10, 420, 630, 20, PenStyle::kSolid, 4},   {300, -20, 310, 460, PenStyle::kSolid, 3},
+      {5, 5, 635, 15, PenStyle::kSolid, 1},      {636, 2, 2, 437, PenStyle::kSolid, 5},
+      {320, 220, 321, 221, PenStyle::kSolid, 9}, {-5, -5, 645, 445, PenStyle::kSolid, 2},
+  };
+  for (const auto& l : lines)
+    s.Line(l.x1, l.y1, l.x2, l.y2, l.style, l.width, colors::kRed);
+}
+
+TEST_F(QtSurfaceTest, AClippedLineIsTheUnclippedOneCutToTheClip) {
+  QtSurface(image).Line(0, 0, 1, 0, PenStyle::kSolid, 1, colors::kBlue);  // not grey everywhere
+  const QImage start = image;
+  QImage whole = image;
+  QtSurface unclipped(whole);
+  DrawSomeLines(unclipped);
+  const QRegion clips[] = {QRegion(3, 3, 634, 391),
+                           QRegion(100, 60, 7, 300) + QRegion(0, 200, 40, 30),
+                           QRegion(21, 66, 1, 1) + QRegion(600, 0, 40, 440)};
+  for (const QRegion& clip : clips) {
+    image = start;
+    QtSurface clipped(image, clip);
+    DrawSomeLines(clipped);
+    int inside = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const bool in = clip.contains(QPoint(x, y));
+        inside += in && whole.pixel(x, y) != start.pixel(x, y);
+        ASSERT_EQ(image.pixel(x, y), in ? whole.pixel(x, y) : start.pixel(x, y))
+            << x << "," << y << " in " << clip.boundingRect().x();
+      }
+    }
+    EXPECT_GT(inside, 0);
+  }
+}
+
+TEST_F(QtSurfaceTest, TheDrawnAreaHoldsEveryPixelDrawnAndLittleMore) {
+  const QImage start = image;
+  DrawnArea drawn(image.width(), image.height());
+  EXPECT_TRUE(drawn.isEmpty());
+  {
+    QtSurface surface(image, QRegion(0, 0, 640, 300));
+    surface.SetDrawnArea(&drawn);
+    DrawSomeLines(surface);
+    surface.Frame(50, 50, 90, 80, 3, colors::kBlue);
+    surface.FilledFrame(200, 250, 260, 320, 5, colors::kBlue);
+    surface.Text(400, 100, "Wing fi 1992", colors::kBlue);  // "fi" goes through QPainter
+    surface.Text(630, 20, "12", colors::kBlue);             // off the right edge
+    surface.Bitmap("BITMAP_1", 500, 260);
+  }
+  const QRegion region = drawn.Region();
+  EXPECT_FALSE(drawn.isEmpty());
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixel(x, y) != start.pixel(x, y)) {
+        ASSERT_TRUE(region.contains(QPoint(x, y))) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_FALSE(region.intersects(QRect(0, 300, 640, 140)));  // outside the clip
+  EXPECT_LT(region.rectCount(), 64);
+
+  // A small drawing far from the rest is a small rectangle of its own.
+  DrawnArea two(image.width(), image.height());
+  {
+    QtSurface surface(image);
+    surface.SetDrawnArea(&two);
+    surface.Text(10, 10, "7", colors::kRed);
+    surface.Frame(600, 400, 620, 420, 1, colors::kRed);
+  }
+  const QRect text = QtSurface::TextCell("7").translated(10, 10);
+  EXPECT_EQ(two.Region(), QRegion(text) + QRegion(600, 400, 21, 21));
 }
 
 TEST_F(QtSurfaceTest, BitmapIsCopiedUnscaledAtItsTopLeftCorner) {
