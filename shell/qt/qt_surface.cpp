@@ -97,6 +97,8 @@ struct Glyph {
   };
   int advance = 0;
   std::vector<Run> runs;
+  // The bounding box of the runs, right and bottom exclusive (all 0 for a blank).
+  int inkLeft = 0, inkTop = 0, inkRight = 0, inkBottom = 0;
 };
 
 // The glyphs of the program's font, each rendered on first use. A text through QPainter costs a
@@ -192,6 +194,13 @@ class GlyphCache {
         while (x + 1 < width && row[x + 1] == kInk)
           ++x;
         glyph.runs.push_back({from - kMargin, y - kMargin, x + 1 - from});
+        const Glyph::Run& run = glyph.runs.back();
+        const bool first = glyph.runs.size() == 1;
+        glyph.inkLeft = first ? run.dx : std::min(glyph.inkLeft, run.dx);
+        glyph.inkTop = first ? run.dy : std::min(glyph.inkTop, run.dy);
+        glyph.inkRight =
+            first ? run.dx + run.length : std::max(glyph.inkRight, run.dx + run.length);
+        glyph.inkBottom = first ? run.dy + 1 : std::max(glyph.inkBottom, run.dy + 1);
       }
     }
     return glyph;
@@ -311,9 +320,23 @@ class QtSurface::Canvas {
       const int cb = std::min(b, box.bottom);
       if (cl >= cr || ct >= cb)
         continue;
-      QRgb* row = Row(ct);
-      for (int y = ct; y < cb; ++y, row += stride_)
-        FillRow(row + cl, cr - cl, pixel);
+      QRgb* row = Row(ct) + cl;
+      const int n = cr - cl;
+      if (n <= 4) {
+        // A vertical line's rows, as straight stores.
+        for (int y = ct; y < cb; ++y, row += stride_) {
+          row[0] = pixel;
+          if (n > 1)
+            row[1] = pixel;
+          if (n > 2)
+            row[2] = pixel;
+          if (n > 3)
+            row[3] = pixel;
+        }
+      } else {
+        for (int y = ct; y < cb; ++y, row += stride_)
+          FillRow(row, n, pixel);
+      }
       Mark(cl, ct, cr, cb);
     }
   }
@@ -524,23 +547,45 @@ void QtSurface::Text(int x, int y, std::string_view text, Color color) {
     PaintedText(x, y, text, color);
     return;
   }
+  // The cell, and where the glyphs' ink reaches beyond it.
   int advance = 0;
-  for (size_t i = 0; i < chars.size(); ++i)
-    advance += glyphs[chars[i]].advance;
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = glyphs.height();
+  for (size_t i = 0; i < chars.size(); ++i) {
+    const Glyph& glyph = glyphs[chars[i]];
+    if (!glyph.runs.empty()) {
+      left = std::min(left, advance + glyph.inkLeft);
+      top = std::min(top, glyph.inkTop);
+      right = std::max(right, advance + glyph.inkRight);
+      bottom = std::max(bottom, glyph.inkBottom);
+    }
+    advance += glyph.advance;
+  }
+  right = std::max(right, advance);
   // The opaque light-grey cell first, spaces included; then the glyphs over it.
   const Canvas canvas(*this);
   canvas.Fill(x, y, x + advance, y + glyphs.height(), Rgb(colors::kLightGrey));
   const QRgb pixel = Rgb(color);
+  // Inside one clip box, the runs are written straight, without clipping each.
+  const bool unclipped = canvas.Holding(x + left, y + top, x + right, y + bottom) != nullptr;
   int pen = x;
   for (size_t i = 0; i < chars.size(); ++i) {
     const Glyph& glyph = glyphs[chars[i]];
     for (const Glyph::Run& run : glyph.runs) {
-      const int left = pen + run.dx;
-      const int top = y + run.dy;
-      canvas.Fill(left, top, left + run.length, top + 1, pixel);
+      const int runLeft = pen + run.dx;
+      const int runTop = y + run.dy;
+      if (unclipped) {
+        std::fill_n(canvas.Row(runTop) + runLeft, run.length, pixel);
+      } else {
+        canvas.Fill(runLeft, runTop, runLeft + run.length, runTop + 1, pixel);
+      }
     }
     pen += glyph.advance;
   }
+  if (unclipped)
+    canvas.Mark(x + left, y + top, x + right, y + bottom);
 }
 
 void QtSurface::PaintedText(int x, int y, std::string_view text, Color color) {
