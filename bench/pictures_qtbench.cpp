@@ -1,7 +1,7 @@
 // The full paint of each of the fourteen pictures (the main window and the thirteen screens)
 // into the Qt surface, at the supplied 527 draws and at the largest history, 32,767 draws, each
-// beside QImage::fill of a picture of the same size: the least any paint of the whole client
-// area costs.
+// beside QImage::fill of the same picture: the least any paint of the whole client area costs.
+// The fill also puts the picture back to the light grey it started from.
 
 #include <benchmark/benchmark.h>
 
@@ -44,7 +44,6 @@ const std::vector<Picture>& Pictures() {
 void QtPaint(benchmark::State& state, const Picture& picture, int drawCount) {
   bench::Screen screen(picture.commands, drawCount);
   QImage& image = screen.platform.image;
-  QImage filled(image.size(), image.format());
   const QColor grey(0xC0, 0xC0, 0xC0);
   // Once before timing: the glyphs of the screen's texts are rendered at their first use.
   {
@@ -59,8 +58,8 @@ void QtPaint(benchmark::State& state, const Picture& picture, int drawCount) {
         benchmark::DoNotOptimize(image.constBits());
       },
       [&] {
-        filled.fill(grey);
-        benchmark::DoNotOptimize(filled.constBits());
+        image.fill(grey);
+        benchmark::DoNotOptimize(image.constBits());
       });
 }
 
