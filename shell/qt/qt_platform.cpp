@@ -200,10 +200,13 @@ class TopWindow : public QWidget {
 
 void ClientWidget::paintEvent(QPaintEvent* event) {
   platform_.RunPaint(page_);
-  // Only what is asked for is copied.
+  // Only what is asked for is copied, rectangle by rectangle: with a clip of one rectangle the
+  // copy is a plain blit, where a clip of many would be blended span by span.
   QPainter painter(this);
-  for (const QRect& rect : event->region())
+  for (const QRect& rect : event->region()) {
+    painter.setClipRect(rect);
     painter.drawImage(rect.topLeft(), image, rect);
+  }
   painter.end();
   platform_.FirstPaintDone();
 }
