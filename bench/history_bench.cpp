@@ -1,7 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <string>
+
+#include "bench_support.h"
 #include "history/draw_calendar.h"
 #include "history/draw_history.h"
+#include "history/history_file.h"
 
 namespace varnel {
 namespace {
@@ -38,6 +43,26 @@ void BM_DateTextWholeHistory(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DateTextWholeHistory);
+
+// Reading a saved history of the given size, beside one pass over its bytes (counting its lines):
+// the least any reading of the file costs.
+void BM_ParseHistoryFile(benchmark::State& state) {
+  const std::string text = FormatHistoryFile(bench::HistoryOf(static_cast<int>(state.range(0))));
+  bench::VersusBaseline(
+      state,
+      [&] {
+        std::optional<DrawHistory> history = ParseHistoryFile(text);
+        if (!history)
+          state.SkipWithError("the history was refused");
+        benchmark::DoNotOptimize(history);
+      },
+      [&] { benchmark::DoNotOptimize(std::count(text.begin(), text.end(), '\n')); });
+}
+BENCHMARK(BM_ParseHistoryFile)
+    ->Arg(527)
+    ->Arg(DrawHistory::kMaxDraws)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace varnel

@@ -40,14 +40,13 @@ struct Draw {
 
 // True when all five slots hold numbers 1..39 that differ pairwise.
 constexpr bool IsValidDraw(const Draw& draw) {
+  // One bit per number seen: every draw of a loaded history passes here.
+  std::uint64_t seen = 0;
   for (int i = 0; i < kNumbersPerDraw; ++i) {
     const int v = draw.slots[static_cast<unsigned>(i)];
-    if (v < 1 || v > kHighestNumber)
+    if (v < 1 || v > kHighestNumber || (seen >> v & 1u) != 0)
       return false;
-    for (int j = i + 1; j < kNumbersPerDraw; ++j) {
-      if (draw.slots[static_cast<unsigned>(j)] == v)
-        return false;
-    }
+    seen |= std::uint64_t{1} << v;
   }
   return true;
 }

@@ -11,17 +11,24 @@ namespace {
 constexpr std::string_view kEndLineStart = "# end ";
 constexpr std::string_view kEndLineForm = "# end COUNT draws crc32 CHECKSUM";
 
-constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
-  std::array<std::uint32_t, 256> table{};
+// The CRC tables for eight bytes at a time ("slicing by 8"): kCrcTables[0] is the classic
+// byte-wise table, kCrcTables[k] advances a byte's remainder by k more zero bytes.
+using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
+constexpr CrcTables MakeCrcTables() {
+  CrcTables tables{};
   for (std::uint32_t n = 0; n < 256; ++n) {
     std::uint32_t c = n;
     for (int k = 0; k < 8; ++k)
       c = (c & 1u) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
+    tables[0][n] = c;
   }
-  return table;
+  for (std::size_t k = 1; k < tables.size(); ++k) {
+    for (std::size_t n = 0; n < 256; ++n)
+      tables[k][n] = (tables[k - 1][n] >> 8) ^ tables[0][tables[k - 1][n] & 0xFFu];
+  }
+  return tables;
 }
-constexpr std::array<std::uint32_t, 256> kCrcTable = MakeCrcTable();
+constexpr CrcTables kCrcTables = MakeCrcTables();
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -113,6 +120,32 @@ std::string ParseDrawLine(std::string_view line, Draw& draw) {
   return {};
 }
 
+// A draw line exactly as the program writes it, read without building anything on the way: the
+// lines of a good file, all of them, go this way. False for anything else, which ParseDrawLine
+// then explains.
+bool ReadWrittenDrawLine(std::string_view line, Draw& draw) {
+  const std::size_t n = line.size();
+  std::size_t i = 0;
+  std::uint64_t seen = 0;  // one bit per number
+  for (int j = 0; j < kNumbersPerDraw; ++j) {
+    if (j > 0) {
+      if (i >= n || line[i] != ' ')
+        return false;
+      ++i;
+    }
+    if (i >= n || line[i] < '1' || line[i] > '9')
+      return false;
+    int value = line[i++] - '0';
+    if (i < n && IsDigit(line[i]))
+      value = value * 10 + (line[i++] - '0');
+    if (value > kHighestNumber || (seen >> value & 1u) != 0)
+      return false;
+    seen |= std::uint64_t{1} << value;
+    draw.slots[static_cast<std::size_t>(j)] = static_cast<std::uint8_t>(value);
+  }
+  return i == n;
+}
+
 struct EndLine {
   long long draws = 0;
   std::uint32_t crc = 0;
@@ -150,9 +183,19 @@ std::optional<EndLine> ParseEndLine(std::string_view line) {
 }  // namespace
 
 std::uint32_t Crc32(std::string_view bytes) {
+  // Eight bytes a step: a file of the largest history is read at every start.
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t n = bytes.size();
   std::uint32_t c = 0xFFFFFFFFu;
-  for (char b : bytes)
-    c = kCrcTable[(c ^ static_cast<unsigned char>(b)) & 0xFFu] ^ (c >> 8);
+  const CrcTables& t = kCrcTables;
+  for (; n >= 8; n -= 8, p += 8) {
+    const std::uint32_t low = c ^ (std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 |
+                                   std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24);
+    c = t[7][low & 0xFFu] ^ t[6][(low >> 8) & 0xFFu] ^ t[5][(low >> 16) & 0xFFu] ^ t[4][low >> 24] ^
+        t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+  }
+  for (; n > 0; --n, ++p)
+    c = t[0][(c ^ *p) & 0xFFu] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
 }
 
@@ -194,6 +237,8 @@ std::optional<DrawHistory> ParseHistoryFile(std::string_view text, std::string* 
     return refuse("the file does not end with a complete line; it may have been cut short");
 
   std::vector<Draw> archive;
+  // Every draw line takes ten bytes at least ("1 2 3 4 5\n").
+  archive.reserve(std::min(text.size() / 10, static_cast<std::size_t>(DrawHistory::kMaxDraws)));
   bool withEndLine = true;
   std::optional<EndLine> end;
   int lineNumber = 0;
@@ -242,8 +287,11 @@ std::optional<DrawHistory> ParseHistoryFile(std::string_view text, std::string* 
                     " draws");
     }
     Draw draw;
-    if (std::string why = ParseDrawLine(line, draw); !why.empty())
-      return refuse("line " + std::to_string(lineNumber) + ": " + why);
+    if (!ReadWrittenDrawLine(line, draw)) {
+      draw = Draw{};
+      if (std::string why = ParseDrawLine(line, draw); !why.empty())
+        return refuse("line " + std::to_string(lineNumber) + ": " + why);
+    }
     archive.push_back(draw);
   }
   if (withEndLine && !end) {
