@@ -4,12 +4,16 @@
 // (_Exit, no teardown) on the turn of the event loop after the first paint of its window has
 // been flushed (the program through VARNEL_EXIT_AFTER_FIRST_PAINT).
 // Wall time runs from the spawn to the reaped exit; peak memory is the child's ru_maxrss from
-// wait4. The report gives the medians of both and their ratios; the target is at most 1.2.
+// wait4. The report gives the medians of both and their ratios; the target is at most 1.1.
+// The runtime folder (the single-instance lock) and the data folder are on disk, not on a tmpfs,
+// as on a user's machine; the second argument gives the program a saved history of the largest
+// size, 32,767 draws, to read at start.
 
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,8 +21,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "bench_support.h"
+#include "history/history_file.h"
 
 extern char** environ;
 
@@ -64,24 +72,44 @@ Sample RunOnce(const std::string& program, const std::vector<std::string>& env) 
   return sample;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+using varnel::bench::Median;
+
+bool OnTmpfs(const std::string& path) {
+  struct statfs fs {};
+  constexpr long kTmpfsMagic = 0x01021994;
+  return statfs(path.c_str(), &fs) == 0 && static_cast<long>(fs.f_type) == kTmpfsMagic;
+}
+
+// A folder of our own on disk: the system's temporary folder unless that is a tmpfs, then the
+// current one (the build folder).
+std::string FolderOnDisk() {
+  std::string base = std::filesystem::temp_directory_path().string();
+  if (OnTmpfs(base))
+    base = std::filesystem::current_path().string();
+  std::string folder = base + "/varnel-bench-XXXXXX";
+  return mkdtemp(folder.data()) != nullptr ? folder : std::string();
 }
 
 void BM_StartupToFirstPaint(benchmark::State& state) {
-  // A runtime directory of our own: an instance of the program the user runs must not make the
-  // measured one end at once as a second instance.
-  char dirTemplate[] = "/tmp/varnel-bench-XXXXXX";
-  const char* runtime = mkdtemp(dirTemplate);
-  if (runtime == nullptr) {
-    state.SkipWithError("no temporary directory");
+  // A runtime folder of our own: an instance of the program the user runs must not make the
+  // measured one end at once as a second instance. The data folder is ours too.
+  const std::string folder = FolderOnDisk();
+  if (folder.empty()) {
+    state.SkipWithError("no folder on disk");
     return;
+  }
+  const std::string runtime = folder + "/runtime";
+  const std::string data = folder + "/data";
+  std::filesystem::create_directories(runtime);
+  std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+  std::filesystem::create_directories(data + "/Varnel/VN");
+  if (state.range(1) != 0) {
+    std::ofstream(data + "/Varnel/VN/history.txt", std::ios::binary)
+        << varnel::FormatHistoryFile(varnel::bench::HistoryOf(varnel::DrawHistory::kMaxDraws));
   }
   const std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen",
                                         "VARNEL_EXIT_AFTER_FIRST_PAINT=1",
-                                        std::string("XDG_RUNTIME_DIR=") + runtime};
+                                        "XDG_RUNTIME_DIR=" + runtime, "XDG_DATA_HOME=" + data};
   const int pairs = static_cast<int>(state.range(0));
   std::vector<double> programMs, baselineMs, programKb, baselineKb;
   for (auto _ : state) {
@@ -92,7 +120,7 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
         const Sample s = RunOnce(program ? VARNEL_ANALYZER_EXE : VARNEL_BASELINE_EXE, env);
         if (!s.ok) {
           state.SkipWithError(program ? "varnel-analyzer failed" : "baseline failed");
-          std::filesystem::remove_all(runtime);
+          std::filesystem::remove_all(folder);
           return;
         }
         (program ? programMs : baselineMs).push_back(s.ms);
@@ -101,7 +129,8 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
     }
     state.SetIterationTime(Median(programMs) / 1000.0);
   }
-  std::filesystem::remove_all(runtime);
+  state.counters["on_tmpfs"] = OnTmpfs(runtime) ? 1 : 0;
+  std::filesystem::remove_all(folder);
   const double pm = Median(programMs), bm = Median(baselineMs);
   const double pk = Median(programKb), bk = Median(baselineKb);
   state.counters["program_ms"] = pm;
@@ -112,7 +141,8 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
   state.counters["memory_ratio"] = pk / bk;
 }
 BENCHMARK(BM_StartupToFirstPaint)
-    ->Arg(41)
+    ->Args({41, 0})
+    ->Args({41, 1})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
