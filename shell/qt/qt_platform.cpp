@@ -22,6 +22,7 @@
 #include <QStackedWidget>
 #include <QThread>
 #include <QTime>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 #include <optional>
@@ -494,6 +495,18 @@ void QtPlatform::FirstPaintDone() {
     std::function<void()> callback = std::move(firstPaint_);
     callback();
   }
+  WarmUpGlyphsWhenIdle();
+}
+
+// The glyphs of the screens' texts are rendered while nothing else is to be done after the first
+// paint, a few at a time, so that the first open of a screen is as quick as the next and no
+// click waits for more than one step.
+void QtPlatform::WarmUpGlyphsWhenIdle() {
+  QTimer::singleShot(0, top_.get(), [this] {
+    constexpr int kPairsPerStep = 64;
+    if (QtSurface::WarmUpGlyphs(kPairsPerStep))
+      WarmUpGlyphsWhenIdle();
+  });
 }
 
 void QtPlatform::RemovePage(Page* page) {

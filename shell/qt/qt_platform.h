@@ -102,6 +102,7 @@ class QtPlatform : public Platform {
 
   void RunPaint(Page& page);
   void FirstPaintDone();
+  void WarmUpGlyphsWhenIdle();
   void RemovePage(Page* page);
   void PageChanged();
   void RunDialog(std::string_view name, Page& owner);

@@ -122,6 +122,39 @@ class GlyphCache {
 
   int height() const { return height_; }
 
+  // Readies, ahead of their first use, the glyphs of the printable ASCII characters and of the
+  // figure space, then up to `pairs` more of their pairs. False once all of them are ready.
+  bool WarmUp(int pairs) {
+    static const std::vector<int> keys = [] {
+      std::vector<int> k;
+      for (int c = 0x20; c < 0x7F; ++c)
+        k.push_back(c);
+      k.push_back(DrawnChars::kFigureSpace);
+      return k;
+    }();
+    const std::size_t n = keys.size();
+    if (nextWarm_ == 0) {
+      for (const int key : keys) {
+        Entry& entry = chars_[static_cast<std::size_t>(key)];
+        if (entry.state == State::kUnknown)
+          RenderChar(key, entry);
+      }
+    }
+    for (; pairs > 0 && nextWarm_ < n * n; ++nextWarm_) {
+      const int first = keys[nextWarm_ / n];
+      const int second = keys[nextWarm_ % n];
+      State& pair = pairs_[static_cast<std::size_t>(first * DrawnChars::kKeys + second)];
+      if (pair != State::kUnknown ||
+          chars_[static_cast<std::size_t>(first)].state != State::kCached ||
+          chars_[static_cast<std::size_t>(second)].state != State::kCached) {
+        continue;
+      }
+      pair = RenderPair(first, second);
+      --pairs;
+    }
+    return nextWarm_ < n * n;
+  }
+
   // Readies the glyphs of `text`. False if it must go to QPainter whole: it has a control
   // character, a glyph that is not plain pixels of the pen's colour near its cell, or a pair of
   // characters that is not simply its two glyphs side by side.
@@ -163,6 +196,7 @@ class GlyphCache {
     ascent_ = metrics_->ascent();
     chars_ = {};
     pairs_.assign(DrawnChars::kKeys * DrawnChars::kKeys, State::kUnknown);
+    nextWarm_ = 0;
   }
 
   // `s` (one or two characters) as QPainter draws it alone; nothing if its ink reaches the
@@ -249,6 +283,7 @@ class GlyphCache {
   int ascent_ = 0;
   std::array<Entry, DrawnChars::kKeys> chars_;
   std::vector<State> pairs_;  // by first key × kKeys + second
+  std::size_t nextWarm_ = 0;  // the next pair WarmUp looks at
 };
 
 // Sets n pixels from `to` on. The full-screen fill of a screen's background is much of a paint's
@@ -519,6 +554,10 @@ void QtSurface::FilledFrame(int left, int top, int right, int bottom, int width,
   canvas.Fill(l, bottom - 1 + from, r, b, pixel);  // bottom
   canvas.Fill(l, t, l + w, b, pixel);              // left
   canvas.Fill(right - 1 + from, t, r, b, pixel);   // right
+}
+
+bool QtSurface::WarmUpGlyphs(int pairs) {
+  return GlyphCache::Get().WarmUp(pairs);
 }
 
 QString QtSurface::DrawnText(std::string_view text) {

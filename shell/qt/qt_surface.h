@@ -64,6 +64,11 @@ class QtSurface : public Surface {
   void Text(int x, int y, std::string_view text, Color color) override;
   void Bitmap(std::string_view name, int x, int y) override;
 
+  // Renders some of the glyphs and pairs of characters the texts may use before any text needs
+  // them (the first of a screen's texts would otherwise pay for them): the characters at the
+  // first call, then up to `pairs` more pairs at each. False once all are ready.
+  static bool WarmUpGlyphs(int pairs);
+
   // The cell a text occupies at (0, 0).
   static QRect TextCell(std::string_view text);
   // The characters a text is drawn with: its bytes as Latin-1, with a figure space for each

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include "shell/application.h"
 #include "shell/qt/qt_dialog.h"
 #include "shell/qt/qt_platform.h"
+#include "shell/qt/qt_surface.h"
 #include "shell/resources/dialogs.h"
 
 namespace varnel::qt {
@@ -354,6 +356,16 @@ TEST_F(QtApplicationTest, EnterAndEscapeCloseADialog) {
                       EXPECT_FALSE(dialog.isVisible()) << "key " << key;
                     });
   }
+}
+
+// After the first paint, the glyphs of the screens' texts are readied while the program is idle,
+// so that the first open of a screen does not pay for them.
+TEST_F(QtApplicationTest, TheGlyphsAreReadiedWhileIdleAfterTheFirstPaint) {
+  QElapsedTimer clock;
+  clock.start();
+  while (QtSurface::WarmUpGlyphs(0) && clock.elapsed() < 20000)
+    QCoreApplication::processEvents();
+  EXPECT_FALSE(QtSurface::WarmUpGlyphs(0));
 }
 
 // Collects what a page's client area is asked to repaint, and counts its buttons' paints.
