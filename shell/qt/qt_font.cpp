@@ -12,8 +12,12 @@ namespace {
 
 struct Faces {
   bool loaded = false;
+  bool screensFace = false;  // the condensed face has been registered
   QString family = QStringLiteral("DejaVu Sans");
 };
+
+const QString kRegularFace = QStringLiteral(":/varnel/fonts/DejaVuSans.ttf");
+const QString kCondensedFace = QStringLiteral(":/varnel/fonts/DejaVuSansCondensed.ttf");
 
 Faces& TheFaces() {
   static Faces faces;
@@ -62,17 +66,25 @@ bool LoadFont() {
   if (faces.loaded)
     return true;
   InitResources();
-  const QString regular = AddFace(QStringLiteral(":/varnel/fonts/DejaVuSans.ttf"));
-  const QString condensed = AddFace(QStringLiteral(":/varnel/fonts/DejaVuSansCondensed.ttf"));
-  if (regular.isEmpty() || condensed.isEmpty())
+  // Only the widgets' face now: registering a face costs a millisecond or two, and the start
+  // draws no text of a screen. The screens' face follows at its first use (Font()), which the
+  // idle time after the first paint usually sees to.
+  const QString regular = AddFace(kRegularFace);
+  if (regular.isEmpty() || !QResource(kCondensedFace).isValid())
     return false;
   faces.loaded = true;
-  faces.family = condensed;  // both faces belong to one family
-  DrawingFont() = MakeFont(faces.family, QStringLiteral("Condensed"));
+  faces.family = regular;  // both faces belong to one family
   return true;
 }
 
 const QFont& Font() {
+  Faces& faces = TheFaces();
+  if (faces.loaded && !faces.screensFace) {
+    faces.screensFace = true;
+    const QString condensed = AddFace(kCondensedFace);
+    if (!condensed.isEmpty())
+      DrawingFont() = MakeFont(condensed, QStringLiteral("Condensed"));
+  }
   return DrawingFont();
 }
 
