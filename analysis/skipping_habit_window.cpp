@@ -1,5 +1,7 @@
 #include "analysis/skipping_habit_window.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "analysis/text_format.h"
@@ -29,15 +31,21 @@ SkipHistogram CountSkips(std::span<const Draw> archive, int testedNumber, int n)
   const int firstInWindow = drawCount - n;
   // Index just after the number's latest draw so far; the first skip runs from the first draw.
   int prev = 0;
+  // Without a branch on whether a draw holds the number: about one draw in eight does, at
+  // random, and a branch on it would be mispredicted at nearly every one of them, which made
+  // this loop the most of a paint with the largest history.
   for (int i = 0; i < drawCount; ++i) {
     // A draw holds a number at most once, so one test per draw; testing slot by slot would make
     // a (refused) draw with a repeated number end a skip of -1.
-    if (!archive[static_cast<std::size_t>(i)].Contains(testedNumber))
-      continue;
+    const std::array<std::uint8_t, kNumbersPerDraw>& slots =
+        archive[static_cast<std::size_t>(i)].slots;
+    const int hit = static_cast<int>((slots[0] == testedNumber) | (slots[1] == testedNumber) |
+                                     (slots[2] == testedNumber) | (slots[3] == testedNumber) |
+                                     (slots[4] == testedNumber));
     const int gap = i - prev;
-    prev = i + 1;
-    if (i >= firstInWindow)
-      AddSkip(histogram, gap);
+    histogram[static_cast<std::size_t>(gap < kSkipLengths - 1 ? gap : kSkipLengths - 1)] +=
+        hit & static_cast<int>(i >= firstInWindow);
+    prev = hit != 0 ? i + 1 : prev;
   }
   if (prev < drawCount)
     AddSkip(histogram, drawCount - prev);

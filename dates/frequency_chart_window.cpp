@@ -1,6 +1,7 @@
 #include "dates/frequency_chart_window.h"
 
 #include <algorithm>
+#include <array>
 
 #include "analysis/text_format.h"
 #include "history/draw_calendar.h"
@@ -15,10 +16,19 @@ constexpr double kTallestBar = 331.0;
 FrequencyChartFigures ComputeFrequencyChartFigures(const DrawHistory& history, int lastDraw) {
   FrequencyChartFigures f;
   const int last = std::min(lastDraw, history.drawCount() - 1);
+  // Four tallies, one for every fourth draw, summed at the end: a number drawn again in the next
+  // draw would otherwise wait for its own count to be stored before counting on, and with the
+  // largest history this loop is the most of a paint.
+  std::array<NumberDrawCounts, 4> tallies{};
   for (int d = 0; d <= last; ++d) {
     const Draw& draw = history.Archive(d);
+    NumberDrawCounts& tally = tallies[static_cast<std::size_t>(d % 4)];
     for (int slot = 1; slot <= kNumbersPerDraw; ++slot)
-      ++f.count[draw[slot]];
+      ++tally[draw[slot]];
+  }
+  for (const NumberDrawCounts& tally : tallies) {
+    for (std::size_t n = 0; n < tally.size(); ++n)
+      f.count[n] += tally[n];
   }
   f.maxCount = 1;
   f.minCount = 32000;
