@@ -4,7 +4,8 @@
 // (_Exit, no teardown) on the turn of the event loop after the first paint of its window has
 // been flushed (the program through VARNEL_EXIT_AFTER_FIRST_PAINT).
 // Wall time runs from the spawn to the reaped exit; peak memory is the child's ru_maxrss from
-// wait4. The report gives the medians of both and their ratios; the target is at most 1.1.
+// wait4, and so is the CPU time (user and system), which the other work on the machine disturbs
+// less. The report gives the medians of both and their ratios; the target is at most 1.1.
 // The runtime folder (the single-instance lock) and the data folder are on disk, not on a tmpfs,
 // as on a user's machine; the second argument gives the program a saved history of the largest
 // size, 32,767 draws, to read at start.
@@ -34,6 +35,7 @@ namespace {
 
 struct Sample {
   double ms = 0;
+  double cpuMs = 0;  // user and system time of the child
   double peakKb = 0;
   bool ok = false;
 };
@@ -68,6 +70,8 @@ Sample RunOnce(const std::string& program, const std::vector<std::string>& env) 
   const auto end = std::chrono::steady_clock::now();
   sample.ms = std::chrono::duration<double, std::milli>(end - start).count();
   sample.peakKb = static_cast<double>(usage.ru_maxrss);
+  auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+  sample.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
   sample.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return sample;
 }
@@ -111,7 +115,7 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
                                         "VARNEL_EXIT_AFTER_FIRST_PAINT=1",
                                         "XDG_RUNTIME_DIR=" + runtime, "XDG_DATA_HOME=" + data};
   const int pairs = static_cast<int>(state.range(0));
-  std::vector<double> programMs, baselineMs, programKb, baselineKb;
+  std::vector<double> programMs, baselineMs, programKb, baselineKb, programCpu, baselineCpu;
   for (auto _ : state) {
     for (int i = 0; i < pairs; ++i) {
       // Alternate which one goes first, so that neither profits from the other's warm caches.
@@ -125,6 +129,7 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
         }
         (program ? programMs : baselineMs).push_back(s.ms);
         (program ? programKb : baselineKb).push_back(s.peakKb);
+        (program ? programCpu : baselineCpu).push_back(s.cpuMs);
       }
     }
     state.SetIterationTime(Median(programMs) / 1000.0);
@@ -136,6 +141,10 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
   state.counters["program_ms"] = pm;
   state.counters["baseline_ms"] = bm;
   state.counters["time_ratio"] = pm / bm;
+  const double pc = Median(programCpu), bc = Median(baselineCpu);
+  state.counters["program_cpu_ms"] = pc;
+  state.counters["baseline_cpu_ms"] = bc;
+  state.counters["cpu_ratio"] = pc / bc;
   state.counters["program_peak_MB"] = pk / 1024.0;
   state.counters["baseline_peak_MB"] = bk / 1024.0;
   state.counters["memory_ratio"] = pk / bk;

@@ -31,6 +31,7 @@
 #include "shell/main_window.h"
 #include "shell/qt/history_store.h"
 #include "shell/qt/qt_dialog.h"
+#include "shell/qt/qt_setup.h"
 #include "shell/qt/qt_surface.h"
 #include "shell/resources/dialogs.h"
 #include "shell/resources/menus.h"
@@ -495,6 +496,7 @@ void QtPlatform::FirstPaintDone() {
     std::function<void()> callback = std::move(firstPaint_);
     callback();
   }
+  QTimer::singleShot(0, top_.get(), [] { AddLargeWindowIcons(); });
   WarmUpGlyphsWhenIdle();
 }
 

@@ -50,16 +50,19 @@ void SetUpApplication(QApplication& app) {
   palette.setColor(QPalette::Button, lightGrey);
   app.setPalette(palette);
   QApplication::setFont(WidgetFont());
-  // "VN" at 32 px, and the desktop icon's larger sizes for task bars and window switchers.
-  QIcon windowIcon;
-  for (const char* file :
-       {"vn_icon.png", "icon_48.png", "icon_64.png", "icon_128.png", "icon_256.png"}) {
-    const QImage icon = LoadPng(QStringLiteral(":/varnel/") + QLatin1String(file));
-    if (!icon.isNull())
-      windowIcon.addPixmap(QPixmap::fromImage(icon));
-  }
-  if (!windowIcon.isNull())
-    QApplication::setWindowIcon(windowIcon);
+  // "VN" at 32 px; the desktop icon's larger sizes follow after the first paint
+  // (AddLargeWindowIcons).
+  const QImage icon = LoadPng(QStringLiteral(":/varnel/vn_icon.png"));
+  if (!icon.isNull())
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+}
+
+void AddLargeWindowIcons() {
+  QIcon windowIcon = QApplication::windowIcon();
+  // Read when the platform asks for them (a task bar, a window switcher), not before.
+  for (const char* file : {"icon_48.png", "icon_64.png", "icon_128.png", "icon_256.png"})
+    windowIcon.addFile(QStringLiteral(":/varnel/") + QLatin1String(file));
+  QApplication::setWindowIcon(windowIcon);
 }
 
 }  // namespace varnel::qt

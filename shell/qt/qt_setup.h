@@ -11,4 +11,9 @@ namespace varnel::qt {
 // when its main window is gone, Platform::Quit).
 void SetUpApplication(QApplication& app);
 
+// Adds the desktop icon's larger sizes (48 to 256 px) to the window icon, for task bars and
+// window switchers. The platform does it after the first paint, so that they cost the start
+// nothing.
+void AddLargeWindowIcons();
+
 }  // namespace varnel::qt

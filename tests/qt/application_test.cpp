@@ -358,6 +358,17 @@ TEST_F(QtApplicationTest, EnterAndEscapeCloseADialog) {
   }
 }
 
+// The window icon has the desktop icon's sizes too once the first paint is done; they are not
+// read at start.
+TEST_F(QtApplicationTest, TheWindowIconHasEverySizeAfterTheFirstPaint) {
+  const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
+  for (const QSize size :
+       {QSize(32, 32), QSize(48, 48), QSize(64, 64), QSize(128, 128), QSize(256, 256)}) {
+    EXPECT_TRUE(sizes.contains(size)) << size.width();
+  }
+  EXPECT_EQ(QApplication::windowIcon().pixmap(QSize(256, 256)).size(), QSize(256, 256));
+}
+
 // After the first paint, the glyphs of the screens' texts are readied while the program is idle,
 // so that the first open of a screen does not pay for them.
 TEST_F(QtApplicationTest, TheGlyphsAreReadiedWhileIdleAfterTheFirstPaint) {
