@@ -315,14 +315,12 @@ inline void FillRow(QRgb* to, int n, QRgb pixel) {
 
 }  // namespace
 
-// The pixels of one drawing call. bits() detaches the image, so it is asked for once per call
-// rather than once per row; it is not kept between calls, as the image may have been shared or
-// replaced in between.
+// The pixels of one drawing call, as the surface found them when it was made.
 class QtSurface::Canvas {
  public:
   explicit Canvas(QtSurface& surface)
-      : bits_(reinterpret_cast<QRgb*>(surface.image_.bits())),
-        stride_(surface.image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))),
+      : bits_(surface.bits_),
+        stride_(surface.stride_),
         boxes_(surface.boxes_),
         drawn_(surface.drawn_) {}
 
@@ -419,6 +417,10 @@ class QtSurface::Canvas {
 
 QtSurface::QtSurface(QImage& image, const QRegion& clip)
     : image_(image), clip_(clip), clipped_(!clip.isEmpty()) {
+  // bits() detaches the image, so it is asked for once, here, and not at every drawing call
+  // (a screen's update draws a thousand short lines).
+  bits_ = reinterpret_cast<QRgb*>(image_.bits());
+  stride_ = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
   const QRect whole = image_.rect();
   if (!clipped_) {
     if (!whole.isEmpty())

@@ -10,7 +10,8 @@
 namespace varnel::qt {
 
 // The Surface of a window on Qt: draws into the window's persistent client-area image
-// (Format_RGB32), optionally clipped to a region (the part of a paint that is due).
+// (Format_RGB32), optionally clipped to a region (the part of a paint that is due). A surface
+// lives for one paint or one immediate drawing; the image is not copied or replaced meanwhile.
 //
 // Raster rules, exactly as the screens' pictures are given:
 //  - A line paints its start point and not its end point, in the direction drawn. Lines are
@@ -88,6 +89,10 @@ class QtSurface : public Surface {
   QImage& image_;
   QRegion clip_;
   bool clipped_;
+  // The image's pixels. The image must not be copied or replaced while the surface exists: a
+  // copy would share the pixels drawn after it.
+  QRgb* bits_ = nullptr;
+  qsizetype stride_ = 0;
   // The clip's rectangles within the image (the whole image when unclipped).
   std::vector<Box> boxes_;
   DrawnArea* drawn_ = nullptr;
