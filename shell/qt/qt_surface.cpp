@@ -292,7 +292,13 @@ class GlyphCache {
 // compiler). Short ones (the steps of a line, a glyph's runs) go straight.
 using EightPixels = QRgb __attribute__((vector_size(32)));
 
-__attribute__((target_clones("avx2", "default"))) void FillLongRow(QRgb* to, int n, QRgb pixel) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define VARNEL_WITH_AVX2 __attribute__((target_clones("avx2", "default")))
+#else
+#define VARNEL_WITH_AVX2
+#endif
+
+VARNEL_WITH_AVX2 void FillLongRow(QRgb* to, int n, QRgb pixel) {
   for (; n > 0 && (reinterpret_cast<std::uintptr_t>(to) & 31u) != 0; --n)
     *to++ = pixel;
   const EightPixels eight = {pixel, pixel, pixel, pixel, pixel, pixel, pixel, pixel};
