@@ -148,6 +148,12 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
   state.counters["program_peak_MB"] = pk / 1024.0;
   state.counters["baseline_peak_MB"] = bk / 1024.0;
   state.counters["memory_ratio"] = pk / bk;
+  // A child starts from this process's memory, and its peak counts what it had then: after the
+  // other benchmarks this process is larger than either program, and both peaks are its own.
+  // Run this benchmark alone (--benchmark_filter=Startup) for the memory figures.
+  rusage self{};
+  getrusage(RUSAGE_SELF, &self);
+  state.counters["memory_valid"] = static_cast<double>(self.ru_maxrss) < std::min(pk, bk) ? 1 : 0;
 }
 BENCHMARK(BM_StartupToFirstPaint)
     ->Args({41, 0})
