@@ -289,7 +289,7 @@ class GlyphCache {
 // Sets n pixels from `to` on. The full-screen fill of a screen's background is much of a paint's
 // time, so long runs go as fast as QImage::fill: 32 bytes at a time on aligned addresses, with
 // AVX2 where the processor has it (the plain loop of single stores is left as it is by the
-// compiler). Short ones (the steps of a line, a glyph's runs) go straight.
+// compiler). Short ones (the steps of a line, a glyph's runs) are plain loops.
 using EightPixels = QRgb __attribute__((vector_size(32)));
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -298,25 +298,22 @@ using EightPixels = QRgb __attribute__((vector_size(32)));
 #define VARNEL_WITH_AVX2
 #endif
 
-VARNEL_WITH_AVX2 void FillLongRow(QRgb* to, int n, QRgb pixel) {
-  for (; n > 0 && (reinterpret_cast<std::uintptr_t>(to) & 31u) != 0; --n)
-    *to++ = pixel;
+// `rows` rows of n pixels each from `to` on, `stride` pixels apart: one call for a whole
+// rectangle, as a text's cell is fifteen rows.
+VARNEL_WITH_AVX2 void FillLongRows(QRgb* to, qsizetype stride, int n, int rows, QRgb pixel) {
   const EightPixels eight = {pixel, pixel, pixel, pixel, pixel, pixel, pixel, pixel};
-  for (; n >= 16; n -= 16, to += 16) {
-    std::memcpy(to, &eight, sizeof eight);
-    std::memcpy(to + 8, &eight, sizeof eight);
+  for (; rows > 0; --rows, to += stride) {
+    QRgb* at = to;
+    int left = n;
+    for (; left > 0 && (reinterpret_cast<std::uintptr_t>(at) & 31u) != 0; --left)
+      *at++ = pixel;
+    for (; left >= 16; left -= 16, at += 16) {
+      std::memcpy(at, &eight, sizeof eight);
+      std::memcpy(at + 8, &eight, sizeof eight);
+    }
+    for (; left > 0; --left)
+      *at++ = pixel;
   }
-  for (; n > 0; --n)
-    *to++ = pixel;
-}
-
-inline void FillRow(QRgb* to, int n, QRgb pixel) {
-  if (n >= 24) {
-    FillLongRow(to, n, pixel);
-    return;
-  }
-  for (; n > 0; --n)
-    *to++ = pixel;
 }
 
 }  // namespace
@@ -372,9 +369,11 @@ class QtSurface::Canvas {
           if (n > 3)
             row[3] = pixel;
         }
-      } else {
+      } else if (n < 24) {
         for (int y = ct; y < cb; ++y, row += stride_)
-          FillRow(row, n, pixel);
+          std::fill_n(row, n, pixel);
+      } else {
+        FillLongRows(row, stride_, n, cb - ct, pixel);
       }
       Mark(cl, ct, cr, cb);
     }
