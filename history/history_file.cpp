@@ -120,30 +120,29 @@ std::string ParseDrawLine(std::string_view line, Draw& draw) {
   return {};
 }
 
-// A draw line exactly as the program writes it, read without building anything on the way: the
-// lines of a good file, all of them, go this way. False for anything else, which ParseDrawLine
-// then explains.
-bool ReadWrittenDrawLine(std::string_view line, Draw& draw) {
-  const std::size_t n = line.size();
-  std::size_t i = 0;
+// A draw line exactly as the program writes it, read where it stands in `text` from `i` on,
+// without building anything on the way: the lines of a good file, all of them, go this way.
+// Returns where its newline is, or npos for anything else, which ParseDrawLine then explains.
+std::size_t ReadWrittenDrawLine(std::string_view text, std::size_t i, Draw& draw) {
+  const std::size_t n = text.size();
   std::uint64_t seen = 0;  // one bit per number
   for (int j = 0; j < kNumbersPerDraw; ++j) {
     if (j > 0) {
-      if (i >= n || line[i] != ' ')
-        return false;
+      if (i >= n || text[i] != ' ')
+        return std::string_view::npos;
       ++i;
     }
-    if (i >= n || line[i] < '1' || line[i] > '9')
-      return false;
-    int value = line[i++] - '0';
-    if (i < n && IsDigit(line[i]))
-      value = value * 10 + (line[i++] - '0');
+    if (i >= n || text[i] < '1' || text[i] > '9')
+      return std::string_view::npos;
+    int value = text[i++] - '0';
+    if (i < n && IsDigit(text[i]))
+      value = value * 10 + (text[i++] - '0');
     if (value > kHighestNumber || (seen >> value & 1u) != 0)
-      return false;
+      return std::string_view::npos;
     seen |= std::uint64_t{1} << value;
     draw.slots[static_cast<std::size_t>(j)] = static_cast<std::uint8_t>(value);
   }
-  return i == n;
+  return i < n && text[i] == '\n' ? i : std::string_view::npos;
 }
 
 struct EndLine {
@@ -244,6 +243,16 @@ std::optional<DrawHistory> ParseHistoryFile(std::string_view text, std::string* 
   int lineNumber = 0;
   std::size_t start = 0;
   while (start < text.size()) {
+    if (lineNumber > 0 && archive.size() < static_cast<std::size_t>(DrawHistory::kMaxDraws)) {
+      Draw draw;
+      if (const std::size_t newline = ReadWrittenDrawLine(text, start, draw);
+          newline != std::string_view::npos) {
+        archive.push_back(draw);
+        start = newline + 1;
+        ++lineNumber;
+        continue;
+      }
+    }
     const std::size_t lineEnd = text.find('\n', start);
     const std::string_view line = text.substr(start, lineEnd - start);
     const std::size_t lineStart = start;
@@ -287,11 +296,8 @@ std::optional<DrawHistory> ParseHistoryFile(std::string_view text, std::string* 
                     " draws");
     }
     Draw draw;
-    if (!ReadWrittenDrawLine(line, draw)) {
-      draw = Draw{};
-      if (std::string why = ParseDrawLine(line, draw); !why.empty())
-        return refuse("line " + std::to_string(lineNumber) + ": " + why);
-    }
+    if (std::string why = ParseDrawLine(line, draw); !why.empty())
+      return refuse("line " + std::to_string(lineNumber) + ": " + why);
     archive.push_back(draw);
   }
   if (withEndLine && !end) {
