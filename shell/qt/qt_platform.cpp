@@ -505,8 +505,8 @@ void QtPlatform::FirstPaintDone() {
 // click waits for more than one step.
 void QtPlatform::WarmUpGlyphsWhenIdle() {
   QTimer::singleShot(0, top_.get(), [this] {
-    constexpr int kPairsPerStep = 64;
-    if (QtSurface::WarmUpGlyphs(kPairsPerStep))
+    constexpr int kRenderingsPerStep = 64;
+    if (QtSurface::WarmUpGlyphs(kRenderingsPerStep))
       WarmUpGlyphsWhenIdle();
   });
 }

@@ -123,8 +123,8 @@ class GlyphCache {
   int height() const { return height_; }
 
   // Readies, ahead of their first use, the glyphs of the printable ASCII characters and of the
-  // figure space, then up to `pairs` more of their pairs. False once all of them are ready.
-  bool WarmUp(int pairs) {
+  // figure space, then their pairs: up to `count` renderings more. False once all are ready.
+  bool WarmUp(int count) {
     static const std::vector<int> keys = [] {
       std::vector<int> k;
       for (int c = 0x20; c < 0x7F; ++c)
@@ -133,16 +133,16 @@ class GlyphCache {
       return k;
     }();
     const std::size_t n = keys.size();
-    if (nextWarm_ == 0) {
-      for (const int key : keys) {
-        Entry& entry = chars_[static_cast<std::size_t>(key)];
-        if (entry.state == State::kUnknown)
-          RenderChar(key, entry);
+    for (; count > 0 && nextChar_ < n; ++nextChar_) {
+      Entry& entry = chars_[static_cast<std::size_t>(keys[nextChar_])];
+      if (entry.state == State::kUnknown) {
+        RenderChar(keys[nextChar_], entry);
+        --count;
       }
     }
-    for (; pairs > 0 && nextWarm_ < n * n; ++nextWarm_) {
-      const int first = keys[nextWarm_ / n];
-      const int second = keys[nextWarm_ % n];
+    for (; count > 0 && nextPair_ < n * n; ++nextPair_) {
+      const int first = keys[nextPair_ / n];
+      const int second = keys[nextPair_ % n];
       State& pair = pairs_[static_cast<std::size_t>(first * DrawnChars::kKeys + second)];
       if (pair != State::kUnknown ||
           chars_[static_cast<std::size_t>(first)].state != State::kCached ||
@@ -150,9 +150,9 @@ class GlyphCache {
         continue;
       }
       pair = RenderPair(first, second);
-      --pairs;
+      --count;
     }
-    return nextWarm_ < n * n;
+    return nextChar_ < n || nextPair_ < n * n;
   }
 
   // Readies the glyphs of `text`. False if it must go to QPainter whole: it has a control
@@ -196,7 +196,8 @@ class GlyphCache {
     ascent_ = metrics_->ascent();
     chars_ = {};
     pairs_.assign(DrawnChars::kKeys * DrawnChars::kKeys, State::kUnknown);
-    nextWarm_ = 0;
+    nextChar_ = 0;
+    nextPair_ = 0;
   }
 
   // `s` (one or two characters) as QPainter draws it alone; nothing if its ink reaches the
@@ -283,7 +284,8 @@ class GlyphCache {
   int ascent_ = 0;
   std::array<Entry, DrawnChars::kKeys> chars_;
   std::vector<State> pairs_;  // by first key × kKeys + second
-  std::size_t nextWarm_ = 0;  // the next pair WarmUp looks at
+  std::size_t nextChar_ = 0;  // the next character WarmUp looks at
+  std::size_t nextPair_ = 0;  // and the next pair
 };
 
 // Sets n pixels from `to` on. The full-screen fill of a screen's background is much of a paint's
@@ -563,8 +565,8 @@ void QtSurface::FilledFrame(int left, int top, int right, int bottom, int width,
   canvas.Fill(right - 1 + from, t, r, b, pixel);   // right
 }
 
-bool QtSurface::WarmUpGlyphs(int pairs) {
-  return GlyphCache::Get().WarmUp(pairs);
+bool QtSurface::WarmUpGlyphs(int count) {
+  return GlyphCache::Get().WarmUp(count);
 }
 
 QString QtSurface::DrawnText(std::string_view text) {

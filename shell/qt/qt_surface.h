@@ -66,9 +66,9 @@ class QtSurface : public Surface {
   void Bitmap(std::string_view name, int x, int y) override;
 
   // Renders some of the glyphs and pairs of characters the texts may use before any text needs
-  // them (the first of a screen's texts would otherwise pay for them): the characters at the
-  // first call, then up to `pairs` more pairs at each. False once all are ready.
-  static bool WarmUpGlyphs(int pairs);
+  // them (the first of a screen's texts would otherwise pay for them): up to `count` more
+  // renderings, characters first. False once all are ready.
+  static bool WarmUpGlyphs(int count);
 
   // The cell a text occupies at (0, 0).
   static QRect TextCell(std::string_view text);
