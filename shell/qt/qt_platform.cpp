@@ -28,7 +28,9 @@
 #include "shell/key.h"
 #include "shell/main_window.h"
 #include "shell/qt/history_store.h"
+#include "shell/qt/pixel_scale.h"
 #include "shell/qt/qt_dialog.h"
+#include "shell/qt/qt_font.h"
 #include "shell/qt/qt_surface.h"
 #include "shell/resources/dialogs.h"
 #include "shell/resources/menus.h"
@@ -103,7 +105,7 @@ std::optional<Key> TranslateKey(const QKeyEvent& event) {
 }  // namespace
 
 // The client area of a page: the window's persistent picture and the part of it that is due
-// for repaint.
+// for repaint, in client coordinates.
 class ClientWidget : public QWidget {
  public:
   ClientWidget(QtPlatform& platform, Page& page, QWidget* parent)
@@ -118,9 +120,29 @@ class ClientWidget : public QWidget {
     // old platform (a button takes it when it is clicked or tabbed to).
     setFocusPolicy(Qt::StrongFocus);
     image.fill(kBackground);
+    Fit();
+  }
+
+  // Sizes the widget for the zoom and the picture for the resolution it is shown at (the zoom
+  // times the screen's pixel ratio, which changes when the window moves to another screen). A
+  // picture of a new resolution starts afresh, all of it due for repaint.
+  void Fit() {
+    const double zoom = platform_.zoom();
+    if (const QSize size = PixelScale(zoom).Size(QSize(kClientWidth, kClientHeight));
+        minimumSize() != size || maximumSize() != size)
+      setFixedSize(size);
+    const PixelScale wanted(devicePixelRatioF() * zoom);
+    if (wanted == scale)
+      return;
+    scale = wanted;
+    image = QImage(scale.Size(QSize(kClientWidth, kClientHeight)), QImage::Format_RGB32);
+    image.fill(kBackground);
+    due = QRegion(0, 0, kClientWidth, kClientHeight);
+    update();
   }
 
   QImage image;
+  PixelScale scale;  // of the picture
   QRegion due;
 
  protected:
@@ -163,6 +185,8 @@ class Page : public QWidget {
 
   QMenuBar* bar = nullptr;
   QMenu* helpMenu = nullptr;
+  // Lays the page out at the platform's zoom: fonts, the buttons' places, the client area.
+  void Zoom();
 
  private:
   void AddEntries(QMenu* menu, const std::vector<MenuEntry>& entries);
@@ -198,9 +222,14 @@ class TopWindow : public QWidget {
 };
 
 void ClientWidget::paintEvent(QPaintEvent*) {
+  Fit();
   platform_.RunPaint(page_);
   QPainter painter(this);
-  painter.drawImage(0, 0, image);
+  if (scale.unit()) {
+    painter.drawImage(0, 0, image);
+  } else {
+    painter.drawImage(rect(), image);  // one picture pixel to one device pixel
+  }
   painter.end();
   platform_.FirstPaintDone();
 }
@@ -208,8 +237,10 @@ void ClientWidget::paintEvent(QPaintEvent*) {
 void ClientWidget::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton)
     return;
-  const QPointF at = event->position();
-  page_.LeftButtonDown(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
+  // To the picture's pixel under the pointer, and from there to the client pixel it belongs to.
+  const QPointF at = event->position() * (scale.factor() / platform_.zoom());
+  page_.LeftButtonDown(scale.Logical(static_cast<int>(std::floor(at.x()))),
+                       scale.Logical(static_cast<int>(std::floor(at.y()))));
 }
 
 Page::Page(QtPlatform& platform, MainWindow& shown)
@@ -245,7 +276,8 @@ Page::Page(QtPlatform& platform, MainWindow& shown)
     auto* button = new PushButton(Latin1(described.text), client);
     button->setObjectName(QStringLiteral("button%1").arg(described.id));
     button->setProperty("varnelId", described.id);
-    button->setGeometry(described.x, described.y, described.width, described.height);
+    button->setProperty("varnelGeometry",
+                        QRect(described.x, described.y, described.width, described.height));
     button->setAutoDefault(false);
     button->setDefault(false);
     const int id = described.id;
@@ -253,6 +285,24 @@ Page::Page(QtPlatform& platform, MainWindow& shown)
   }
   // The whole client area is due for a first paint.
   client->due = QRegion(0, 0, kClientWidth, kClientHeight);
+  Zoom();
+}
+
+void Page::Zoom() {
+  const double zoom = platform_.zoom();
+  const PixelScale scale(zoom);
+  // At 1 the widgets take the application's font, as they always have.
+  const QFont font = zoom == 1.0 ? QFont() : Zoomed(WidgetFont(), zoom);
+  for (QWidget* widget : findChildren<QWidget*>()) {
+    // Menus are windows of their own; the font reaches them only when set on each.
+    if (qobject_cast<QMenuBar*>(widget) != nullptr || qobject_cast<QMenu*>(widget) != nullptr)
+      widget->setFont(font);
+  }
+  for (QPushButton* button : client->findChildren<QPushButton*>()) {
+    button->setFont(font);
+    button->setGeometry(scale.Rect(button->property("varnelGeometry").toRect()));
+  }
+  client->Fit();
 }
 
 void Page::AddEntries(QMenu* menu, const std::vector<MenuEntry>& entries) {
@@ -281,7 +331,7 @@ namespace {
 class ImmediateSurface : public Surface {
  public:
   ImmediateSurface(ClientWidget* client, RecordingSurface* recorder)
-      : client_(client), surface_(client->image) {
+      : client_(client), surface_(client->image, client->scale) {
     if (recorder != nullptr)
       tee_.emplace(surface_, *recorder);
   }
@@ -330,6 +380,7 @@ class QtHost : public WindowHost {
   std::unique_ptr<Surface> DrawNow() override {
     if (!page_)
       return std::make_unique<RecordingSurface>();  // nowhere to draw
+    page_->client->Fit();
     return std::make_unique<ImmediateSurface>(page_->client, platform_.recorder_);
   }
   void SetMenuItemEnabled(int command, bool enabled) override {
@@ -440,10 +491,32 @@ const QImage* QtPlatform::activeImage() const {
   return page != nullptr ? &page->client->image : nullptr;
 }
 
+double QtPlatform::activeScale() const {
+  auto* page = static_cast<Page*>(stack_->currentWidget());
+  return page != nullptr ? page->client->scale.factor() : zoom_;
+}
+
+QPointF QtPlatform::ClientPoint(int x, int y) const {
+  const PixelScale scale(activeScale());
+  const double toWidget = zoom_ / scale.factor();
+  return QPointF((scale.Edge(x) + 0.5) * toWidget, (scale.Edge(y) + 0.5) * toWidget);
+}
+
+void QtPlatform::SetZoom(double zoom) {
+  const double wanted = zoom > 0 && std::isfinite(zoom) ? zoom : 1.0;
+  if (wanted == zoom_)
+    return;
+  zoom_ = wanted;
+  for (int i = 0; i < stack_->count(); ++i)
+    static_cast<Page*>(stack_->widget(i))->Zoom();
+  PageChanged();
+}
+
 void QtPlatform::PaintDue() {
   auto* page = static_cast<Page*>(stack_->currentWidget());
   if (page == nullptr)
     return;
+  page->client->Fit();
   RunPaint(*page);
   page->client->update();
 }
@@ -464,7 +537,7 @@ void QtPlatform::RunPaint(Page& page) {
   // Into the persistent picture, clipped to what is due, without erasing.
   const QRegion due = client.due;
   client.due = QRegion();
-  QtSurface surface(client.image, due);
+  QtSurface surface(client.image, due, client.scale);
   if (recorder_ != nullptr) {
     recorder_->Clear();
     TeeSurface tee(surface, *recorder_);
@@ -507,7 +580,7 @@ void QtPlatform::RunDialog(std::string_view name, Page& owner) {
   if (resource == nullptr)
     return;
   std::unique_ptr<QDialog> dialog =
-      BuildDialog(*resource, top_.get(), owner.client->mapToGlobal(QPoint(0, 0)));
+      BuildDialog(*resource, top_.get(), owner.client->mapToGlobal(QPoint(0, 0)), zoom_);
   if (dialogHandler_) {
     dialogHandler_(name, *dialog);
     return;

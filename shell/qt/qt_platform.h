@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointF>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -32,6 +33,11 @@ class TopWindow;
 // page beneath reappears as it was. Every client area keeps its picture in a persistent image: a
 // paint runs the window's Paint into it, clipped to what is due and without erasing, then the
 // image is copied to the screen; drawing outside paint goes into the same image.
+//
+// The windows can be zoomed: at zoom z the client areas, buttons, menus and dialogs are z times
+// their documented size, and the pictures are drawn at the resolution they are shown at, z times
+// the screen's pixel ratio (pixel_scale.h), from the same client coordinates. Clicks are mapped
+// back to client coordinates, so every window sees the same clicks at every zoom.
 //
 // The layer only builds widgets from descriptions, forwards events to the Application and paints
 // the images; it knows nothing of what the windows show.
@@ -74,15 +80,26 @@ class QtPlatform : public Platform {
   void SetPlaceSettings(QSettings* settings) { placeSettings_ = settings; }
   // Raises the window, restored if it was minimized, and activates it (a second start asks).
   void BringToFront();
+  // The windows' zoom (1 = the documented size); every open window is laid out anew and
+  // repainted whole. A zoom that is not positive and finite counts as 1.
+  void SetZoom(double zoom);
+  double zoom() const { return zoom_; }
+  // Ctrl+Plus, Ctrl+Minus and Ctrl+0 step the zoom through kZoomSteps (zoom_keys.cpp); `changed`
+  // hears of each new zoom chosen with them.
+  void AddZoomKeys(std::function<void(double zoom)> changed);
   // Runs once, when the first page has been painted and copied to the screen.
   void SetFirstPaintCallback(std::function<void()> callback) { firstPaint_ = std::move(callback); }
 
   // --- Inspection ---
   QWidget* topLevel() const;
   int pageCount() const;
-  QWidget* activePage() const;    // nullptr when no window is open
-  QWidget* activeClient() const;  // its 640 × 440 client area
-  const QImage* activeImage() const;
+  QWidget* activePage() const;        // nullptr when no window is open
+  QWidget* activeClient() const;      // its 640 × 440 client area
+  const QImage* activeImage() const;  // at the scale it is shown at (activeScale)
+  double activeScale() const;         // the active picture's pixels per client pixel
+  // Where the client pixel (x, y) of the active window lies on its client widget: inside the
+  // pixel, so that a click there is a click on (x, y).
+  QPointF ClientPoint(int x, int y) const;
   // Runs the paint that is due on the active page now, as its next paint event would.
   void PaintDue();
   // Paints the active page in full on a cleared picture, as its first paint did: whatever its
@@ -104,6 +121,8 @@ class QtPlatform : public Platform {
   void FirstPaintDone();
   void RemovePage(Page* page);
   void PageChanged();
+  void StepZoom(int direction);  // -1, +1, or 0 for 100 %
+  std::function<void(double)> zoomChanged_;
   void RunDialog(std::string_view name, Page& owner);
   void CloseRequested();
   bool KeyPressed(const QKeyEvent& event);
@@ -120,6 +139,7 @@ class QtPlatform : public Platform {
   RecordingSurface* recorder_ = nullptr;
   std::function<void()> firstPaint_;
   bool firstPaintDone_ = false;
+  double zoom_ = 1.0;
   bool quitRequested_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -24,6 +25,33 @@ QRgb Rgb(Color color) {
 }
 QColor ToQColor(Color color) {
   return QColor(color.r, color.g, color.b);
+}
+
+const QImage& Picture(std::string_view name);
+
+// A picture resource at the device size of the area it covers: repeated pixel for pixel at a
+// whole scale, where that is exact, and smoothed at any other.
+const QImage& ScaledPicture(std::string_view name, const PixelScale& scale, QSize size) {
+  const QImage& picture = Picture(name);
+  if (scale.unit() || picture.isNull() || picture.size() == size)
+    return picture;
+  struct Scaled {
+    QString name;
+    QSize size;
+    QImage image;
+  };
+  static std::vector<Scaled> scaled;
+  const QString key = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+  for (const Scaled& s : scaled) {
+    if (s.name == key && s.size == size)
+      return s.image;
+  }
+  const double k = scale.factor();
+  const bool whole = k == std::floor(k);
+  QImage image = picture.scaled(size, Qt::IgnoreAspectRatio,
+                                whole ? Qt::FastTransformation : Qt::SmoothTransformation);
+  scaled.push_back({key, size, image.convertToFormat(QImage::Format_ARGB32)});
+  return scaled.back().image;
 }
 
 const QImage& Picture(std::string_view name) {
@@ -105,32 +133,43 @@ struct Glyph {
 // move it. What the shaping still does with this font is to join "fi" and "fl" into ligatures,
 // and "ffi" and "ffl" with them. So every pair of characters met is also drawn once as QPainter
 // draws it and compared with its two glyphs side by side, and a text with a pair that differs
-// goes to QPainter whole. Only for the one GUI thread.
+// goes to QPainter whole. At another scale there is a cache of its own, of the font at that scale
+// of its pixel size. Only for the one GUI thread.
 class GlyphCache {
  public:
-  // The cache of the current font, started afresh when the font has been replaced (LoadFont).
-  static GlyphCache& Get() {
-    static GlyphCache cache;
+  // The cache of the current font at `scale`, started afresh when the font has been replaced
+  // (LoadFont).
+  static GlyphCache& Get(const PixelScale& scale = PixelScale()) {
+    static std::vector<std::unique_ptr<GlyphCache>> caches;  // the one at scale 1 first
+    if (caches.empty())
+      caches.push_back(std::make_unique<GlyphCache>());
+    GlyphCache* cache = caches.front().get();
+    if (!scale.unit()) {
+      auto it = std::find_if(caches.begin(), caches.end(),
+                             [&scale](const auto& c) { return c->scale_ == scale; });
+      if (it == caches.end()) {
+        caches.push_back(std::make_unique<GlyphCache>());
+        caches.back()->scale_ = scale;
+        it = std::prev(caches.end());
+      }
+      cache = it->get();
+    }
     const QFont& font = Font();
-    if (!cache.font_ || !cache.font_->isCopyOf(font))
-      cache.Reset(font);
-    return cache;
+    if (!cache->base_ || !cache->base_->isCopyOf(font))
+      cache->Reset(font);
+    return *cache;
   }
 
   int height() const { return height_; }
+  int ascent() const { return ascent_; }
+  const QFont& font() const { return *font_; }
 
   // Readies the glyphs of `text`. False if it must go to QPainter whole: it has a control
   // character, a glyph that is not plain pixels of the pen's colour near its cell, or a pair of
   // characters that is not simply its two glyphs side by side.
   bool Prepare(const DrawnChars& text) {
-    for (size_t i = 0; i < text.size(); ++i) {
-      const int key = text[i];
-      Entry& entry = chars_[static_cast<size_t>(key)];
-      if (entry.state == State::kUnknown)
-        RenderChar(key, entry);
-      if (entry.state != State::kCached)
-        return false;
-    }
+    if (!PrepareChars(text))
+      return false;
     for (size_t i = 0; i + 1 < text.size(); ++i) {
       const int first = text[i];
       const int second = text[i + 1];
@@ -138,6 +177,19 @@ class GlyphCache {
       if (pair == State::kUnknown)
         pair = RenderPair(first, second);
       if (pair != State::kCached)
+        return false;
+    }
+    return true;
+  }
+
+  // Readies the glyphs of `text`, each to be drawn on its own; false if one is not plain pixels.
+  bool PrepareChars(const DrawnChars& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+      const int key = text[i];
+      Entry& entry = chars_[static_cast<size_t>(key)];
+      if (entry.state == State::kUnknown)
+        RenderChar(key, entry);
+      if (entry.state != State::kCached)
         return false;
     }
     return true;
@@ -154,7 +206,10 @@ class GlyphCache {
   };
 
   void Reset(const QFont& font) {
+    base_ = font;
     font_ = font;
+    if (!scale_.unit())
+      font_->setPixelSize(scale_.Width(font.pixelSize()));
     metrics_.emplace(font);
     height_ = metrics_->height();
     ascent_ = metrics_->ascent();
@@ -165,7 +220,7 @@ class GlyphCache {
   // `s` (one or two characters) as QPainter draws it alone; nothing if its ink reaches the
   // edge of the room left around its cell, where it might have been cut off.
   std::optional<Glyph> Render(const QString& s) const {
-    constexpr int kMargin = 16;
+    const int kMargin = scale_.Width(16);
     constexpr QRgb kPaper = 0xFFFFFFFF;
     constexpr QRgb kInk = 0xFF000000;
     Glyph glyph;
@@ -232,8 +287,10 @@ class GlyphCache {
     return together == apart ? State::kCached : State::kPainted;
   }
 
+  PixelScale scale_;
   // Unset at first: a default QFont may share the application font's data, which is this one.
-  std::optional<QFont> font_;
+  std::optional<QFont> base_;  // the program's font, as Font() gave it
+  std::optional<QFont> font_;  // and at the cache's scale
   std::optional<QFontMetrics> metrics_;
   int height_ = 0;
   int ascent_ = 0;
@@ -292,8 +349,8 @@ class QtSurface::Canvas {
   const std::vector<Box>& boxes_;
 };
 
-QtSurface::QtSurface(QImage& image, const QRegion& clip)
-    : image_(image), clip_(clip), clipped_(!clip.isEmpty()) {
+QtSurface::QtSurface(QImage& image, const QRegion& clip, PixelScale scale)
+    : image_(image), scale_(scale), clip_(scale.Region(clip)), clipped_(!clip.isEmpty()) {
   const QRect whole = image_.rect();
   if (!clipped_) {
     if (!whole.isEmpty())
@@ -311,58 +368,74 @@ void QtSurface::Line(int x1, int y1, int x2, int y2, PenStyle style, int width, 
   if (x1 == x2 && y1 == y2)
     return;
   const Canvas canvas(*this);
+  const PixelScale& k = scale_;
   const QRgb pixel = Rgb(color);
   const bool dotted = style == PenStyle::kDotted;
   const int w = dotted ? 1 : std::max(width, 1);
   const int half = w / 2;
+  const int across = k.Width(w);  // the pen's width in device pixels
 
   if (!dotted && y1 == y2) {  // start included, end excluded, whichever way it runs
     const int lo = x1 < x2 ? x1 : x2 + 1;
     const int hi = x1 < x2 ? x2 : x1 + 1;
-    canvas.Fill(lo, y1 - half, hi, y1 - half + w, pixel);
+    const int top = k.Edge(y1 - half);
+    canvas.Fill(k.Edge(lo), top, k.Edge(hi), top + across, pixel);
     return;
   }
   if (!dotted && x1 == x2) {
     const int lo = y1 < y2 ? y1 : y2 + 1;
     const int hi = y1 < y2 ? y2 : y1 + 1;
-    canvas.Fill(x1 - half, lo, x1 - half + w, hi, pixel);
+    const int left = k.Edge(x1 - half);
+    canvas.Fill(left, k.Edge(lo), left + across, k.Edge(hi), pixel);
     return;
   }
 
-  // Bresenham from the start point; the end point is never reached. At every step the pen's
-  // footprint: `w` pixels across the major axis, centred on (x, y).
-  const int dx = std::abs(x2 - x1);
-  const int dy = std::abs(y2 - y1);
-  const int sx = x2 > x1 ? 1 : -1;
-  const int sy = y2 > y1 ? 1 : -1;
-  const bool xMajor = dx >= dy;
-  const int steps = xMajor ? dx : dy;
-  int x = x1;
-  int y = y1;
-  int err = (xMajor ? dx : dy) / 2;
-  for (int i = 0; i < steps; ++i) {
-    if (!dotted || i % 2 == 0) {
+  const bool xMajor = std::abs(x2 - x1) >= std::abs(y2 - y1);
+  // Bresenham from the start point; the end point is never reached. A dotted line steps in
+  // client pixels, every other one a dot; a solid one steps in device pixels, with the pen's
+  // footprint at every step: `across` pixels across the major axis, centred on the line.
+  auto run = [&](int fromX, int fromY, int toX, int toY, auto&& paint) {
+    const int dx = std::abs(toX - fromX);
+    const int dy = std::abs(toY - fromY);
+    const int sx = toX > fromX ? 1 : -1;
+    const int sy = toY > fromY ? 1 : -1;
+    const int steps = xMajor ? dx : dy;
+    int x = fromX;
+    int y = fromY;
+    int err = (xMajor ? dx : dy) / 2;
+    for (int i = 0; i < steps; ++i) {
+      paint(i, x, y);
       if (xMajor) {
-        canvas.Fill(x, y - half, x + 1, y - half + w, pixel);
-      } else {
-        canvas.Fill(x - half, y, x - half + w, y + 1, pixel);
-      }
-    }
-    if (xMajor) {
-      x += sx;
-      err -= dy;
-      if (err < 0) {
-        y += sy;
-        err += dx;
-      }
-    } else {
-      y += sy;
-      err -= dx;
-      if (err < 0) {
         x += sx;
-        err += dy;
+        err -= dy;
+        if (err < 0) {
+          y += sy;
+          err += dx;
+        }
+      } else {
+        y += sy;
+        err -= dx;
+        if (err < 0) {
+          x += sx;
+          err += dy;
+        }
       }
     }
+  };
+  if (dotted) {
+    run(x1, y1, x2, y2, [&](int i, int x, int y) {
+      if (i % 2 == 0) {
+        const int left = k.Edge(x);
+        const int top = k.Edge(y);
+        canvas.Fill(left, top, left + across, top + across, pixel);
+      }
+    });
+  } else if (xMajor) {
+    run(k.Edge(x1), k.Edge(y1 - half), k.Edge(x2), k.Edge(y2 - half),
+        [&](int, int x, int y) { canvas.Fill(x, y, x + 1, y + across, pixel); });
+  } else {
+    run(k.Edge(x1 - half), k.Edge(y1), k.Edge(x2 - half), k.Edge(y2),
+        [&](int, int x, int y) { canvas.Fill(x, y, x + across, y + 1, pixel); });
   }
 }
 
@@ -375,10 +448,14 @@ void QtSurface::Frame(int x1, int y1, int x2, int y2, int width, Color color) {
   if (w == 1)
     return;  // the start points already close the corners
   const Canvas canvas(*this);
+  const PixelScale& k = scale_;
   const int from = -(w / 2);
+  const int across = k.Width(w);
   const std::pair<int, int> corners[] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
   for (const auto& [cx, cy] : corners) {
-    canvas.Fill(cx + from, cy + from, cx + from + w, cy + from + w, Rgb(color));
+    const int left = k.Edge(cx + from);
+    const int top = k.Edge(cy + from);
+    canvas.Fill(left, top, left + across, top + across, Rgb(color));
   }
 }
 
@@ -390,20 +467,24 @@ void QtSurface::FilledFrame(int left, int top, int right, int bottom, int width,
   if (left == right || top == bottom)
     return;
   const Canvas canvas(*this);
-  canvas.Fill(left, top, right, bottom, Rgb(colors::kLightGrey));
+  const PixelScale& k = scale_;
+  canvas.Fill(k.Edge(left), k.Edge(top), k.Edge(right), k.Edge(bottom), Rgb(colors::kLightGrey));
   // The outline is centred on the rectangle's border pixels: columns left and right-1, rows top
   // and bottom-1.
   const QRgb pixel = Rgb(color);
   const int w = std::max(width, 1);
   const int from = -(w / 2);
-  const int l = left + from;
-  const int t = top + from;
-  const int r = right - 1 + from + w;  // exclusive
-  const int b = bottom - 1 + from + w;
-  canvas.Fill(l, t, r, t + w, pixel);              // top
-  canvas.Fill(l, bottom - 1 + from, r, b, pixel);  // bottom
-  canvas.Fill(l, t, l + w, b, pixel);              // left
-  canvas.Fill(right - 1 + from, t, r, b, pixel);   // right
+  const int across = k.Width(w);
+  const int l = k.Edge(left + from);
+  const int t = k.Edge(top + from);
+  const int rightBand = k.Edge(right - 1 + from);
+  const int bottomBand = k.Edge(bottom - 1 + from);
+  const int r = rightBand + across;  // exclusive
+  const int b = bottomBand + across;
+  canvas.Fill(l, t, r, t + across, pixel);  // top
+  canvas.Fill(l, bottomBand, r, b, pixel);  // bottom
+  canvas.Fill(l, t, l + across, b, pixel);  // left
+  canvas.Fill(rightBand, t, r, b, pixel);   // right
 }
 
 QString QtSurface::DrawnText(std::string_view text) {
@@ -426,6 +507,10 @@ QRect QtSurface::TextCell(std::string_view text) {
 void QtSurface::Text(int x, int y, std::string_view text, Color color) {
   if (text.empty())
     return;
+  if (!scale_.unit()) {
+    ScaledText(x, y, text, color);
+    return;
+  }
   const DrawnChars chars(text);
   GlyphCache& glyphs = GlyphCache::Get();
   if (!glyphs.Prepare(chars)) {
@@ -451,24 +536,58 @@ void QtSurface::Text(int x, int y, std::string_view text, Color color) {
   }
 }
 
+void QtSurface::ScaledText(int x, int y, std::string_view text, Color color) {
+  const DrawnChars chars(text);
+  GlyphCache& unit = GlyphCache::Get();  // where each character stands
+  GlyphCache& glyphs = GlyphCache::Get(scale_);
+  if (!unit.PrepareChars(chars) || !glyphs.PrepareChars(chars)) {
+    PaintedText(x, y, text, color);
+    return;
+  }
+  const PixelScale& k = scale_;
+  int advance = 0;
+  for (size_t i = 0; i < chars.size(); ++i)
+    advance += unit[chars[i]].advance;
+  const Canvas canvas(*this);
+  canvas.Fill(k.Edge(x), k.Edge(y), k.Edge(x + advance), k.Edge(y + unit.height()),
+              Rgb(colors::kLightGrey));
+  const QRgb pixel = Rgb(color);
+  const int top = k.Edge(y + unit.ascent()) - glyphs.ascent();
+  int pen = x;
+  for (size_t i = 0; i < chars.size(); ++i) {
+    const int at = k.Edge(pen);
+    for (const Glyph::Run& run : glyphs[chars[i]].runs) {
+      const int left = at + run.dx;
+      const int row = top + run.dy;
+      canvas.Fill(left, row, left + run.length, row + 1, pixel);
+    }
+    pen += unit[chars[i]].advance;
+  }
+}
+
 void QtSurface::PaintedText(int x, int y, std::string_view text, Color color) {
   const QString s = DrawnText(text);
   const QFont& font = Font();
   const QFontMetrics metrics(font);
-  Canvas(*this).Fill(x, y, x + metrics.horizontalAdvance(s), y + metrics.height(),
-                     Rgb(colors::kLightGrey));
+  const PixelScale& k = scale_;
+  Canvas(*this).Fill(k.Edge(x), k.Edge(y), k.Edge(x + metrics.horizontalAdvance(s)),
+                     k.Edge(y + metrics.height()), Rgb(colors::kLightGrey));
   QPainter painter(&image_);
   if (clipped_)
     painter.setClipRegion(clip_);
-  painter.setFont(font);
+  painter.setFont(k.unit() ? font : GlyphCache::Get(k).font());
   painter.setPen(ToQColor(color));
-  painter.drawText(QPoint(x, y + metrics.ascent()), s);
+  painter.drawText(QPoint(k.Edge(x), k.Edge(y + metrics.ascent())), s);
 }
 
 void QtSurface::Bitmap(std::string_view name, int x, int y) {
-  const QImage& picture = Picture(name);
-  if (picture.isNull())
+  const QImage& original = Picture(name);
+  if (original.isNull())
     return;
+  const QRect area = scale_.Rect(QRect(x, y, original.width(), original.height()));
+  const QImage& picture = ScaledPicture(name, scale_, area.size());
+  x = area.left();
+  y = area.top();
   // Copied pixel by pixel (the old BitBlt), inside the clip; a transparent pixel of the picture,
   // if it has any, lets the background show. No QPainter: its drawImage would convert the
   // picture on a pool of threads at every paint.
