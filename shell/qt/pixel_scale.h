@@ -11,9 +11,10 @@ namespace varnel::qt {
 // How a picture drawn in the windows' own client coordinates is laid on the pixels of a screen
 // that shows it k times as large (the screen's pixel ratio times the zoom). One rounding rule
 // places everything: a coordinate x is the device edge round(k·x) (halves up), and a pen, a
-// band or a font of size w is round(k·w) device pixels (at least one). An area thus keeps its
-// edges where k places them, and everything drawn with the same width is drawn equally wide,
-// wherever it stands. At k = 1 every coordinate is itself.
+// band or a font of size w is round(k·w) device pixels (at least one), centred where k puts the
+// middle of the w client pixels it stands for. An area thus keeps its edges where k places them,
+// and everything drawn with the same width is drawn equally wide, wherever it stands. At k = 1
+// every coordinate is itself.
 class PixelScale {
  public:
   PixelScale() = default;
@@ -29,6 +30,13 @@ class PixelScale {
       return w;
     const int scaled = static_cast<int>(std::floor(factor_ * w + 0.5));
     return scaled > 1 ? scaled : 1;
+  }
+  // Where a band of w client pixels from `from` on (a pen's width across its line) starts: its
+  // Width(w) device pixels centred on k·(from + w/2).
+  int Band(int from, int w) const {
+    if (unit_)
+      return from;
+    return static_cast<int>(std::floor(factor_ * (from + w / 2.0) - Width(w) / 2.0 + 0.5));
   }
   // The coordinate whose pixel holds device pixel d: Edge(x) <= d < Edge(x + 1).
   int Logical(int d) const {

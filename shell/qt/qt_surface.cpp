@@ -378,14 +378,14 @@ void QtSurface::Line(int x1, int y1, int x2, int y2, PenStyle style, int width, 
   if (!dotted && y1 == y2) {  // start included, end excluded, whichever way it runs
     const int lo = x1 < x2 ? x1 : x2 + 1;
     const int hi = x1 < x2 ? x2 : x1 + 1;
-    const int top = k.Edge(y1 - half);
+    const int top = k.Band(y1 - half, w);
     canvas.Fill(k.Edge(lo), top, k.Edge(hi), top + across, pixel);
     return;
   }
   if (!dotted && x1 == x2) {
     const int lo = y1 < y2 ? y1 : y2 + 1;
     const int hi = y1 < y2 ? y2 : y1 + 1;
-    const int left = k.Edge(x1 - half);
+    const int left = k.Band(x1 - half, w);
     canvas.Fill(left, k.Edge(lo), left + across, k.Edge(hi), pixel);
     return;
   }
@@ -425,16 +425,16 @@ void QtSurface::Line(int x1, int y1, int x2, int y2, PenStyle style, int width, 
   if (dotted) {
     run(x1, y1, x2, y2, [&](int i, int x, int y) {
       if (i % 2 == 0) {
-        const int left = k.Edge(x);
-        const int top = k.Edge(y);
+        const int left = k.Band(x, 1);
+        const int top = k.Band(y, 1);
         canvas.Fill(left, top, left + across, top + across, pixel);
       }
     });
   } else if (xMajor) {
-    run(k.Edge(x1), k.Edge(y1 - half), k.Edge(x2), k.Edge(y2 - half),
+    run(k.Edge(x1), k.Band(y1 - half, w), k.Edge(x2), k.Band(y2 - half, w),
         [&](int, int x, int y) { canvas.Fill(x, y, x + 1, y + across, pixel); });
   } else {
-    run(k.Edge(x1 - half), k.Edge(y1), k.Edge(x2 - half), k.Edge(y2),
+    run(k.Band(x1 - half, w), k.Edge(y1), k.Band(x2 - half, w), k.Edge(y2),
         [&](int, int x, int y) { canvas.Fill(x, y, x + across, y + 1, pixel); });
   }
 }
@@ -453,8 +453,8 @@ void QtSurface::Frame(int x1, int y1, int x2, int y2, int width, Color color) {
   const int across = k.Width(w);
   const std::pair<int, int> corners[] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
   for (const auto& [cx, cy] : corners) {
-    const int left = k.Edge(cx + from);
-    const int top = k.Edge(cy + from);
+    const int left = k.Band(cx + from, w);
+    const int top = k.Band(cy + from, w);
     canvas.Fill(left, top, left + across, top + across, Rgb(color));
   }
 }
@@ -475,10 +475,10 @@ void QtSurface::FilledFrame(int left, int top, int right, int bottom, int width,
   const int w = std::max(width, 1);
   const int from = -(w / 2);
   const int across = k.Width(w);
-  const int l = k.Edge(left + from);
-  const int t = k.Edge(top + from);
-  const int rightBand = k.Edge(right - 1 + from);
-  const int bottomBand = k.Edge(bottom - 1 + from);
+  const int l = k.Band(left + from, w);
+  const int t = k.Band(top + from, w);
+  const int rightBand = k.Band(right - 1 + from, w);
+  const int bottomBand = k.Band(bottom - 1 + from, w);
   const int r = rightBand + across;  // exclusive
   const int b = bottomBand + across;
   canvas.Fill(l, t, r, t + across, pixel);  // top
