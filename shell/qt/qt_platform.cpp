@@ -289,20 +289,14 @@ Page::Page(QtPlatform& platform, MainWindow& shown)
 }
 
 void Page::Zoom() {
-  const double zoom = platform_.zoom();
-  const PixelScale scale(zoom);
-  // At 1 the widgets take the application's font, as they always have.
-  const QFont font = zoom == 1.0 ? QFont() : Zoomed(WidgetFont(), zoom);
-  for (QWidget* widget : findChildren<QWidget*>()) {
-    // Menus are windows of their own; the font reaches them only when set on each.
-    if (qobject_cast<QMenuBar*>(widget) != nullptr || qobject_cast<QMenu*>(widget) != nullptr)
-      widget->setFont(font);
-  }
-  for (QPushButton* button : client->findChildren<QPushButton*>()) {
-    button->setFont(font);
+  const PixelScale scale(platform_.zoom());
+  for (QPushButton* button : client->findChildren<QPushButton*>())
     button->setGeometry(scale.Rect(button->property("varnelGeometry").toRect()));
-  }
   client->Fit();
+  // The menu bar's height follows the font now, not at the next turn of the event loop, so that
+  // the window takes its new size at once.
+  layout()->invalidate();
+  layout()->activate();
 }
 
 void Page::AddEntries(QMenu* menu, const std::vector<MenuEntry>& entries) {
@@ -410,9 +404,13 @@ QtPlatform::QtPlatform() : top_(std::make_unique<TopWindow>(*this)) {
   layout->addWidget(stack_);
   top_->move(0, 0);
   AddPictureKeys();
+  AddZoomKeys();
 }
 
-QtPlatform::~QtPlatform() = default;
+QtPlatform::~QtPlatform() {
+  if (zoom_ != 1.0)
+    QApplication::setFont(WidgetFont());
+}
 
 std::unique_ptr<WindowHost> QtPlatform::Show(MainWindow& window) {
   auto* page = new Page(*this, window);
@@ -421,6 +419,7 @@ std::unique_ptr<WindowHost> QtPlatform::Show(MainWindow& window) {
   page->client->setFocus(Qt::OtherFocusReason);
   PageChanged();
   if (!top_->isVisible()) {
+    ChooseZoom();
     PlaceWindow();
     top_->show();
   }
@@ -507,6 +506,11 @@ void QtPlatform::SetZoom(double zoom) {
   if (wanted == zoom_)
     return;
   zoom_ = wanted;
+  // Every widget and window, menus and message boxes included, takes the application's font.
+  QApplication::setFont(Zoomed(WidgetFont(), zoom_));
+  // Qt tells the widgets of a new font through posted events; they must know it before the
+  // window takes its new size.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationFontChange);
   for (int i = 0; i < stack_->count(); ++i)
     static_cast<Page*>(stack_->widget(i))->Zoom();
   PageChanged();

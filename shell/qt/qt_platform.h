@@ -75,18 +75,17 @@ class QtPlatform : public Platform {
   // the message box.
   using MessageHandler = std::function<void(std::string_view title, std::string_view text)>;
   void SetMessageHandler(MessageHandler handler) { messageHandler_ = std::move(handler); }
-  // Where the window's place is kept between runs: it comes back where the user left it, and
-  // opens in the middle of the screen the first time. nullptr (tools, tests): at (0, 0).
+  // Where the window's place and zoom are kept between runs: it comes back where the user left
+  // it, at the zoom last chosen, and opens in the middle of the screen the first time, at the
+  // largest zoom step that fits the screen. nullptr (tools, tests): at (0, 0), at the zoom set.
   void SetPlaceSettings(QSettings* settings) { placeSettings_ = settings; }
   // Raises the window, restored if it was minimized, and activates it (a second start asks).
   void BringToFront();
   // The windows' zoom (1 = the documented size); every open window is laid out anew and
-  // repainted whole. A zoom that is not positive and finite counts as 1.
+  // repainted whole. A zoom that is not positive and finite counts as 1. Ctrl+Plus, Ctrl+Minus
+  // and Ctrl+0 step it through kZoomSteps (zoom.cpp).
   void SetZoom(double zoom);
   double zoom() const { return zoom_; }
-  // Ctrl+Plus, Ctrl+Minus and Ctrl+0 step the zoom through kZoomSteps (zoom_keys.cpp); `changed`
-  // hears of each new zoom chosen with them.
-  void AddZoomKeys(std::function<void(double zoom)> changed);
   // Runs once, when the first page has been painted and copied to the screen.
   void SetFirstPaintCallback(std::function<void()> callback) { firstPaint_ = std::move(callback); }
 
@@ -115,14 +114,16 @@ class QtPlatform : public Platform {
 
   // Ctrl+C copies the active window's picture, Ctrl+Shift+S saves it as PNG (picture_keys.cpp).
   void AddPictureKeys();
+  void AddZoomKeys();
+  void StepZoom(int direction);  // -1, +1, or 0 for 100 %
+  // The zoom kept in the settings, or on the first start the largest step that fits the screen.
+  void ChooseZoom();
   void SavePicture();
 
   void RunPaint(Page& page);
   void FirstPaintDone();
   void RemovePage(Page* page);
   void PageChanged();
-  void StepZoom(int direction);  // -1, +1, or 0 for 100 %
-  std::function<void(double)> zoomChanged_;
   void RunDialog(std::string_view name, Page& owner);
   void CloseRequested();
   bool KeyPressed(const QKeyEvent& event);
