@@ -28,10 +28,20 @@ void BM_QtPatternsPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_QtPatternsPaint);
 
+void BM_QtPatternsPaint2x(benchmark::State& state) {
+  FullPaint(state, 1005, 2.0);
+}
+BENCHMARK(BM_QtPatternsPaint2x);
+
 void BM_QtSkipTablePaint(benchmark::State& state) {
   FullPaint(state, 1008);
 }
 BENCHMARK(BM_QtSkipTablePaint);
+
+void BM_QtSkipTablePaint2x(benchmark::State& state) {
+  FullPaint(state, 1008, 2.0);
+}
+BENCHMARK(BM_QtSkipTablePaint2x);
 
 void BM_QtPatternsUpdate(benchmark::State& state) {
   Update(state, 1005, CmPatternsUpdate);
@@ -48,6 +58,11 @@ void BM_QtRandomGeneratorPaint(benchmark::State& state) {
   FullPaint(state, 1009);
 }
 BENCHMARK(BM_QtRandomGeneratorPaint);
+
+void BM_QtRandomGeneratorPaint2x(benchmark::State& state) {
+  FullPaint(state, 1009, 2.0);
+}
+BENCHMARK(BM_QtRandomGeneratorPaint2x);
 
 }  // namespace
 }  // namespace varnel

@@ -15,6 +15,7 @@
 #include "history/draw_history.h"
 #include "shell/application.h"
 #include "shell/platform.h"
+#include "shell/qt/pixel_scale.h"
 #include "shell/qt/qt_setup.h"
 #include "shell/qt/qt_surface.h"
 
@@ -38,33 +39,40 @@ inline QApplication& BenchApp() {
   return *app;
 }
 
-// A window host whose picture is one image.
+// A window host whose picture is one image, drawn at a scale.
 class ImageHost : public WindowHost {
  public:
-  explicit ImageHost(QImage& image) : image_(image) {}
+  ImageHost(QImage& image, qt::PixelScale scale) : image_(image), scale_(scale) {}
   void Invalidate(const Rect&) override {}
-  std::unique_ptr<Surface> DrawNow() override { return std::make_unique<qt::QtSurface>(image_); }
+  std::unique_ptr<Surface> DrawNow() override {
+    return std::make_unique<qt::QtSurface>(image_, scale_);
+  }
   void SetMenuItemEnabled(int, bool) override {}
   void RunDialog(std::string_view) override {}
 
  private:
   QImage& image_;
+  qt::PixelScale scale_;
 };
 
 class ImagePlatform : public Platform {
  public:
+  explicit ImagePlatform(qt::PixelScale pictureScale)
+      : scale(pictureScale), image(scale.Size(QSize(640, 440)), QImage::Format_RGB32) {}
   std::unique_ptr<WindowHost> Show(MainWindow&) override {
-    return std::make_unique<ImageHost>(image);
+    return std::make_unique<ImageHost>(image, scale);
   }
   ClockReading TimeOfDay() override { return {0, 0, 0, 0}; }
   void Quit() override {}
 
-  QImage image{640, 440, QImage::Format_RGB32};
+  qt::PixelScale scale;
+  QImage image;
 };
 
-// The supplied history with the screen of `launcher` open on a light-grey picture.
+// The supplied history with the screen of `launcher` open on a light-grey picture, drawn at
+// `scale` times the size.
 struct Screen {
-  explicit Screen(int launcher) {
+  explicit Screen(int launcher, double scale = 1.0) : platform(qt::PixelScale(scale)) {
     platform.image.fill(QColor(0xC0, 0xC0, 0xC0));
     app.Start();
     app.Command(app.mainWindow(), launcher);
@@ -74,11 +82,12 @@ struct Screen {
   Application app{platform, DrawHistory::Supplied()};
 };
 
-// Times the full paint of the screen a launcher opens into the Qt surface.
-inline void FullPaint(benchmark::State& state, int launcher) {
-  Screen screen(launcher);
+// Times the full paint of the screen a launcher opens into the Qt surface, at a scale. At 2 the
+// paint has four times the pixels to fill; it should cost at most 4.5 times the paint at 1.
+inline void FullPaint(benchmark::State& state, int launcher, double scale = 1.0) {
+  Screen screen(launcher, scale);
   for (auto _ : state) {
-    qt::QtSurface surface(screen.platform.image);
+    qt::QtSurface surface(screen.platform.image, screen.platform.scale);
     screen.app.Paint(screen.app.activeWindow(), surface);
     benchmark::DoNotOptimize(screen.platform.image.constBits());
   }

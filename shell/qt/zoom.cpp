@@ -84,14 +84,18 @@ void QtPlatform::ChooseZoom() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr)
     return;
+  // Everything in the window grows with the zoom, so its size at a step is told well enough
+  // from its size now, without laying it out at every step.
   const QSize room = screen->availableGeometry().size() - QSize(kFrameWidth, kFrameHeight);
+  const QSize now = topLevel()->sizeHint();
   for (auto step = kZoomSteps.rbegin(); step != kZoomSteps.rend(); ++step) {
-    SetZoom(*step);
-    const QSize size = topLevel()->sizeHint();
-    if (size.width() <= room.width() && size.height() <= room.height())
+    const double grows = *step / zoom_;
+    if (now.width() * grows <= room.width() && now.height() * grows <= room.height()) {
+      SetZoom(*step);
       return;
+    }
   }
-  SetZoom(1.0);
+  SetZoom(kZoomSteps.front());
 }
 
 }  // namespace varnel::qt
