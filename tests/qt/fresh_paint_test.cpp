@@ -268,11 +268,11 @@ TEST(FreshPaint, AfterEveryCommandAndClickThePictureIsAFreshPaintOfTheSameState)
     ExpectFreshAfterEveryStep(c, PixelScale());
 }
 
-// Drawn at twice and one and a half times the size, every erasing primitive still covers what
-// it erases.
+// Drawn at every other zoom step, whole and fractional, every erasing primitive still covers
+// what it erases.
 TEST(FreshPaint, AtOtherScalesThePictureIsAFreshPaintOfTheSameStateToo) {
   testing::TestApp();
-  for (const double k : {2.0, 1.5}) {
+  for (const double k : {2.0, 1.5, 1.25, 2.5, 3.0}) {
     SCOPED_TRACE(k);
     for (const Case& c : Cases())
       ExpectFreshAfterEveryStep(c, PixelScale(k));
