@@ -151,6 +151,33 @@ TEST(SnapshotTool, ScaleDrawsThePicturesLargerFromTheSameClicksAndOperations) {
   EXPECT_EQ(ReadAll(pageOps), ReadAll(unitOps));
 }
 
+// On a screen of pixel ratio 2 or 1.5 (Qt's scale factor) the window draws at its zoom times the
+// ratio, and maps the clicks back through both: the same picture as at that zoom alone.
+TEST(SnapshotTool, AScreensPixelRatioGivesThePictureOfTheSameScale) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QStringList steps = {"--do", "1002", "--click", "300,200", "--click", "58,380"};
+  struct Case {
+    const char* ratio;
+    const char* scale;
+  };
+  for (const Case c : {Case{"2", "2"}, Case{"1.5", "3"}, Case{"2", "2.5"}}) {
+    SCOPED_TRACE(std::string(c.ratio) + " " + c.scale);
+    const QString alone = dir.filePath(QStringLiteral("alone.png"));
+    const QString onRatio = dir.filePath(QStringLiteral("ratio.png"));
+    testing::Finished run =
+        Snapshot(QStringList{"--scale", c.scale} + steps + QStringList{"--png", alone});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QProcessEnvironment env = testing::HeadlessEnvironment();
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QLatin1String(c.ratio));
+    run = testing::RunToEnd(QStringLiteral(VARNEL_SNAPSHOT_EXE),
+                            QStringList{"--scale", c.scale} + steps + QStringList{"--png", onRatio},
+                            env);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(QImage(onRatio), QImage(alone));
+  }
+}
+
 TEST(SnapshotTool, ClicksPressButtonsAndDialogsDoNotBlock) {
   QTemporaryDir dir;
   const QString png = dir.filePath(QStringLiteral("click.png"));
