@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -40,7 +41,7 @@ const QImage& ScaledPicture(std::string_view name, const PixelScale& scale, QSiz
     QSize size;
     QImage image;
   };
-  static std::vector<Scaled> scaled;
+  static std::deque<Scaled> scaled;  // keeps its elements in place as it grows
   const QString key = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
   for (const Scaled& s : scaled) {
     if (s.name == key && s.size == size)
@@ -210,7 +211,7 @@ class GlyphCache {
     font_ = font;
     if (!scale_.unit())
       font_->setPixelSize(scale_.Width(font.pixelSize()));
-    metrics_.emplace(font);
+    metrics_.emplace(*font_);
     height_ = metrics_->height();
     ascent_ = metrics_->ascent();
     chars_ = {};
