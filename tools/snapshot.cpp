@@ -9,9 +9,10 @@
 //   --click X,Y   a left click at client coordinates X,Y of the active window (a click on a push
 //                 button presses it)
 // and finally:
-//   --png FILE    the active window's client area (640 × 440), as PNG; with --window a picture of
-//                 the whole page instead: menu bar, client area and buttons, and the dialog the
-//                 last step opened, if any, drawn over it at its place
+//   --png FILE    the active window's client area (640 × 440, K times that with --scale), as
+//                 PNG; with --window a picture of the whole page instead: menu bar, client area
+//                 and buttons, and the dialog the last step opened, if any, drawn over it at its
+//                 place
 //   --ops FILE    the drawing operations of the last paint and of the immediate drawing after it,
 //                 one per line, in the RecordingSurface format
 //   --clock ...   the time of day the platform reports (the random sets depend on it)
