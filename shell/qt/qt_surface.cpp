@@ -541,7 +541,8 @@ void QtSurface::ScaledText(int x, int y, std::string_view text, Color color) {
   const DrawnChars chars(text);
   GlyphCache& unit = GlyphCache::Get();  // where each character stands
   GlyphCache& glyphs = GlyphCache::Get(scale_);
-  if (!unit.PrepareChars(chars) || !glyphs.PrepareChars(chars)) {
+  // What QPainter draws whole at 1 (a ligature) it draws whole here too.
+  if (!unit.Prepare(chars) || !glyphs.PrepareChars(chars)) {
     PaintedText(x, y, text, color);
     return;
   }

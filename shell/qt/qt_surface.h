@@ -59,7 +59,8 @@ namespace varnel::qt {
 // pixel, each dot a square of the one-pixel pen's width; a frame's corners are squares of its
 // pen. A text keeps its cell and each of its characters the place it has at k = 1, so that every
 // text still covers what it covered there, and its glyphs are those of the font at k times its
-// pixel size, hinted at that size, with the baseline at the device place of the client one. The
+// pixel size, hinted at that size, with the baseline at the device place of the client one (a
+// text that QPainter draws whole at 1 is drawn whole with that font, from its cell's corner). The
 // clip is given in client coordinates. A picture resource is resampled to its device size: pixel
 // for pixel repeated at a whole k, smoothed otherwise.
 class QtSurface : public Surface {

@@ -232,7 +232,7 @@ QImage PainterText(double k, int pixels, int x, int y, std::string_view text, Co
   int pen = x;
   for (const QChar c : drawn) {
     painter.drawText(QPoint(scale.Edge(pen), scale.Edge(y + metrics.ascent())), QString(c));
-    pen += metrics.horizontalAdvance(c);
+    pen += metrics.horizontalAdvance(QString(c));
   }
   return image;
 }
@@ -248,6 +248,49 @@ TEST_F(ScaledSurfaceTest, TextIsTheFontRenderedAtTheLargerSizeNotAnEnlargedBitma
     QtSurface(image, PixelScale(c.k)).Text(21, 30, text, colors::kDarkBlue);
     EXPECT_EQ(image, PainterText(c.k, c.pixels, 21, 30, text, colors::kDarkBlue, kRed))
         << "k " << c.k;
+  }
+  // Every printable Latin-1 character, in lines of 60.
+  std::string printable;
+  for (int c = 0x20; c <= 0xFF; ++c) {
+    if (c < 0x7F || c >= 0xA0)
+      printable += static_cast<char>(c);
+  }
+  for (const Case c : {Case{2.0, 26}, Case{1.5, 20}}) {
+    for (size_t from = 0; from < printable.size(); from += 60) {
+      const std::string line = printable.substr(from, 60);
+      QImage image = Clean(c.k, kRed);
+      QtSurface(image, PixelScale(c.k)).Text(5, 200, line, colors::kBlack);
+      const QImage expected = PainterText(c.k, c.pixels, 5, 200, line, colors::kBlack, kRed);
+      int column = -1;
+      for (int x = 0; x < image.width() && column < 0; ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+          if (image.pixel(x, y) != expected.pixel(x, y)) {
+            column = x;
+            break;
+          }
+        }
+      }
+      EXPECT_EQ(column, -1) << "k " << c.k << " from character "
+                            << static_cast<int>(line[0] & 0xFF);
+    }
+  }
+  // A text that QPainter draws whole at 1 (with a ligature) is drawn whole with the larger font,
+  // from the corner of its cell.
+  for (const std::string whole : {"office fluffy", "Profile of fifty fjords"}) {
+    QImage image = Clean(2.0, kRed);
+    QtSurface(image, PixelScale(2.0)).Text(30, 40, whole, colors::kBlack);
+    QImage expected = Clean(2.0, kRed);
+    const QFontMetrics metrics(Font());
+    const QString drawn = QtSurface::DrawnText(whole);
+    QPainter painter(&expected);
+    painter.fillRect(60, 80, 2 * metrics.horizontalAdvance(drawn), 30, QColor(0xC0, 0xC0, 0xC0));
+    QFont big = Font();
+    big.setPixelSize(26);
+    painter.setFont(big);
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(60, 80 + 2 * metrics.ascent()), drawn);
+    painter.end();
+    EXPECT_EQ(image, expected) << whole;
   }
   // At 2 an enlarged picture would be made of 2 × 2 blocks; the glyphs have strokes of single
   // device pixels.
