@@ -141,6 +141,9 @@ class ClientWidget : public QWidget {
     update();
   }
 
+  // Asks for a paint of an area given in client coordinates (the widget's are the zoom's).
+  void UpdateClient(const QRect& area) { update(PixelScale(platform_.zoom()).Rect(area)); }
+
   QImage image;
   PixelScale scale;  // of the picture
   QRegion due;
@@ -369,7 +372,7 @@ class QtHost : public WindowHost {
     if (rect.isEmpty())
       return;
     page_->client->due += rect;
-    page_->client->update(rect);
+    page_->client->UpdateClient(rect);
   }
   std::unique_ptr<Surface> DrawNow() override {
     if (!page_)

@@ -11,7 +11,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QRegion>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -141,6 +143,38 @@ TEST(Zoom, ZoomingBackToOneGivesTheDocumentedWindowAgain) {
   Settle();
   EXPECT_EQ(program.platform->activeClient()->size(), QSize(640, 440));
   EXPECT_EQ(page->grab().toImage(), before);
+}
+
+// Records the areas a widget is asked to paint.
+class PaintWatch : public QObject {
+ public:
+  explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+  QRegion painted;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint)
+      painted += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+};
+
+// What a screen marks for repaint in client coordinates reaches the screen at its zoomed place.
+TEST(Zoom, AnAreaDueForRepaintIsShownWhereTheZoomPutsIt) {
+  for (const double zoom : {1.0, 1.5, 2.0}) {
+    SCOPED_TRACE(zoom);
+    Program program(zoom);
+    program.Do(1000);
+    program.platform->activeClient()->repaint();  // the first paint is over
+    PaintWatch watch(program.platform->activeClient());
+    program.Do(721);  // "15 Draws": the chart area (3,3)-(637,394) is due
+    const QRect chart = PixelScale(zoom).Rect(QRect(QPoint(3, 3), QPoint(636, 393)));
+    const QRect shown = watch.painted.boundingRect();
+    EXPECT_TRUE((QRegion(chart) - watch.painted).isEmpty())
+        << "painted " << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+        << shown.height();
+    EXPECT_EQ(*program.platform->activeImage(), FreshPicture(*program.app, zoom));
+  }
 }
 
 // A click anywhere on the device pixels of a client pixel is a click on that pixel, at every
