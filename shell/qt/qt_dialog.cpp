@@ -175,7 +175,7 @@ std::unique_ptr<QDialog> BuildDialog(const DialogResource& resource, QWidget* pa
         break;
       }
       case DialogControlKind::kIcon: {
-        // An icon keeps its own size, placed at the control's top-left corner.
+        // An icon keeps its own size (times the zoom), placed at the control's top-left corner.
         auto* label = new QLabel(dialog.get());
         label->setObjectName(QStringLiteral("icon"));
         QImage picture = LoadPng(QStringLiteral(":/varnel/") + Latin1(control.text).toLower() +
