@@ -17,6 +17,7 @@
 #include "history/draw_history.h"
 #include "shell/application.h"
 #include "shell/platform.h"
+#include "shell/qt/pixel_scale.h"
 #include "shell/qt/qt_setup.h"
 #include "shell/qt/qt_surface.h"
 
@@ -40,35 +41,42 @@ inline QApplication& BenchApp() {
   return *app;
 }
 
-// A window host whose picture is one image.
+// A window host whose picture is one image, drawn at a scale.
 class ImageHost : public WindowHost {
  public:
-  explicit ImageHost(QImage& image) : image_(image) {}
+  ImageHost(QImage& image, qt::PixelScale scale) : image_(image), scale_(scale) {}
   void Invalidate(const Rect&) override {}
-  std::unique_ptr<Surface> DrawNow() override { return std::make_unique<qt::QtSurface>(image_); }
+  std::unique_ptr<Surface> DrawNow() override {
+    return std::make_unique<qt::QtSurface>(image_, scale_);
+  }
   void SetMenuItemEnabled(int, bool) override {}
   void RunDialog(std::string_view) override {}
 
  private:
   QImage& image_;
+  qt::PixelScale scale_;
 };
 
 class ImagePlatform : public Platform {
  public:
+  explicit ImagePlatform(qt::PixelScale pictureScale)
+      : scale(pictureScale), image(scale.Size(QSize(640, 440)), QImage::Format_RGB32) {}
   std::unique_ptr<WindowHost> Show(MainWindow&) override {
-    return std::make_unique<ImageHost>(image);
+    return std::make_unique<ImageHost>(image, scale);
   }
   ClockReading TimeOfDay() override { return {0, 0, 0, 0}; }
   void Quit() override {}
 
-  QImage image{640, 440, QImage::Format_RGB32};
+  qt::PixelScale scale;
+  QImage image;
 };
 
 // The program with a history of `drawCount` draws (the supplied one by default), after the
-// given commands, each sent to the window then active, on a light-grey picture.
+// given commands, each sent to the window then active, on a light-grey picture drawn at `scale`
+// times the size.
 struct Screen {
-  explicit Screen(std::vector<int> commands, int drawCount = 527)
-      : app(platform, HistoryOf(drawCount)) {
+  explicit Screen(std::vector<int> commands, int drawCount = 527, double scale = 1.0)
+      : platform(qt::PixelScale(scale)), app(platform, HistoryOf(drawCount)) {
     platform.image.fill(QColor(0xC0, 0xC0, 0xC0));
     app.Start();
     for (int id : commands)

@@ -9,6 +9,7 @@ shot() { local name=$1; shift; "$snap" "$@" --png "$out/$name.png" >/dev/null; }
 shot main_window --window
 shot frequency_analyzer --do 1000
 shot regression_analyzer --do 1001 --do 630
+shot regression_analyzer_2x --scale 2 --do 1001 --do 630
 shot conjunction_analyzer --do 1002
 shot overdue_chart --do 1003
 shot patterns --do 1005 --click 300,154

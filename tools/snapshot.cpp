@@ -1,6 +1,6 @@
 // varnel-snapshot: drives the real program headless and writes what its active window shows.
 //
-//   varnel-snapshot [--clock HH:MM:SS.CC] [--data-dir DIR] [--do ID | --click X,Y]...
+//   varnel-snapshot [--clock HH:MM:SS.CC] [--data-dir DIR] [--scale K] [--do ID | --click X,Y]...
 //                   [--png FILE [--window]] [--ops FILE]
 //
 // The program starts as usual (main window, shared state), then the steps run in order, events
@@ -9,15 +9,18 @@
 //   --click X,Y   a left click at client coordinates X,Y of the active window (a click on a push
 //                 button presses it)
 // and finally:
-//   --png FILE    the active window's client area (640 × 440), as PNG; with --window a picture of
-//                 the whole page instead: menu bar, client area and buttons, and the dialog the
-//                 last step opened, if any, drawn over it at its place
+//   --png FILE    the active window's client area (640 × 440, K times that with --scale), as
+//                 PNG; with --window a picture of the whole page instead: menu bar, client area
+//                 and buttons, and the dialog the last step opened, if any, drawn over it at its
+//                 place
 //   --ops FILE    the drawing operations of the last paint and of the immediate drawing after it,
 //                 one per line, in the RecordingSurface format
 //   --clock ...   the time of day the platform reports (the random sets depend on it)
 //   --data-dir DIR  the program's data folder: the saved history is read from DIR/history.txt at
 //                 start, as the program reads it from the user's data folder, and Save writes it
 //                 there (DIR is made if missing)
+//   --scale K     the pictures at K times the size (1, 1.25, 1.5, 2, 2.5 or 3), drawn as the
+//                 window draws them at that factor; clicks and --ops stay in client coordinates
 //
 // Dialogs never block: a command that opens one prints "dialog NAME" on stdout and the dialog is
 // built but not run; a message to the user is printed as "message TITLE: TEXT" instead of shown.
@@ -37,6 +40,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +53,7 @@
 #include "shell/application.h"
 #include "shell/qt/history_store.h"
 #include "shell/qt/journal_store.h"
+#include "shell/qt/pixel_scale.h"
 #include "shell/qt/qt_font.h"
 #include "shell/qt/qt_platform.h"
 #include "shell/qt/qt_setup.h"
@@ -57,7 +62,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: varnel-snapshot [--clock HH:MM:SS.CC] [--data-dir DIR] [--do ID | --click X,Y]... "
+    "usage: varnel-snapshot [--clock HH:MM:SS.CC] [--data-dir DIR] [--scale K] "
+    "[--do ID | --click X,Y]... "
     "[--png FILE [--window]] [--ops FILE]";
 
 struct Step {
@@ -73,6 +79,7 @@ struct Options {
   std::string png;
   std::string ops;
   std::string dataDir;  // empty: a temporary folder
+  double scale = 1.0;
   bool window = false;
 };
 
@@ -179,6 +186,17 @@ Options ParseArguments(int argc, char** argv) {
       options.dataDir = needValue();
       if (options.dataDir.empty())
         Fail(2, "--data-dir needs a folder");
+    } else if (arg == "--scale") {
+      const std::string& text = needValue();
+      double scale = 0;
+      const char* end = text.data() + text.size();
+      const auto [ptr, ec] = std::from_chars(text.data(), end, scale);
+      if (ec != std::errc() || ptr != end ||
+          std::find(varnel::qt::kZoomSteps.begin(), varnel::qt::kZoomSteps.end(), scale) ==
+              varnel::qt::kZoomSteps.end()) {
+        Fail(2, "--scale needs 1, 1.25, 1.5, 2, 2.5 or 3, not '" + text + "'");
+      }
+      options.scale = scale;
     } else if (arg == "--window" && !hasValue) {
       options.window = true;
     } else {
@@ -201,9 +219,10 @@ void Settle(varnel::qt::QtPlatform& platform) {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void Click(QWidget* client, int x, int y) {
-  const QPoint at(x, y);
-  QWidget* target = client->childAt(at);
+void Click(const varnel::qt::QtPlatform& platform, int x, int y) {
+  QWidget* client = platform.activeClient();
+  const QPointF at = platform.ClientPoint(x, y);
+  QWidget* target = client->childAt(at.toPoint());
   if (target == nullptr)
     target = client;
   const QPointF local = target->mapFrom(client, at);
@@ -225,11 +244,11 @@ struct DialogPicture {
   QPoint at;  // top-left of the frame, in page coordinates
 };
 
-DialogPicture Picture(QDialog& dialog, QWidget* page) {
+DialogPicture Picture(QDialog& dialog, QWidget* page, double zoom) {
   dialog.ensurePolished();
   const QImage body = dialog.grab().toImage();
-  const QFont font = varnel::qt::WidgetFont();
-  const int caption = QFontMetrics(font).height() + 6;
+  const QFont font = varnel::qt::Zoomed(varnel::qt::WidgetFont(), zoom);
+  const int caption = QFontMetrics(font).height() + varnel::qt::PixelScale(zoom).Width(6);
   QImage framed(body.width() + 2, body.height() + caption + 1, QImage::Format_RGB32);
   framed.fill(Qt::black);
   QPainter painter(&framed);
@@ -278,9 +297,11 @@ int Run(const Options& options) {
     std::printf("dialog %.*s\n", static_cast<int>(name.size()), name.data());
     std::fflush(stdout);
     if (options.window)
-      dialogPicture = Picture(dialog, platform.activePage());
+      dialogPicture = Picture(dialog, platform.activePage(), platform.zoom());
   });
 
+  // The zoom that gives pictures of the scale asked for on this screen.
+  platform.SetZoom(options.scale / qApp->devicePixelRatio());
   app.Start();
   Settle(platform);
   if (!loaded.notice.empty())
@@ -290,7 +311,7 @@ int Run(const Options& options) {
       break;
     dialogPicture.reset();
     if (step.click) {
-      Click(platform.activeClient(), step.x, step.y);
+      Click(platform, step.x, step.y);
     } else {
       app.Command(app.activeWindow(), step.id);
     }

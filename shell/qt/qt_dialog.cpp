@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QPalette>
 #include <QPixmap>
@@ -11,6 +12,7 @@
 #include <QtMath>
 #include <algorithm>
 
+#include "shell/qt/pixel_scale.h"
 #include "shell/qt/qt_font.h"
 #include "shell/qt/qt_resources.h"
 
@@ -143,7 +145,7 @@ QFont DialogFont(const DialogResource& resource) {
 }
 
 std::unique_ptr<QDialog> BuildDialog(const DialogResource& resource, QWidget* parent,
-                                     QPoint clientOrigin) {
+                                     QPoint clientOrigin, double zoom) {
   InitResources();
   auto dialog = std::make_unique<QDialog>(
       parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -151,7 +153,7 @@ std::unique_ptr<QDialog> BuildDialog(const DialogResource& resource, QWidget* pa
   dialog->setObjectName(Latin1(resource.name));
   dialog->setWindowTitle(Latin1(resource.caption));
   dialog->setModal(true);
-  const QFont font = DialogFont(resource);
+  const QFont font = Zoomed(DialogFont(resource), zoom);
   dialog->setFont(font);
   const DialogUnits du = DialogUnitsOf(font);
   const DialogLayout layout = LayOutDialog(resource, font);
@@ -173,12 +175,16 @@ std::unique_ptr<QDialog> BuildDialog(const DialogResource& resource, QWidget* pa
         break;
       }
       case DialogControlKind::kIcon: {
-        // An icon keeps its own size, placed at the control's top-left corner.
+        // An icon keeps its own size (times the zoom), placed at the control's top-left corner.
         auto* label = new QLabel(dialog.get());
         label->setObjectName(QStringLiteral("icon"));
-        const QPixmap icon = QPixmap::fromImage(LoadPng(QStringLiteral(":/varnel/") +
-                                                        Latin1(control.text).toLower() +
-                                                        QStringLiteral("_icon.png")));
+        QImage picture = LoadPng(QStringLiteral(":/varnel/") + Latin1(control.text).toLower() +
+                                 QStringLiteral("_icon.png"));
+        if (zoom != 1.0 && !picture.isNull()) {
+          picture = picture.scaled(PixelScale(zoom).Size(picture.size()), Qt::IgnoreAspectRatio,
+                                   Qt::SmoothTransformation);
+        }
+        const QPixmap icon = QPixmap::fromImage(picture);
         if (!icon.isNull()) {
           label->setPixmap(icon);
           label->setGeometry(QRect(rect.topLeft(), icon.size()));

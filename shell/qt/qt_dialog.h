@@ -52,8 +52,9 @@ DialogLayout LayOutDialog(const DialogResource& resource, const QFont& font);
 
 // Builds the modal dialog of `resource` with `parent` as its owner, its top-left corner at
 // `clientOrigin` (the owner's client area, global coordinates) + the resource's position. "OK"
-// (id 1), Enter, Escape and the close button close it.
+// (id 1), Enter, Escape and the close button close it. At a zoom other than 1 its font, and with
+// it every dialog unit, and its icon are `zoom` times as large.
 std::unique_ptr<QDialog> BuildDialog(const DialogResource& resource, QWidget* parent,
-                                     QPoint clientOrigin);
+                                     QPoint clientOrigin, double zoom = 1.0);
 
 }  // namespace varnel::qt

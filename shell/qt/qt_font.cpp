@@ -5,6 +5,7 @@
 #include <QResource>
 #include <QStringList>
 
+#include "shell/qt/pixel_scale.h"
 #include "shell/qt/qt_resources.h"
 
 namespace varnel::qt {
@@ -95,6 +96,17 @@ QFont WidgetFont() {
 QFont LargeFont() {
   QFont font = WidgetFont();
   font.setPointSize(10);
+  return font;
+}
+
+QFont Zoomed(QFont font, double zoom) {
+  if (zoom == 1.0)
+    return font;
+  if (font.pixelSize() > 0) {
+    font.setPixelSize(PixelScale(zoom).Width(font.pixelSize()));
+  } else {
+    font.setPointSizeF(font.pointSizeF() * zoom);
+  }
   return font;
 }
 

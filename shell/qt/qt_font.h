@@ -23,6 +23,9 @@ bool LoadFont();
 const QFont& Font();
 QFont WidgetFont();
 QFont LargeFont();
+// A font of the windows' widgets at `zoom` times its size (by the same rounding as the pictures:
+// a pixel size is rounded to whole pixels, halves up).
+QFont Zoomed(QFont font, double zoom);
 
 inline constexpr int kFontPixelSize = 13;
 

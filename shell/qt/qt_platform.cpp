@@ -30,7 +30,9 @@
 #include "shell/key.h"
 #include "shell/main_window.h"
 #include "shell/qt/history_store.h"
+#include "shell/qt/pixel_scale.h"
 #include "shell/qt/qt_dialog.h"
+#include "shell/qt/qt_font.h"
 #include "shell/qt/qt_setup.h"
 #include "shell/qt/qt_surface.h"
 #include "shell/resources/dialogs.h"
@@ -106,7 +108,7 @@ std::optional<Key> TranslateKey(const QKeyEvent& event) {
 }  // namespace
 
 // The client area of a page: the window's persistent picture and the part of it that is due
-// for repaint.
+// for repaint, in client coordinates.
 class ClientWidget : public QWidget {
  public:
   ClientWidget(QtPlatform& platform, Page& page, QWidget* parent)
@@ -121,9 +123,47 @@ class ClientWidget : public QWidget {
     // old platform (a button takes it when it is clicked or tabbed to).
     setFocusPolicy(Qt::StrongFocus);
     image.fill(kBackground);
+    Fit();
+  }
+
+  // Sizes the widget for the zoom and the picture for the resolution it is shown at (the zoom
+  // times the screen's pixel ratio, which changes when the window moves to another screen). A
+  // picture of a new resolution starts afresh, all of it due for repaint.
+  void Fit() {
+    const double zoom = platform_.zoom();
+    if (const QSize size = PixelScale(zoom).Size(QSize(kClientWidth, kClientHeight));
+        minimumSize() != size || maximumSize() != size)
+      setFixedSize(size);
+    const PixelScale wanted(devicePixelRatioF() * zoom);
+    if (wanted == scale)
+      return;
+    scale = wanted;
+    image = QImage(scale.Size(QSize(kClientWidth, kClientHeight)), QImage::Format_RGB32);
+    image.fill(kBackground);
+    due = QRegion(0, 0, kClientWidth, kClientHeight);
+    update();
+  }
+
+  // Asks for a paint of an area given in client coordinates (the widget's are the zoom's).
+  void UpdateClient(const QRect& area) { UpdatePicture(scale.Rect(area)); }
+  // Asks for a paint of the widget's pixels that show the picture's pixels `drawn`: the picture
+  // is laid one pixel to a device pixel from the widget's corner, and the widget's coordinates
+  // are the device's over the screen's pixel ratio.
+  void UpdatePicture(const QRegion& drawn) {
+    const double ratio = devicePixelRatioF();
+    if (ratio == 1.0) {
+      update(drawn);
+      return;
+    }
+    QRegion shown;
+    for (const QRect& r : drawn)
+      shown += QRectF(r.x() / ratio, r.y() / ratio, r.width() / ratio, r.height() / ratio)
+                   .toAlignedRect();
+    update(shown);
   }
 
   QImage image;
+  PixelScale scale;  // of the picture
   QRegion due;
 
  protected:
@@ -166,6 +206,8 @@ class Page : public QWidget {
 
   QMenuBar* bar = nullptr;
   QMenu* helpMenu = nullptr;
+  // Lays the page out at the platform's zoom: fonts, the buttons' places, the client area.
+  void Zoom();
 
  private:
   void AddEntries(QMenu* menu, const std::vector<MenuEntry>& entries);
@@ -201,13 +243,18 @@ class TopWindow : public QWidget {
 };
 
 void ClientWidget::paintEvent(QPaintEvent* event) {
+  Fit();
   platform_.RunPaint(page_);
   // Only what is asked for is copied, rectangle by rectangle: with a clip of one rectangle the
   // copy is a plain blit, where a clip of many would be blended span by span.
   QPainter painter(this);
-  for (const QRect& rect : event->region()) {
-    painter.setClipRect(rect);
-    painter.drawImage(rect.topLeft(), image, rect);
+  if (scale.unit()) {
+    for (const QRect& area : event->region()) {
+      painter.setClipRect(area);
+      painter.drawImage(area.topLeft(), image, area);
+    }
+  } else {
+    painter.drawImage(rect(), image);  // one picture pixel to one device pixel
   }
   painter.end();
   platform_.FirstPaintDone();
@@ -216,8 +263,10 @@ void ClientWidget::paintEvent(QPaintEvent* event) {
 void ClientWidget::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton)
     return;
-  const QPointF at = event->position();
-  page_.LeftButtonDown(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
+  // To the picture's pixel under the pointer, and from there to the client pixel it belongs to.
+  const QPointF at = event->position() * (scale.factor() / platform_.zoom());
+  page_.LeftButtonDown(scale.Logical(static_cast<int>(std::floor(at.x()))),
+                       scale.Logical(static_cast<int>(std::floor(at.y()))));
 }
 
 Page::Page(QtPlatform& platform, MainWindow& shown)
@@ -253,7 +302,8 @@ Page::Page(QtPlatform& platform, MainWindow& shown)
     auto* button = new PushButton(Latin1(described.text), client);
     button->setObjectName(QStringLiteral("button%1").arg(described.id));
     button->setProperty("varnelId", described.id);
-    button->setGeometry(described.x, described.y, described.width, described.height);
+    button->setProperty("varnelGeometry",
+                        QRect(described.x, described.y, described.width, described.height));
     button->setAutoDefault(false);
     button->setDefault(false);
     const int id = described.id;
@@ -261,6 +311,18 @@ Page::Page(QtPlatform& platform, MainWindow& shown)
   }
   // The whole client area is due for a first paint.
   client->due = QRegion(0, 0, kClientWidth, kClientHeight);
+  Zoom();
+}
+
+void Page::Zoom() {
+  const PixelScale scale(platform_.zoom());
+  for (QPushButton* button : client->findChildren<QPushButton*>())
+    button->setGeometry(scale.Rect(button->property("varnelGeometry").toRect()));
+  client->Fit();
+  // The menu bar's height follows the font now, not at the next turn of the event loop, so that
+  // the window takes its new size at once.
+  layout()->invalidate();
+  layout()->activate();
 }
 
 void Page::AddEntries(QMenu* menu, const std::vector<MenuEntry>& entries) {
@@ -292,7 +354,7 @@ class ImmediateSurface : public Surface {
  public:
   ImmediateSurface(ClientWidget* client, RecordingSurface* recorder)
       : client_(client),
-        surface_(client->image),
+        surface_(client->image, client->scale),
         drawn_(client->image.width(), client->image.height()) {
     surface_.SetDrawnArea(&drawn_);
     if (recorder != nullptr)
@@ -300,7 +362,7 @@ class ImmediateSurface : public Surface {
   }
   ~ImmediateSurface() override {
     if (client_ && !drawn_.isEmpty())
-      client_->update(drawn_.Region());
+      client_->UpdatePicture(drawn_.Region());
   }
   void Line(int x1, int y1, int x2, int y2, PenStyle style, int width, Color color) override {
     Out().Line(x1, y1, x2, y2, style, width, color);
@@ -339,11 +401,12 @@ class QtHost : public WindowHost {
     if (rect.isEmpty())
       return;
     page_->client->due += rect;
-    page_->client->update(rect);
+    page_->client->UpdateClient(rect);
   }
   std::unique_ptr<Surface> DrawNow() override {
     if (!page_)
       return std::make_unique<RecordingSurface>();  // nowhere to draw
+    page_->client->Fit();
     return std::make_unique<ImmediateSurface>(page_->client, platform_.recorder_);
   }
   void SetMenuItemEnabled(int command, bool enabled) override {
@@ -373,9 +436,13 @@ QtPlatform::QtPlatform() : top_(std::make_unique<TopWindow>(*this)) {
   layout->addWidget(stack_);
   top_->move(0, 0);
   AddPictureKeys();
+  AddZoomKeys();
 }
 
-QtPlatform::~QtPlatform() = default;
+QtPlatform::~QtPlatform() {
+  if (zoom_ != 1.0)
+    QApplication::setFont(WidgetFont());
+}
 
 std::unique_ptr<WindowHost> QtPlatform::Show(MainWindow& window) {
   auto* page = new Page(*this, window);
@@ -384,6 +451,7 @@ std::unique_ptr<WindowHost> QtPlatform::Show(MainWindow& window) {
   page->client->setFocus(Qt::OtherFocusReason);
   PageChanged();
   if (!top_->isVisible()) {
+    ChooseZoom();
     PlaceWindow();
     top_->show();
   }
@@ -454,10 +522,37 @@ const QImage* QtPlatform::activeImage() const {
   return page != nullptr ? &page->client->image : nullptr;
 }
 
+double QtPlatform::activeScale() const {
+  auto* page = static_cast<Page*>(stack_->currentWidget());
+  return page != nullptr ? page->client->scale.factor() : zoom_;
+}
+
+QPointF QtPlatform::ClientPoint(int x, int y) const {
+  const PixelScale scale(activeScale());
+  const double toWidget = zoom_ / scale.factor();
+  return QPointF((scale.Edge(x) + 0.5) * toWidget, (scale.Edge(y) + 0.5) * toWidget);
+}
+
+void QtPlatform::SetZoom(double zoom) {
+  const double wanted = zoom > 0 && std::isfinite(zoom) ? zoom : 1.0;
+  if (wanted == zoom_)
+    return;
+  zoom_ = wanted;
+  // Every widget and window, menus and message boxes included, takes the application's font.
+  QApplication::setFont(Zoomed(WidgetFont(), zoom_));
+  // Qt tells the widgets of a new font through posted events; they must know it before the
+  // window takes its new size.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationFontChange);
+  for (int i = 0; i < stack_->count(); ++i)
+    static_cast<Page*>(stack_->widget(i))->Zoom();
+  PageChanged();
+}
+
 void QtPlatform::PaintDue() {
   auto* page = static_cast<Page*>(stack_->currentWidget());
   if (page == nullptr)
     return;
+  page->client->Fit();
   RunPaint(*page);
   page->client->update();
 }
@@ -478,7 +573,7 @@ void QtPlatform::RunPaint(Page& page) {
   // Into the persistent picture, clipped to what is due, without erasing.
   const QRegion due = client.due;
   client.due = QRegion();
-  QtSurface surface(client.image, due);
+  QtSurface surface(client.image, due, client.scale);
   if (recorder_ != nullptr) {
     recorder_->Clear();
     TeeSurface tee(surface, *recorder_);
@@ -506,7 +601,7 @@ void QtPlatform::FirstPaintDone() {
 void QtPlatform::WarmUpGlyphsWhenIdle() {
   QTimer::singleShot(0, top_.get(), [this] {
     constexpr int kRenderingsPerStep = 64;
-    if (QtSurface::WarmUpGlyphs(kRenderingsPerStep))
+    if (QtSurface::WarmUpGlyphs(kRenderingsPerStep, PixelScale(top_->devicePixelRatioF() * zoom_)))
       WarmUpGlyphsWhenIdle();
   });
 }
@@ -534,7 +629,7 @@ void QtPlatform::RunDialog(std::string_view name, Page& owner) {
   if (resource == nullptr)
     return;
   std::unique_ptr<QDialog> dialog =
-      BuildDialog(*resource, top_.get(), owner.client->mapToGlobal(QPoint(0, 0)));
+      BuildDialog(*resource, top_.get(), owner.client->mapToGlobal(QPoint(0, 0)), zoom_);
   if (dialogHandler_) {
     dialogHandler_(name, *dialog);
     return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointF>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -32,6 +33,11 @@ class TopWindow;
 // page beneath reappears as it was. Every client area keeps its picture in a persistent image: a
 // paint runs the window's Paint into it, clipped to what is due and without erasing, then the
 // image is copied to the screen; drawing outside paint goes into the same image.
+//
+// The windows can be zoomed: at zoom z the client areas, buttons, menus and dialogs are z times
+// their documented size, and the pictures are drawn at the resolution they are shown at, z times
+// the screen's pixel ratio (pixel_scale.h), from the same client coordinates. Clicks are mapped
+// back to client coordinates, so every window sees the same clicks at every zoom.
 //
 // The layer only builds widgets from descriptions, forwards events to the Application and paints
 // the images; it knows nothing of what the windows show.
@@ -69,20 +75,30 @@ class QtPlatform : public Platform {
   // the message box.
   using MessageHandler = std::function<void(std::string_view title, std::string_view text)>;
   void SetMessageHandler(MessageHandler handler) { messageHandler_ = std::move(handler); }
-  // Where the window's place is kept between runs: it comes back where the user left it, and
-  // opens in the middle of the screen the first time. nullptr (tools, tests): at (0, 0).
+  // Where the window's place and zoom are kept between runs: it comes back where the user left
+  // it, at the zoom last chosen, and opens in the middle of the screen the first time, at the
+  // largest zoom step that fits the screen. nullptr (tools, tests): at (0, 0), at the zoom set.
   void SetPlaceSettings(QSettings* settings) { placeSettings_ = settings; }
   // Raises the window, restored if it was minimized, and activates it (a second start asks).
   void BringToFront();
+  // The windows' zoom (1 = the documented size); every open window is laid out anew and
+  // repainted whole. A zoom that is not positive and finite counts as 1. Ctrl+Plus, Ctrl+Minus
+  // and Ctrl+0 step it through kZoomSteps (zoom.cpp).
+  void SetZoom(double zoom);
+  double zoom() const { return zoom_; }
   // Runs once, when the first page has been painted and copied to the screen.
   void SetFirstPaintCallback(std::function<void()> callback) { firstPaint_ = std::move(callback); }
 
   // --- Inspection ---
   QWidget* topLevel() const;
   int pageCount() const;
-  QWidget* activePage() const;    // nullptr when no window is open
-  QWidget* activeClient() const;  // its 640 × 440 client area
-  const QImage* activeImage() const;
+  QWidget* activePage() const;        // nullptr when no window is open
+  QWidget* activeClient() const;      // its 640 × 440 client area
+  const QImage* activeImage() const;  // at the scale it is shown at (activeScale)
+  double activeScale() const;         // the active picture's pixels per client pixel
+  // Where the client pixel (x, y) of the active window lies on its client widget: inside the
+  // pixel, so that a click there is a click on (x, y).
+  QPointF ClientPoint(int x, int y) const;
   // Runs the paint that is due on the active page now, as its next paint event would.
   void PaintDue();
   // Paints the active page in full on a cleared picture, as its first paint did: whatever its
@@ -98,6 +114,10 @@ class QtPlatform : public Platform {
 
   // Ctrl+C copies the active window's picture, Ctrl+Shift+S saves it as PNG (picture_keys.cpp).
   void AddPictureKeys();
+  void AddZoomKeys();
+  void StepZoom(int direction);  // -1, +1, or 0 for 100 %
+  // The zoom kept in the settings, or on the first start the largest step that fits the screen.
+  void ChooseZoom();
   void SavePicture();
 
   void RunPaint(Page& page);
@@ -121,6 +141,7 @@ class QtPlatform : public Platform {
   RecordingSurface* recorder_ = nullptr;
   std::function<void()> firstPaint_;
   bool firstPaintDone_ = false;
+  double zoom_ = 1.0;
   bool quitRequested_ = false;
 };
 

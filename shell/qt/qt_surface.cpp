@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -25,6 +27,33 @@ QRgb Rgb(Color color) {
 }
 QColor ToQColor(Color color) {
   return QColor(color.r, color.g, color.b);
+}
+
+const QImage& Picture(std::string_view name);
+
+// A picture resource at the device size of the area it covers: repeated pixel for pixel at a
+// whole scale, where that is exact, and smoothed at any other.
+const QImage& ScaledPicture(std::string_view name, const PixelScale& scale, QSize size) {
+  const QImage& picture = Picture(name);
+  if (scale.unit() || picture.isNull() || picture.size() == size)
+    return picture;
+  struct Scaled {
+    QString name;
+    QSize size;
+    QImage image;
+  };
+  static std::deque<Scaled> scaled;  // keeps its elements in place as it grows
+  const QString key = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+  for (const Scaled& s : scaled) {
+    if (s.name == key && s.size == size)
+      return s.image;
+  }
+  const double k = scale.factor();
+  const bool whole = k == std::floor(k);
+  QImage image = picture.scaled(size, Qt::IgnoreAspectRatio,
+                                whole ? Qt::FastTransformation : Qt::SmoothTransformation);
+  scaled.push_back({key, size, image.convertToFormat(QImage::Format_ARGB32)});
+  return scaled.back().image;
 }
 
 const QImage& Picture(std::string_view name) {
@@ -108,23 +137,41 @@ struct Glyph {
 // move it. What the shaping still does with this font is to join "fi" and "fl" into ligatures,
 // and "ffi" and "ffl" with them. So every pair of characters met is also drawn once as QPainter
 // draws it and compared with its two glyphs side by side, and a text with a pair that differs
-// goes to QPainter whole. Only for the one GUI thread.
+// goes to QPainter whole. At another scale there is a cache of its own, of the font at that scale
+// of its pixel size. Only for the one GUI thread.
 class GlyphCache {
  public:
-  // The cache of the current font, started afresh when the font has been replaced (LoadFont).
-  static GlyphCache& Get() {
-    static GlyphCache cache;
+  // The cache of the current font at `scale`, started afresh when the font has been replaced
+  // (LoadFont).
+  static GlyphCache& Get(const PixelScale& scale = PixelScale()) {
+    static std::vector<std::unique_ptr<GlyphCache>> caches;  // the one at scale 1 first
+    if (caches.empty())
+      caches.push_back(std::make_unique<GlyphCache>());
+    GlyphCache* cache = caches.front().get();
+    if (!scale.unit()) {
+      auto it = std::find_if(caches.begin(), caches.end(),
+                             [&scale](const auto& c) { return c->scale_ == scale; });
+      if (it == caches.end()) {
+        caches.push_back(std::make_unique<GlyphCache>());
+        caches.back()->scale_ = scale;
+        it = std::prev(caches.end());
+      }
+      cache = it->get();
+    }
     const QFont& font = Font();
-    if (!cache.font_ || !cache.font_->isCopyOf(font))
-      cache.Reset(font);
-    return cache;
+    if (!cache->base_ || !cache->base_->isCopyOf(font))
+      cache->Reset(font);
+    return *cache;
   }
 
   int height() const { return height_; }
+  int ascent() const { return ascent_; }
+  const QFont& font() const { return *font_; }
 
   // Readies, ahead of their first use, the glyphs of the printable ASCII characters and of the
-  // figure space, then their pairs: up to `count` renderings more. False once all are ready.
-  bool WarmUp(int count) {
+  // figure space, then (if `pairs`) their pairs: up to `count` renderings more. False once all
+  // are ready.
+  bool WarmUp(int count, bool pairs) {
     static const std::vector<int> keys = [] {
       std::vector<int> k;
       for (int c = 0x20; c < 0x7F; ++c)
@@ -140,6 +187,8 @@ class GlyphCache {
         --count;
       }
     }
+    if (!pairs)
+      return nextChar_ < n;
     for (; count > 0 && nextPair_ < n * n; ++nextPair_) {
       const int first = keys[nextPair_ / n];
       const int second = keys[nextPair_ % n];
@@ -159,14 +208,8 @@ class GlyphCache {
   // character, a glyph that is not plain pixels of the pen's colour near its cell, or a pair of
   // characters that is not simply its two glyphs side by side.
   bool Prepare(const DrawnChars& text) {
-    for (size_t i = 0; i < text.size(); ++i) {
-      const int key = text[i];
-      Entry& entry = chars_[static_cast<size_t>(key)];
-      if (entry.state == State::kUnknown)
-        RenderChar(key, entry);
-      if (entry.state != State::kCached)
-        return false;
-    }
+    if (!PrepareChars(text))
+      return false;
     for (size_t i = 0; i + 1 < text.size(); ++i) {
       const int first = text[i];
       const int second = text[i + 1];
@@ -174,6 +217,19 @@ class GlyphCache {
       if (pair == State::kUnknown)
         pair = RenderPair(first, second);
       if (pair != State::kCached)
+        return false;
+    }
+    return true;
+  }
+
+  // Readies the glyphs of `text`, each to be drawn on its own; false if one is not plain pixels.
+  bool PrepareChars(const DrawnChars& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+      const int key = text[i];
+      Entry& entry = chars_[static_cast<size_t>(key)];
+      if (entry.state == State::kUnknown)
+        RenderChar(key, entry);
+      if (entry.state != State::kCached)
         return false;
     }
     return true;
@@ -190,8 +246,11 @@ class GlyphCache {
   };
 
   void Reset(const QFont& font) {
+    base_ = font;
     font_ = font;
-    metrics_.emplace(font);
+    if (!scale_.unit())
+      font_->setPixelSize(scale_.Width(font.pixelSize()));
+    metrics_.emplace(*font_);
     height_ = metrics_->height();
     ascent_ = metrics_->ascent();
     chars_ = {};
@@ -203,7 +262,7 @@ class GlyphCache {
   // `s` (one or two characters) as QPainter draws it alone; nothing if its ink reaches the
   // edge of the room left around its cell, where it might have been cut off.
   std::optional<Glyph> Render(const QString& s) const {
-    constexpr int kMargin = 16;
+    const int kMargin = scale_.Width(16);
     constexpr QRgb kPaper = 0xFFFFFFFF;
     constexpr QRgb kInk = 0xFF000000;
     Glyph glyph;
@@ -277,8 +336,10 @@ class GlyphCache {
     return together == apart ? State::kCached : State::kPainted;
   }
 
+  PixelScale scale_;
   // Unset at first: a default QFont may share the application font's data, which is this one.
-  std::optional<QFont> font_;
+  std::optional<QFont> base_;  // the program's font, as Font() gave it
+  std::optional<QFont> font_;  // and at the cache's scale
   std::optional<QFontMetrics> metrics_;
   int height_ = 0;
   int ascent_ = 0;
@@ -381,6 +442,15 @@ class QtSurface::Canvas {
     }
   }
 
+  // Sets the pixels l..r-1, t..b-1 (inside one clip box) without clipping or marking them.
+  void Put(int l, int t, int r, int b, QRgb pixel) const {
+    QRgb* row = Row(t) + l;
+    for (int y = t; y < b; ++y, row += stride_) {
+      for (int i = 0; i < r - l; ++i)
+        row[i] = pixel;
+    }
+  }
+
   // A dotted line along a row (y1 = y2) or a column: every other pixel from (x1, y1) on,
   // towards (x2, y2) and short of it; clipped box by box rather than dot by dot.
   void Dots(int x1, int y1, int x2, int y2, QRgb pixel) const {
@@ -422,8 +492,8 @@ class QtSurface::Canvas {
   DrawnArea* drawn_;
 };
 
-QtSurface::QtSurface(QImage& image, const QRegion& clip)
-    : image_(image), clip_(clip), clipped_(!clip.isEmpty()) {
+QtSurface::QtSurface(QImage& image, const QRegion& clip, PixelScale scale)
+    : image_(image), scale_(scale), clip_(scale.Region(clip)), clipped_(!clip.isEmpty()) {
   // bits() detaches the image, so it is asked for once, here, and not at every drawing call
   // (a screen's update draws a thousand short lines).
   bits_ = reinterpret_cast<QRgb*>(image_.bits());
@@ -445,64 +515,85 @@ void QtSurface::Line(int x1, int y1, int x2, int y2, PenStyle style, int width, 
   if (x1 == x2 && y1 == y2)
     return;
   const Canvas canvas(*this);
+  const PixelScale& k = scale_;
   const QRgb pixel = Rgb(color);
   const bool dotted = style == PenStyle::kDotted;
   const int w = dotted ? 1 : std::max(width, 1);
   const int half = w / 2;
+  const int across = k.Width(w);  // the pen's width in device pixels
 
   if (!dotted && y1 == y2) {  // start included, end excluded, whichever way it runs
     const int lo = x1 < x2 ? x1 : x2 + 1;
     const int hi = x1 < x2 ? x2 : x1 + 1;
-    canvas.Fill(lo, y1 - half, hi, y1 - half + w, pixel);
+    const int top = k.Band(y1 - half, w);
+    canvas.Fill(k.Edge(lo), top, k.Edge(hi), top + across, pixel);
     return;
   }
   if (!dotted && x1 == x2) {
     const int lo = y1 < y2 ? y1 : y2 + 1;
     const int hi = y1 < y2 ? y2 : y1 + 1;
-    canvas.Fill(x1 - half, lo, x1 - half + w, hi, pixel);
+    const int left = k.Band(x1 - half, w);
+    canvas.Fill(left, k.Edge(lo), left + across, k.Edge(hi), pixel);
     return;
   }
 
-  if (dotted && (x1 == x2 || y1 == y2)) {
+  // Along a row or a column at 1, the dots are clipped box by box rather than dot by dot.
+  if (dotted && k.unit() && (x1 == x2 || y1 == y2)) {
     canvas.Dots(x1, y1, x2, y2, pixel);
     return;
   }
 
-  // Bresenham from the start point; the end point is never reached. At every step the pen's
-  // footprint: `w` pixels across the major axis, centred on (x, y).
-  const int dx = std::abs(x2 - x1);
-  const int dy = std::abs(y2 - y1);
-  const int sx = x2 > x1 ? 1 : -1;
-  const int sy = y2 > y1 ? 1 : -1;
-  const bool xMajor = dx >= dy;
-  const int steps = xMajor ? dx : dy;
+  const bool xMajor = std::abs(x2 - x1) >= std::abs(y2 - y1);
+  // Bresenham from the start point; the end point is never reached. A dotted line steps in
+  // client pixels, every other one a dot (a square of the one-pixel pen); a solid one steps in
+  // device pixels, with the pen's footprint at every step: `across` pixels across the major axis,
+  // centred on the line.
+  int fromX = x1;
+  int fromY = y1;
+  int toX = x2;
+  int toY = y2;
+  int stepWidth = across;  // the footprint of a step in device pixels, from its place
+  int stepHeight = across;
+  if (!dotted && xMajor) {
+    fromX = k.Edge(x1);
+    toX = k.Edge(x2);
+    fromY = k.Band(y1 - half, w);
+    toY = k.Band(y2 - half, w);
+    stepWidth = 1;
+  } else if (!dotted) {
+    fromX = k.Band(x1 - half, w);
+    toX = k.Band(x2 - half, w);
+    fromY = k.Edge(y1);
+    toY = k.Edge(y2);
+    stepHeight = 1;
+  }
+  // Where a step at (x, y) of the run is drawn.
+  auto place = [&](int x, int y) {
+    return dotted ? std::pair(k.Band(x, 1), k.Band(y, 1)) : std::pair(x, y);
+  };
   // The footprint of the whole line (end point included); when one clip box holds it, every
   // step is written straight, without clipping.
-  const int left = std::min(x1, x2) - (xMajor ? 0 : half);
-  const int top = std::min(y1, y2) - (xMajor ? half : 0);
-  const int right = std::max(x1, x2) + 1 + (xMajor ? 0 : w - 1 - half);
-  const int bottom = std::max(y1, y2) + 1 + (xMajor ? w - 1 - half : 0);
+  const auto [left, top] = place(std::min(fromX, toX), std::min(fromY, toY));
+  const auto [lastLeft, lastTop] = place(std::max(fromX, toX), std::max(fromY, toY));
+  const int right = lastLeft + stepWidth;
+  const int bottom = lastTop + stepHeight;
   const bool unclipped = canvas.Holding(left, top, right, bottom) != nullptr;
-  const qsizetype stride = canvas.stride();
-  int x = x1;
-  int y = y1;
+
+  const int dx = std::abs(toX - fromX);
+  const int dy = std::abs(toY - fromY);
+  const int sx = toX > fromX ? 1 : -1;
+  const int sy = toY > fromY ? 1 : -1;
+  const int steps = xMajor ? dx : dy;
+  int x = fromX;
+  int y = fromY;
   int err = (xMajor ? dx : dy) / 2;
   for (int i = 0; i < steps; ++i) {
     if (!dotted || i % 2 == 0) {
-      if (!unclipped) {
-        if (xMajor) {
-          canvas.Fill(x, y - half, x + 1, y - half + w, pixel);
-        } else {
-          canvas.Fill(x - half, y, x - half + w, y + 1, pixel);
-        }
-      } else if (xMajor) {
-        QRgb* at = canvas.Row(y - half) + x;
-        for (int k = 0; k < w; ++k, at += stride)
-          *at = pixel;
+      const auto [l, t] = place(x, y);
+      if (unclipped) {
+        canvas.Put(l, t, l + stepWidth, t + stepHeight, pixel);
       } else {
-        QRgb* at = canvas.Row(y) + x - half;
-        for (int k = 0; k < w; ++k)
-          at[k] = pixel;
+        canvas.Fill(l, t, l + stepWidth, t + stepHeight, pixel);
       }
     }
     if (xMajor) {
@@ -534,10 +625,14 @@ void QtSurface::Frame(int x1, int y1, int x2, int y2, int width, Color color) {
   if (w == 1)
     return;  // the start points already close the corners
   const Canvas canvas(*this);
+  const PixelScale& k = scale_;
   const int from = -(w / 2);
+  const int across = k.Width(w);
   const std::pair<int, int> corners[] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
   for (const auto& [cx, cy] : corners) {
-    canvas.Fill(cx + from, cy + from, cx + from + w, cy + from + w, Rgb(color));
+    const int left = k.Band(cx + from, w);
+    const int top = k.Band(cy + from, w);
+    canvas.Fill(left, top, left + across, top + across, Rgb(color));
   }
 }
 
@@ -549,24 +644,32 @@ void QtSurface::FilledFrame(int left, int top, int right, int bottom, int width,
   if (left == right || top == bottom)
     return;
   const Canvas canvas(*this);
-  canvas.Fill(left, top, right, bottom, Rgb(colors::kLightGrey));
+  const PixelScale& k = scale_;
+  canvas.Fill(k.Edge(left), k.Edge(top), k.Edge(right), k.Edge(bottom), Rgb(colors::kLightGrey));
   // The outline is centred on the rectangle's border pixels: columns left and right-1, rows top
   // and bottom-1.
   const QRgb pixel = Rgb(color);
   const int w = std::max(width, 1);
   const int from = -(w / 2);
-  const int l = left + from;
-  const int t = top + from;
-  const int r = right - 1 + from + w;  // exclusive
-  const int b = bottom - 1 + from + w;
-  canvas.Fill(l, t, r, t + w, pixel);              // top
-  canvas.Fill(l, bottom - 1 + from, r, b, pixel);  // bottom
-  canvas.Fill(l, t, l + w, b, pixel);              // left
-  canvas.Fill(right - 1 + from, t, r, b, pixel);   // right
+  const int across = k.Width(w);
+  const int l = k.Band(left + from, w);
+  const int t = k.Band(top + from, w);
+  const int rightBand = k.Band(right - 1 + from, w);
+  const int bottomBand = k.Band(bottom - 1 + from, w);
+  const int r = rightBand + across;  // exclusive
+  const int b = bottomBand + across;
+  canvas.Fill(l, t, r, t + across, pixel);  // top
+  canvas.Fill(l, bottomBand, r, b, pixel);  // bottom
+  canvas.Fill(l, t, l + across, b, pixel);  // left
+  canvas.Fill(rightBand, t, r, b, pixel);   // right
 }
 
-bool QtSurface::WarmUpGlyphs(int count) {
-  return GlyphCache::Get().WarmUp(count);
+bool QtSurface::WarmUpGlyphs(int count, PixelScale scale) {
+  // A text at another scale asks the cache at 1 for its characters' places and pairs, and the
+  // cache at its scale for the glyphs alone.
+  if (GlyphCache::Get().WarmUp(count, true))
+    return true;
+  return !scale.unit() && GlyphCache::Get(scale).WarmUp(count, false);
 }
 
 QString QtSurface::DrawnText(std::string_view text) {
@@ -590,68 +693,78 @@ void QtSurface::Text(int x, int y, std::string_view text, Color color) {
   if (text.empty())
     return;
   const DrawnChars chars(text);
-  GlyphCache& glyphs = GlyphCache::Get();
-  if (!glyphs.Prepare(chars)) {
+  const PixelScale& k = scale_;
+  GlyphCache& unit = GlyphCache::Get();  // where each character stands
+  // At another scale each character keeps its place at 1 and is drawn with the glyph of the font
+  // at that scale; what QPainter draws whole at 1 (a ligature) it draws whole there too.
+  GlyphCache& glyphs = k.unit() ? unit : GlyphCache::Get(k);
+  if (!unit.Prepare(chars) || (&glyphs != &unit && !glyphs.PrepareChars(chars))) {
     PaintedText(x, y, text, color);
     return;
   }
-  // The cell, and where the glyphs' ink reaches beyond it.
   int advance = 0;
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = glyphs.height();
-  for (size_t i = 0; i < chars.size(); ++i) {
-    const Glyph& glyph = glyphs[chars[i]];
-    if (!glyph.runs.empty()) {
-      left = std::min(left, advance + glyph.inkLeft);
-      top = std::min(top, glyph.inkTop);
-      right = std::max(right, advance + glyph.inkRight);
-      bottom = std::max(bottom, glyph.inkBottom);
-    }
-    advance += glyph.advance;
-  }
-  right = std::max(right, advance);
+  for (size_t i = 0; i < chars.size(); ++i)
+    advance += unit[chars[i]].advance;
+  // The cell in device pixels, and where the glyphs' ink reaches beyond it.
+  const int baseline = k.Edge(y + unit.ascent()) - glyphs.ascent();  // the glyphs' top row
+  int left = k.Edge(x);
+  int top = k.Edge(y);
+  int right = k.Edge(x + advance);
+  int bottom = k.Edge(y + unit.height());
   // The opaque light-grey cell first, spaces included; then the glyphs over it.
   const Canvas canvas(*this);
-  canvas.Fill(x, y, x + advance, y + glyphs.height(), Rgb(colors::kLightGrey));
-  const QRgb pixel = Rgb(color);
-  // Inside one clip box, the runs are written straight, without clipping each.
-  const bool unclipped = canvas.Holding(x + left, y + top, x + right, y + bottom) != nullptr;
+  canvas.Fill(left, top, right, bottom, Rgb(colors::kLightGrey));
   int pen = x;
   for (size_t i = 0; i < chars.size(); ++i) {
     const Glyph& glyph = glyphs[chars[i]];
-    for (const Glyph::Run& run : glyph.runs) {
-      const int runLeft = pen + run.dx;
-      const int runTop = y + run.dy;
+    if (!glyph.runs.empty()) {
+      const int at = k.Edge(pen);
+      left = std::min(left, at + glyph.inkLeft);
+      top = std::min(top, baseline + glyph.inkTop);
+      right = std::max(right, at + glyph.inkRight);
+      bottom = std::max(bottom, baseline + glyph.inkBottom);
+    }
+    pen += unit[chars[i]].advance;
+  }
+  const QRgb pixel = Rgb(color);
+  // Inside one clip box, the runs are written straight, without clipping each.
+  const bool unclipped = canvas.Holding(left, top, right, bottom) != nullptr;
+  pen = x;
+  for (size_t i = 0; i < chars.size(); ++i) {
+    const int at = k.Edge(pen);
+    for (const Glyph::Run& run : glyphs[chars[i]].runs) {
+      const int runLeft = at + run.dx;
+      const int runTop = baseline + run.dy;
       if (unclipped) {
         std::fill_n(canvas.Row(runTop) + runLeft, run.length, pixel);
       } else {
         canvas.Fill(runLeft, runTop, runLeft + run.length, runTop + 1, pixel);
       }
     }
-    pen += glyph.advance;
+    pen += unit[chars[i]].advance;
   }
   if (unclipped)
-    canvas.Mark(x + left, y + top, x + right, y + bottom);
+    canvas.Mark(left, top, right, bottom);
 }
 
 void QtSurface::PaintedText(int x, int y, std::string_view text, Color color) {
   const QString s = DrawnText(text);
   const QFont& font = Font();
   const QFontMetrics metrics(font);
-  Canvas(*this).Fill(x, y, x + metrics.horizontalAdvance(s), y + metrics.height(),
-                     Rgb(colors::kLightGrey));
+  const PixelScale& k = scale_;
+  Canvas(*this).Fill(k.Edge(x), k.Edge(y), k.Edge(x + metrics.horizontalAdvance(s)),
+                     k.Edge(y + metrics.height()), Rgb(colors::kLightGrey));
   QPainter painter(&image_);
   if (clipped_)
     painter.setClipRegion(clip_);
-  painter.setFont(font);
+  painter.setFont(k.unit() ? font : GlyphCache::Get(k).font());
   painter.setPen(ToQColor(color));
-  const QPoint at(x, y + metrics.ascent());
+  const QPoint at(k.Edge(x), k.Edge(y + metrics.ascent()));
   painter.drawText(at, s);
   if (drawn_ != nullptr) {
     // Where the glyphs may have reached, beyond the cell; a pixel to spare on each side.
-    const QRect reach = metrics.boundingRect(s).translated(at).adjusted(-1, -1, 1, 1);
+    const QFontMetrics drawn(painter.font());
+    const QRect reach = drawn.boundingRect(s).translated(at).adjusted(-1, -1, 1, 1);
     const Canvas canvas(*this);
     for (const Box& box : boxes_) {
       const QRect part =
@@ -664,9 +777,13 @@ void QtSurface::PaintedText(int x, int y, std::string_view text, Color color) {
 }
 
 void QtSurface::Bitmap(std::string_view name, int x, int y) {
-  const QImage& picture = Picture(name);
-  if (picture.isNull())
+  const QImage& original = Picture(name);
+  if (original.isNull())
     return;
+  const QRect area = scale_.Rect(QRect(x, y, original.width(), original.height()));
+  const QImage& picture = ScaledPicture(name, scale_, area.size());
+  x = area.left();
+  y = area.top();
   // Copied pixel by pixel (the old BitBlt), inside the clip; a transparent pixel of the picture,
   // if it has any, lets the background show. No QPainter: its drawImage would convert the
   // picture on a pool of threads at every paint.

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/qt/pixel_scale.h"
 #include "shell/surface.h"
 
 namespace varnel::qt {
@@ -50,13 +51,29 @@ namespace varnel::qt {
 //
 // Bitmap: the picture resource ":/varnel/<name in lower case>.png" ("BITMAP_1" →
 // :/varnel/bitmap_1.png), unscaled; nothing is drawn for a missing picture.
+//
+// At a scale k other than 1 (pixel_scale.h) the image holds k times as many pixels each way and
+// the same picture is drawn at that resolution, not enlarged: every rule above holds with each
+// coordinate x placed at the device edge round(k·x) and each width w drawn round(k·w) device
+// pixels wide. A line runs between the device places of its ends, stepped in device pixels (a
+// solid diagonal is no staircase of blocks); a dotted line keeps one dot for every other client
+// pixel, each dot a square of the one-pixel pen's width; a frame's corners are squares of its
+// pen. A text keeps its cell and each of its characters the place it has at k = 1, so that every
+// text still covers what it covered there, and its glyphs are those of the font at k times its
+// pixel size, hinted at that size, with the baseline at the device place of the client one (a
+// text that QPainter draws whole at 1 is drawn whole with that font, from its cell's corner). The
+// clip is given in client coordinates. A picture resource is resampled to its device size: pixel
+// for pixel repeated at a whole k, smoothed otherwise.
 class DrawnArea;
 
 class QtSurface : public Surface {
  public:
-  explicit QtSurface(QImage& image, const QRegion& clip = QRegion());
+  explicit QtSurface(QImage& image, const QRegion& clip = QRegion(),
+                     PixelScale scale = PixelScale());
+  QtSurface(QImage& image, PixelScale scale) : QtSurface(image, QRegion(), scale) {}
 
-  // From now on every pixel drawn is also added to `area` (not owned; nullptr: none).
+  // From now on every pixel drawn is also added to `area`, in the image's (device) pixels (not
+  // owned; nullptr: none).
   void SetDrawnArea(DrawnArea* area) { drawn_ = area; }
 
   void Line(int x1, int y1, int x2, int y2, PenStyle style, int width, Color color) override;
@@ -67,8 +84,8 @@ class QtSurface : public Surface {
 
   // Renders some of the glyphs and pairs of characters the texts may use before any text needs
   // them (the first of a screen's texts would otherwise pay for them): up to `count` more
-  // renderings, characters first. False once all are ready.
-  static bool WarmUpGlyphs(int count);
+  // renderings, characters first; then those of the font at `scale`. False once all are ready.
+  static bool WarmUpGlyphs(int count, PixelScale scale = PixelScale());
 
   // The cell a text occupies at (0, 0).
   static QRect TextCell(std::string_view text);
@@ -87,7 +104,8 @@ class QtSurface : public Surface {
   void PaintedText(int x, int y, std::string_view text, Color color);
 
   QImage& image_;
-  QRegion clip_;
+  PixelScale scale_;
+  QRegion clip_;  // in device pixels
   bool clipped_;
   // The image's pixels. The image must not be copied or replaced while the surface exists: a
   // copy would share the pixels drawn after it.

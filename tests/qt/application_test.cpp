@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@
 
 #include "qt/qt_test_app.h"
 #include "shell/application.h"
+#include "shell/qt/pixel_scale.h"
 #include "shell/qt/qt_dialog.h"
 #include "shell/qt/qt_platform.h"
 #include "shell/qt/qt_surface.h"
@@ -407,7 +409,8 @@ class PaintSpy : public QObject {
 };
 
 // The screens that draw at once: what changed in the picture reaches the screen, and nothing
-// else is painted again, the buttons least of all.
+// else is painted again, the buttons least of all; at every zoom, where the zoom puts it, and the
+// picture is what the page paints afresh. So what the screen shows is a fresh paint too.
 TEST_F(QtApplicationTest, AnImmediateDrawingRepaintsWhatItDrewAndNoButton) {
   struct Case {
     const char* what;
@@ -422,42 +425,59 @@ TEST_F(QtApplicationTest, AnImmediateDrawingRepaintsWhatItDrewAndNoButton) {
       {"Number UP on the Skipping Habit Table", {1008}, 1016, {}},
       {"a click on the data-entry grid", {1006, 1022, 1020}, 0, {70, 160}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    for (int id : c.open)
-      app->Command(app->activeWindow(), id);
+  for (const double zoom : {1.0, 1.5, 2.0}) {
+    platform->SetZoom(zoom);
     Settle();
-    QWidget* client = platform->activeClient();
-    const QImage before = *platform->activeImage();
-    PaintSpy spy(client);
-    if (c.command != 0) {
-      app->Command(app->activeWindow(), c.command);
-    } else {
-      QMouseEvent press(QEvent::MouseButtonPress, QPointF(c.click), client->mapToGlobal(c.click),
-                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-      QCoreApplication::sendEvent(client, &press);
-    }
-    Settle();
-    const QImage after = *platform->activeImage();
-    int changed = 0;
-    int stale = 0;
-    for (int y = 0; y < after.height(); ++y) {
-      for (int x = 0; x < after.width(); ++x) {
-        if (after.pixel(x, y) != before.pixel(x, y)) {
-          ++changed;
-          if (!spy.clientRegion.contains(QPoint(x, y)))
-            ++stale;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.what << " at " << zoom);
+      for (int id : c.open)
+        app->Command(app->activeWindow(), id);
+      Settle();
+      QWidget* client = platform->activeClient();
+      client->repaint();  // nothing is left due
+      const QImage before = *platform->activeImage();
+      PaintSpy spy(client);
+      if (c.command != 0) {
+        app->Command(app->activeWindow(), c.command);
+      } else {
+        // The middle of the client pixel's device pixels, in the widget's coordinates.
+        const QRectF device(
+            PixelScale(zoom * client->devicePixelRatioF()).Rect(QRect(c.click, QSize(1, 1))));
+        const QPointF at = device.center() / client->devicePixelRatioF();
+        QMouseEvent press(QEvent::MouseButtonPress, at, client->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(client, &press);
+      }
+      Settle();
+      const QImage after = *platform->activeImage();
+      // The picture is laid one pixel to a device pixel on screens of any pixel ratio.
+      const double ratio = client->devicePixelRatioF();
+      ASSERT_EQ(after.size(), PixelScale(zoom * ratio).Size(QSize(kClientWidth, kClientHeight)));
+      int changed = 0;
+      int stale = 0;
+      for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+          if (after.pixel(x, y) != before.pixel(x, y)) {
+            ++changed;
+            const QPoint shownAt(static_cast<int>(std::floor((x + 0.5) / ratio)),
+                                 static_cast<int>(std::floor((y + 0.5) / ratio)));
+            if (!spy.clientRegion.contains(shownAt))
+              ++stale;
+          }
         }
       }
+      EXPECT_GT(changed, 0);
+      EXPECT_EQ(stale, 0) << "pixels drawn but not shown";
+      EXPECT_EQ(spy.buttonPaints, 0);
+      EXPECT_FALSE(QRegion(client->rect()).subtracted(spy.clientRegion).isEmpty())
+          << "the whole client area was painted again";
+      // A fresh paint of the page, its immediate drawing included, on a cleared picture.
+      platform->PaintFresh();
+      EXPECT_EQ(after, *platform->activeImage());
+      while (app->windowCount() > 1)
+        app->Command(app->activeWindow(), app->state().screenState > 10 ? 1017 : 1013);
+      Settle();
     }
-    EXPECT_GT(changed, 0);
-    EXPECT_EQ(stale, 0) << "pixels drawn but not shown";
-    EXPECT_EQ(spy.buttonPaints, 0);
-    EXPECT_FALSE(QRegion(client->rect()).subtracted(spy.clientRegion).isEmpty())
-        << "the whole client area was painted again";
-    while (app->windowCount() > 1)
-      app->Command(app->activeWindow(), app->state().screenState > 10 ? 1017 : 1013);
-    Settle();
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "qt/qt_test_app.h"
+#include "shell/qt/pixel_scale.h"
 #include "shell/qt/qt_dialog.h"
 #include "shell/qt/qt_font.h"
 #include "shell/resources/dialogs.h"
@@ -18,41 +19,44 @@ std::string Show(const QRect& r) {
 }
 
 // Every help text fits inside its dialog and inside its own rectangle, measured with the real
-// dialog font, and no two controls overlap; the texts keep their order from top to bottom.
+// dialog font, and no two controls overlap; the texts keep their order from top to bottom. So at
+// every zoom, with the dialog font that much larger.
 TEST(DialogLayout, EveryTextFitsItsRectangleInsideItsDialogWithoutOverlap) {
   testing::TestApp();
   ASSERT_EQ(AllDialogs().size(), 17u);
-  for (const DialogResource& resource : AllDialogs()) {
-    SCOPED_TRACE(resource.name);
-    const QFont font = DialogFont(resource);
-    const QFontMetrics metrics(font);
-    const DialogLayout layout = LayOutDialog(resource, font);
-    const QRect dialog(QPoint(0, 0), layout.size);
-    ASSERT_EQ(layout.controls.size(), resource.controls.size());
-    for (size_t i = 0; i < resource.controls.size(); ++i) {
-      const DialogControl& control = resource.controls[i];
-      const QRect& rect = layout.controls[i];
-      if (control.kind == DialogControlKind::kBlackFrame)
-        continue;
-      EXPECT_TRUE(dialog.contains(rect)) << control.text << " " << Show(rect);
-      if (control.kind == DialogControlKind::kText ||
-          control.kind == DialogControlKind::kCentredText) {
-        const int flags =
-            Qt::TextWordWrap | Qt::AlignTop |
-            (control.kind == DialogControlKind::kText ? Qt::AlignLeft : Qt::AlignHCenter);
-        const QRect used = metrics.boundingRect(rect, flags, DialogText(control));
-        EXPECT_TRUE(rect.contains(used))
-            << control.text << " needs " << Show(used) << " in " << Show(rect);
-      }
-      for (size_t j = 0; j < i; ++j) {
-        if (resource.controls[j].kind == DialogControlKind::kBlackFrame)
+  for (const double zoom : kZoomSteps) {
+    for (const DialogResource& resource : AllDialogs()) {
+      SCOPED_TRACE(resource.name + " at " + std::to_string(zoom));
+      const QFont font = Zoomed(DialogFont(resource), zoom);
+      const QFontMetrics metrics(font);
+      const DialogLayout layout = LayOutDialog(resource, font);
+      const QRect dialog(QPoint(0, 0), layout.size);
+      ASSERT_EQ(layout.controls.size(), resource.controls.size());
+      for (size_t i = 0; i < resource.controls.size(); ++i) {
+        const DialogControl& control = resource.controls[i];
+        const QRect& rect = layout.controls[i];
+        if (control.kind == DialogControlKind::kBlackFrame)
           continue;
-        EXPECT_FALSE(rect.intersects(layout.controls[j]))
-            << control.text << " " << Show(rect) << " overlaps " << resource.controls[j].text << " "
-            << Show(layout.controls[j]);
-        // What stood higher still does, and nothing moves up.
-        if (resource.controls[j].y < control.y) {
-          EXPECT_LT(layout.controls[j].top(), rect.top()) << control.text;
+        EXPECT_TRUE(dialog.contains(rect)) << control.text << " " << Show(rect);
+        if (control.kind == DialogControlKind::kText ||
+            control.kind == DialogControlKind::kCentredText) {
+          const int flags =
+              Qt::TextWordWrap | Qt::AlignTop |
+              (control.kind == DialogControlKind::kText ? Qt::AlignLeft : Qt::AlignHCenter);
+          const QRect used = metrics.boundingRect(rect, flags, DialogText(control));
+          EXPECT_TRUE(rect.contains(used))
+              << control.text << " needs " << Show(used) << " in " << Show(rect);
+        }
+        for (size_t j = 0; j < i; ++j) {
+          if (resource.controls[j].kind == DialogControlKind::kBlackFrame)
+            continue;
+          EXPECT_FALSE(rect.intersects(layout.controls[j]))
+              << control.text << " " << Show(rect) << " overlaps " << resource.controls[j].text
+              << " " << Show(layout.controls[j]);
+          // What stood higher still does, and nothing moves up.
+          if (resource.controls[j].y < control.y) {
+            EXPECT_LT(layout.controls[j].top(), rect.top()) << control.text;
+          }
         }
       }
     }

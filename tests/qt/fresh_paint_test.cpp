@@ -13,13 +13,15 @@
 #include "history/draw_history.h"
 #include "qt/qt_test_app.h"
 #include "shell/application.h"
+#include "shell/qt/pixel_scale.h"
 #include "shell/qt/qt_surface.h"
 
 namespace varnel::qt {
 namespace {
 
-QImage Background() {
-  QImage image(kClientWidth, kClientHeight, QImage::Format_RGB32);
+// The picture of a client area at the scale it is drawn at.
+QImage Background(PixelScale scale) {
+  QImage image(scale.Size(QSize(kClientWidth, kClientHeight)), QImage::Format_RGB32);
   image.fill(QColor(0xC0, 0xC0, 0xC0));
   return image;
 }
@@ -36,19 +38,21 @@ class PixelHost : public WindowHost {
   void Invalidate(const Rect& area) override {
     due += QRect(area.left, area.top, area.right - area.left, area.bottom - area.top);
   }
-  std::unique_ptr<Surface> DrawNow() override { return std::make_unique<QtSurface>(*target); }
+  std::unique_ptr<Surface> DrawNow() override;
   void SetMenuItemEnabled(int, bool) override {}
   void RunDialog(std::string_view) override {}
 
   PixelPlatform& platform;
   MainWindow& window;
-  QImage image = Background();
+  QImage image;
   QImage* target = &image;  // where immediate drawing goes
   QRegion due{0, 0, kClientWidth, kClientHeight};
 };
 
 class PixelPlatform : public Platform {
  public:
+  explicit PixelPlatform(PixelScale pictureScale = PixelScale()) : scale(pictureScale) {}
+
   std::unique_ptr<WindowHost> Show(MainWindow& window) override {
     return std::make_unique<PixelHost>(*this, window);
   }
@@ -63,7 +67,7 @@ class PixelPlatform : public Platform {
     PixelHost& top = Top();
     if (top.due.isEmpty())
       return;
-    QtSurface surface(top.image, top.due);
+    QtSurface surface(top.image, top.due, scale);
     top.due = QRegion();
     app.Paint(top.window, surface);
   }
@@ -71,19 +75,24 @@ class PixelPlatform : public Platform {
   // The active window's whole picture painted afresh from its state, on a new background.
   QImage FreshPicture(Application& app) {
     PixelHost& top = Top();
-    QImage fresh = Background();
+    QImage fresh = Background(scale);
     top.target = &fresh;
-    QtSurface surface(fresh);
+    QtSurface surface(fresh, scale);
     app.Paint(top.window, surface);
     top.target = &top.image;
     return fresh;
   }
 
   std::vector<PixelHost*> hosts;
+  PixelScale scale;
 };
 
-PixelHost::PixelHost(PixelPlatform& p, MainWindow& w) : platform(p), window(w) {
+PixelHost::PixelHost(PixelPlatform& p, MainWindow& w)
+    : platform(p), window(w), image(Background(p.scale)) {
   platform.hosts.push_back(this);
+}
+std::unique_ptr<Surface> PixelHost::DrawNow() {
+  return std::make_unique<QtSurface>(*target, platform.scale);
 }
 PixelHost::~PixelHost() {
   std::erase(platform.hosts, this);
@@ -148,8 +157,7 @@ struct Case {
   bool grown = false;  // on GrownHistory() instead of the supplied draws
 };
 
-TEST(FreshPaint, AfterEveryCommandAndClickThePictureIsAFreshPaintOfTheSameState) {
-  testing::TestApp();
+std::vector<Case> Cases() {
   std::vector<Step> everyRow;  // a click on every row of Patterns, and around them
   for (int y = 20; y <= 360; y += 4)
     everyRow.push_back(ClickAt(300, y));
@@ -164,7 +172,7 @@ TEST(FreshPaint, AfterEveryCommandAndClickThePictureIsAFreshPaintOfTheSameState)
   const std::vector<Step> allDeselected = {ClickNumber(5), ClickNumber(25), ClickNumber(26),
                                            ClickNumber(36), ClickNumber(38)};
 
-  const Case cases[] = {
+  return {
       {"Frequency Chart selector: every step and jump",
        {Do(1004), Do(1021), Do(1023), Do(303),  Do(304),  Do(1025), Do(1021), Do(1022),
         Do(1024), Do(401),  Do(402),  Do(403),  Do(404),  Do(1026), Do(1022), Do(302),
@@ -222,9 +230,13 @@ TEST(FreshPaint, AfterEveryCommandAndClickThePictureIsAFreshPaintOfTheSameState)
        {Do(1007), Do(1026), Do(303), Do(1020), Do(1016), Do(639), Do(601), Do(1015), Do(1016)},
        true},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    PixelPlatform platform;
+}
+
+// Plays the case's steps and compares the picture with a fresh paint after each.
+void ExpectFreshAfterEveryStep(const Case& c, PixelScale scale) {
+  SCOPED_TRACE(c.name);
+  {
+    PixelPlatform platform(scale);
     Application app(platform, c.grown ? GrownHistory() : DrawHistory::Supplied());
     app.Start();
     platform.PaintDue(app);
@@ -250,6 +262,23 @@ TEST(FreshPaint, AfterEveryCommandAndClickThePictureIsAFreshPaintOfTheSameState)
   }
 }
 
+TEST(FreshPaint, AfterEveryCommandAndClickThePictureIsAFreshPaintOfTheSameState) {
+  testing::TestApp();
+  for (const Case& c : Cases())
+    ExpectFreshAfterEveryStep(c, PixelScale());
+}
+
+// Drawn at every other zoom step, whole and fractional, every erasing primitive still covers
+// what it erases.
+TEST(FreshPaint, AtOtherScalesThePictureIsAFreshPaintOfTheSameStateToo) {
+  testing::TestApp();
+  for (const double k : {2.0, 1.5, 1.25, 2.5, 3.0}) {
+    SCOPED_TRACE(k);
+    for (const Case& c : Cases())
+      ExpectFreshAfterEveryStep(c, PixelScale(k));
+  }
+}
+
 }  // namespace
 }  // namespace varnel::qt
 
@@ -257,34 +286,42 @@ namespace varnel::qt {
 namespace {
 
 // No text or line of a screen cuts the frame around it: the band x 0..2 and 635..637, y 0..2 and
-// 437..439 (DrawFrame (1,1)-(636,438), width 3) is all of the frame's colour.
+// 437..439 (DrawFrame (1,1)-(636,438), width 3) is all of the frame's colour; drawn at another
+// scale, the bands of the pen's device width that stand for those.
 TEST(FreshPaint, EveryScreensOuterFrameIsWhole) {
   testing::TestApp();
   const std::vector<std::vector<int>> screens = {
       {1000}, {1001}, {1002}, {1003},       {1005},       {1008},       {1008, 106}, {1009},
       {1004}, {1007}, {1006}, {1004, 1020}, {1007, 1020}, {1006, 1020}, {1001, 721}, {1003, 1016}};
-  for (const std::vector<int>& steps : screens) {
-    SCOPED_TRACE(::testing::Message() << "steps " << steps.front() << " " << steps.back());
-    PixelPlatform platform;
-    Application app(platform, DrawHistory::Supplied());
-    app.Start();
-    for (int id : steps)
-      app.Command(app.activeWindow(), id);
-    const QImage picture = platform.FreshPicture(app);
-    const QRgb frame = picture.pixel(1, 200);
-    int cut = 0;
-    QRect where;
-    for (int y = 0; y <= 439; ++y) {
-      for (int x = 0; x <= 637; ++x) {
-        const bool band = x <= 2 || x >= 635 || y <= 2 || y >= 437;
-        if (band && picture.pixel(x, y) != frame) {
-          ++cut;
-          where |= QRect(x, y, 1, 1);
+  for (const double k : {1.0, 1.5, 2.0}) {
+    const PixelScale scale(k);
+    const int pen = scale.Width(3);
+    const int right = scale.Band(635, 3);
+    const int bottom = scale.Band(437, 3);
+    for (const std::vector<int>& steps : screens) {
+      SCOPED_TRACE(::testing::Message()
+                   << "scale " << k << ", steps " << steps.front() << " " << steps.back());
+      PixelPlatform platform(scale);
+      Application app(platform, DrawHistory::Supplied());
+      app.Start();
+      for (int id : steps)
+        app.Command(app.activeWindow(), id);
+      const QImage picture = platform.FreshPicture(app);
+      const QRgb frame = picture.pixel(1, 200);
+      int cut = 0;
+      QRect where;
+      for (int y = 0; y < bottom + pen; ++y) {
+        for (int x = 0; x < right + pen; ++x) {
+          const bool band = x < pen || x >= right || y < pen || y >= bottom;
+          if (band && picture.pixel(x, y) != frame) {
+            ++cut;
+            where |= QRect(x, y, 1, 1);
+          }
         }
       }
+      EXPECT_EQ(cut, 0) << "cut in x " << where.left() << ".." << where.right() << ", y "
+                        << where.top() << ".." << where.bottom();
     }
-    EXPECT_EQ(cut, 0) << "cut in x " << where.left() << ".." << where.right() << ", y "
-                      << where.top() << ".." << where.bottom();
   }
 }
 

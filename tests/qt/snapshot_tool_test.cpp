@@ -44,6 +44,9 @@ TEST(SnapshotTool, ABadCommandLineEndsWithCode2AndOneLine) {
       {"--data-dir"},
       {"--data-dir="},
       {"--do", "1009", "extra"},
+      {"--scale", "1.75"},  // not a step
+      {"--scale", "2x"},
+      {"--scale"},
   };
   for (const QStringList& args : cases) {
     const QString shown = args.join(QLatin1Char(' '));
@@ -99,6 +102,80 @@ TEST(SnapshotTool, PicturesTheMainWindowAndAScreen) {
   run = Snapshot({"--do", "1009", "--do", "1013", "--png", back});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(QImage(back), QImage(mainPng));
+}
+
+// --scale K: the pictures at K times the size, the clicks and the operations in client
+// coordinates as at 1.
+TEST(SnapshotTool, ScaleDrawsThePicturesLargerFromTheSameClicksAndOperations) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  // A click on a Patterns row, then on the Exit button's place and a launcher's, by their
+  // client coordinates.
+  const QStringList steps = {"--do", "1005", "--click", "300,42"};
+  const QString unitOps = dir.filePath(QStringLiteral("1.ops"));
+  const QString unitPng = dir.filePath(QStringLiteral("1.png"));
+  testing::Finished run = Snapshot(steps + QStringList{"--png", unitPng, "--ops", unitOps});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(QImage(unitPng).size(), QSize(640, 440));
+  struct Case {
+    const char* scale;
+    QSize client;
+  };
+  for (const Case c :
+       {Case{"1", {640, 440}}, Case{"1.25", {800, 550}}, Case{"1.5", {960, 660}},
+        Case{"2", {1280, 880}}, Case{"2.5", {1600, 1100}}, Case{"3", {1920, 1320}}}) {
+    SCOPED_TRACE(c.scale);
+    const QString png = dir.filePath(QStringLiteral("%1.png").arg(QLatin1String(c.scale)));
+    const QString ops = dir.filePath(QStringLiteral("%1.ops").arg(QLatin1String(c.scale)));
+    run =
+        Snapshot(QStringList{"--scale", c.scale} + steps + QStringList{"--png", png, "--ops", ops});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(QImage(png).size(), c.client);
+    EXPECT_EQ(ReadAll(ops), ReadAll(unitOps));
+    if (QLatin1String(c.scale) == QLatin1String("1")) {
+      EXPECT_EQ(QImage(png), QImage(unitPng));
+    }
+  }
+  // The window with its buttons, at 2: a click on the place of "Frequency Analyses" in client
+  // coordinates presses it.
+  const QString page = dir.filePath(QStringLiteral("page.png"));
+  const QString pageOps = dir.filePath(QStringLiteral("page.ops"));
+  run =
+      Snapshot({"--scale", "2", "--click", "100,270", "--window", "--png", page, "--ops", pageOps});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QImage pageImage(page);
+  EXPECT_EQ(pageImage.width(), 1280);
+  EXPECT_GT(pageImage.height(), 880);
+  run = Snapshot({"--do", "1000", "--ops", unitOps});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(ReadAll(pageOps), ReadAll(unitOps));
+}
+
+// On a screen of pixel ratio 2 or 1.5 (Qt's scale factor) the window draws at its zoom times the
+// ratio, and maps the clicks back through both: the same picture as at that zoom alone.
+TEST(SnapshotTool, AScreensPixelRatioGivesThePictureOfTheSameScale) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QStringList steps = {"--do", "1002", "--click", "300,200", "--click", "58,380"};
+  struct Case {
+    const char* ratio;
+    const char* scale;
+  };
+  for (const Case c : {Case{"2", "2"}, Case{"1.5", "3"}, Case{"2", "2.5"}}) {
+    SCOPED_TRACE(std::string(c.ratio) + " " + c.scale);
+    const QString alone = dir.filePath(QStringLiteral("alone.png"));
+    const QString onRatio = dir.filePath(QStringLiteral("ratio.png"));
+    testing::Finished run =
+        Snapshot(QStringList{"--scale", c.scale} + steps + QStringList{"--png", alone});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QProcessEnvironment env = testing::HeadlessEnvironment();
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QLatin1String(c.ratio));
+    run = testing::RunToEnd(QStringLiteral(VARNEL_SNAPSHOT_EXE),
+                            QStringList{"--scale", c.scale} + steps + QStringList{"--png", onRatio},
+                            env);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(QImage(onRatio), QImage(alone));
+  }
 }
 
 TEST(SnapshotTool, ClicksPressButtonsAndDialogsDoNotBlock) {

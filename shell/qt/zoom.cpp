@@ -1,0 +1,101 @@
+// The windows' zoom: the keys that step it, and the zoom a start opens at.
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QScreen>
+#include <QSettings>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "shell/qt/pixel_scale.h"
+#include "shell/qt/qt_platform.h"
+
+namespace varnel::qt {
+namespace {
+
+// In per cent, so that the settings file reads plainly.
+const QString kZoomKey = QStringLiteral("window/zoom");
+
+// Room the window manager's title bar and borders take around the window; the window is not
+// framed yet when its first zoom is chosen.
+constexpr int kFrameWidth = 16;
+constexpr int kFrameHeight = 48;
+
+bool IsStep(double zoom) {
+  return std::find(kZoomSteps.begin(), kZoomSteps.end(), zoom) != kZoomSteps.end();
+}
+
+}  // namespace
+
+// Keys only, on the top-level window: the menus stay exactly as the program has always had them.
+void QtPlatform::AddZoomKeys() {
+  QWidget* top = topLevel();
+  struct ZoomKey {
+    const char* name;
+    QList<QKeySequence> keys;
+    int direction;
+  };
+  // Ctrl+= too: the key of "+" without Shift on many keyboards.
+  const ZoomKey keys[] = {
+      {"zoomIn",
+       {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+       +1},
+      {"zoomOut", {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, -1},
+      {"zoomReset", {QKeySequence(Qt::CTRL | Qt::Key_0)}, 0},
+  };
+  for (const ZoomKey& key : keys) {
+    auto* action = new QAction(top);
+    action->setObjectName(QString::fromLatin1(key.name));
+    action->setShortcuts(key.keys);
+    const int direction = key.direction;
+    QObject::connect(action, &QAction::triggered, top, [this, direction] { StepZoom(direction); });
+    top->addAction(action);
+  }
+}
+
+void QtPlatform::StepZoom(int direction) {
+  double next = 1.0;
+  if (direction > 0) {
+    const auto above = std::upper_bound(kZoomSteps.begin(), kZoomSteps.end(), zoom_);
+    next = above != kZoomSteps.end() ? *above : kZoomSteps.back();
+  } else if (direction < 0) {
+    const auto below = std::lower_bound(kZoomSteps.begin(), kZoomSteps.end(), zoom_);
+    next = below != kZoomSteps.begin() ? *std::prev(below) : kZoomSteps.front();
+  }
+  if (next == zoom_)
+    return;
+  SetZoom(next);
+  if (placeSettings_ != nullptr)
+    placeSettings_->setValue(kZoomKey, static_cast<int>(std::lround(zoom_ * 100)));
+}
+
+void QtPlatform::ChooseZoom() {
+  if (placeSettings_ == nullptr)
+    return;
+  bool ok = false;
+  const double kept = placeSettings_->value(kZoomKey).toInt(&ok) / 100.0;
+  if (ok && IsStep(kept)) {
+    SetZoom(kept);
+    return;
+  }
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr)
+    return;
+  // Everything in the window grows with the zoom, so its size at a step is told well enough
+  // from its size now, without laying it out at every step.
+  const QSize room = screen->availableGeometry().size() - QSize(kFrameWidth, kFrameHeight);
+  const QSize now = topLevel()->sizeHint();
+  for (auto step = kZoomSteps.rbegin(); step != kZoomSteps.rend(); ++step) {
+    const double grows = *step / zoom_;
+    if (now.width() * grows <= room.width() && now.height() * grows <= room.height()) {
+      SetZoom(*step);
+      return;
+    }
+  }
+  SetZoom(kZoomSteps.front());
+}
+
+}  // namespace varnel::qt

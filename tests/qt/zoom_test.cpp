@@ -1,0 +1,333 @@
+// The windows at other zooms: laid out larger, drawn at the resolution they are shown at, and
+// receiving the same clicks in client coordinates.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDialog>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPushButton>
+#include <QRegion>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "qt/qt_test_app.h"
+#include "shell/application.h"
+#include "shell/qt/pixel_scale.h"
+#include "shell/qt/qt_dialog.h"
+#include "shell/qt/qt_platform.h"
+#include "shell/qt/qt_surface.h"
+#include "shell/recording_surface.h"
+#include "shell/resources/dialogs.h"
+
+namespace varnel::qt {
+namespace {
+
+void Settle() {
+  for (int i = 0; i < 3; ++i) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
+}
+
+// The program on the Qt platform, at a zoom.
+struct Program {
+  explicit Program(double zoom = 1.0) {
+    testing::TestApp();
+    platform = std::make_unique<QtPlatform>();
+    platform->SetZoom(zoom);
+    app = std::make_unique<Application>(*platform, DrawHistory::Supplied());
+    platform->Attach(*app);
+    platform->SetClock(ClockReading{12, 34, 56, 78});
+    platform->SetDialogHandler([](std::string_view, QDialog&) {});
+    app->Start();
+    Settle();
+  }
+  ~Program() {
+    app.reset();
+    Settle();
+    platform.reset();
+  }
+  void Do(int command) {
+    app->Command(app->activeWindow(), command);
+    Settle();
+  }
+  // A left click at a point of the client widget, in its own (zoomed) coordinates.
+  void ClickWidgetAt(QPointF at) {
+    QWidget* client = platform->activeClient();
+    QMouseEvent press(QEvent::MouseButtonPress, at, client->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(client, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, client->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(client, &release);
+    Settle();
+  }
+  // The drawing operations of a fresh paint of the active window.
+  std::vector<std::string> FreshOps() {
+    RecordingSurface record;
+    app->Paint(app->activeWindow(), record);
+    return record.ops();
+  }
+
+  std::unique_ptr<QtPlatform> platform;
+  std::unique_ptr<Application> app;
+};
+
+QImage FreshPicture(Application& app, double k) {
+  const PixelScale scale(k);
+  QImage image(scale.Size(QSize(kClientWidth, kClientHeight)), QImage::Format_RGB32);
+  image.fill(QColor(0xC0, 0xC0, 0xC0));
+  QtSurface surface(image, scale);
+  app.Paint(app.activeWindow(), surface);
+  return image;
+}
+
+TEST(Zoom, EveryWindowIsLaidOutAndDrawnAtTheZoom) {
+  Program unit;
+  const QSize unitTop = unit.platform->topLevel()->size();
+  for (const double zoom : kZoomSteps) {
+    SCOPED_TRACE(zoom);
+    Program program(zoom);
+    const PixelScale scale(zoom);
+    for (const std::vector<int>& steps : {std::vector<int>{}, {1000}, {1006, 1020}, {1008}}) {
+      for (int id : steps)
+        program.Do(id);
+      QWidget* client = program.platform->activeClient();
+      EXPECT_EQ(client->size(), scale.Size(QSize(640, 440)));
+      // Offscreen, one device pixel to a widget pixel: the picture has the client's size.
+      ASSERT_EQ(program.platform->activeScale(), zoom);
+      program.platform->PaintDue();
+      EXPECT_EQ(*program.platform->activeImage(), FreshPicture(*program.app, zoom));
+      for (QPushButton* button : program.platform->activePage()->findChildren<QPushButton*>()) {
+        const QRect documented = button->property("varnelGeometry").toRect();
+        EXPECT_EQ(button->geometry(), scale.Rect(documented)) << button->text().toStdString();
+        EXPECT_EQ(QFontInfo(button->font()).pixelSize(), scale.Width(13));
+      }
+    }
+    // The window holds the client area and the menu bar, in the larger font.
+    const QSize top = program.platform->topLevel()->size();
+    EXPECT_EQ(top.width(), scale.Edge(unitTop.width()));
+    EXPECT_GT(top.height(), scale.Edge(440) + scale.Width(13));
+    // The menus keep their items, in the larger font.
+    QWidget* page = program.platform->activePage();
+    const QList<QMenu*> menus = page->findChildren<QMenu*>();
+    ASSERT_FALSE(menus.isEmpty());
+    for (QMenu* menu : menus)
+      EXPECT_EQ(QFontInfo(menu->font()).pixelSize(), scale.Width(13))
+          << menu->title().toStdString();
+  }
+}
+
+TEST(Zoom, ZoomingBackToOneGivesTheDocumentedWindowAgain) {
+  Program program;
+  program.Do(1002);
+  QWidget* page = program.platform->activePage();
+  const QImage before = page->grab().toImage();
+  program.platform->SetZoom(2.0);
+  Settle();
+  EXPECT_EQ(program.platform->activeClient()->size(), QSize(1280, 880));
+  program.platform->SetZoom(1.0);
+  Settle();
+  EXPECT_EQ(program.platform->activeClient()->size(), QSize(640, 440));
+  EXPECT_EQ(page->grab().toImage(), before);
+}
+
+// Records the areas a widget is asked to paint.
+class PaintWatch : public QObject {
+ public:
+  explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+  QRegion painted;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint)
+      painted += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+};
+
+// What a screen marks for repaint in client coordinates reaches the screen at its zoomed place.
+TEST(Zoom, AnAreaDueForRepaintIsShownWhereTheZoomPutsIt) {
+  for (const double zoom : {1.0, 1.5, 2.0}) {
+    SCOPED_TRACE(zoom);
+    Program program(zoom);
+    program.Do(1000);
+    program.platform->activeClient()->repaint();  // the first paint is over
+    PaintWatch watch(program.platform->activeClient());
+    program.Do(721);  // "15 Draws": the chart area (3,3)-(637,394) is due
+    const QRect chart = PixelScale(zoom).Rect(QRect(QPoint(3, 3), QPoint(636, 393)));
+    const QRect shown = watch.painted.boundingRect();
+    EXPECT_TRUE((QRegion(chart) - watch.painted).isEmpty())
+        << "painted " << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+        << shown.height();
+    EXPECT_EQ(*program.platform->activeImage(), FreshPicture(*program.app, zoom));
+  }
+}
+
+// A click anywhere on the device pixels of a client pixel is a click on that pixel, at every
+// zoom: every click rule of the screens has the same effects.
+TEST(Zoom, ClicksAreMappedBackToClientCoordinates) {
+  struct Sweep {
+    const char* name;
+    std::vector<int> open;
+    std::vector<QPoint> clicks;
+  };
+  std::vector<QPoint> columns;  // across the Conjunction Analyzer's columns and their edges
+  for (int x = 30; x <= 639; x += 7)
+    columns.emplace_back(x, 200 + x % 150);
+  std::vector<QPoint> rows;  // Patterns: every row and the rows between
+  for (int y = 20; y <= 370; y += 3)
+    rows.emplace_back(37 + y, y);
+  std::vector<QPoint> grid;  // the data-entry grid, its edges and beside it
+  for (int y = 139; y <= 413; y += 11) {
+    for (int x = 50; x <= 305; x += 17)
+      grid.emplace_back(x, y);
+  }
+  const Sweep sweeps[] = {{"Conjunction Analyzer", {1002}, columns},
+                          {"Patterns", {1005}, rows},
+                          {"data entry", {1006, 1020}, grid}};
+  using Effect = std::tuple<int, int, int>;  // testedNumber, clickX, clickY
+  for (const Sweep& sweep : sweeps) {
+    SCOPED_TRACE(sweep.name);
+    Program unit;
+    for (int id : sweep.open)
+      unit.Do(id);
+    std::vector<Effect> expected;
+    for (const QPoint& at : sweep.clicks) {
+      unit.ClickWidgetAt(QPointF(at) + QPointF(0.5, 0.5));
+      const SharedState& s = unit.app->state();
+      expected.emplace_back(s.testedNumber, s.clickX, s.clickY);
+    }
+    const std::vector<std::string> ops = unit.FreshOps();
+
+    for (const double zoom : {1.25, 1.5, 2.0, 3.0}) {
+      SCOPED_TRACE(zoom);
+      const PixelScale scale(zoom);
+      // The first and the last device pixel of each client pixel, in turn.
+      for (const bool last : {false, true}) {
+        Program program(zoom);
+        for (int id : sweep.open)
+          program.Do(id);
+        for (size_t i = 0; i < sweep.clicks.size(); ++i) {
+          const QPoint at = sweep.clicks[i];
+          const QPointF device =
+              last ? QPointF(scale.Edge(at.x() + 1) - 0.01, scale.Edge(at.y() + 1) - 0.01)
+                   : QPointF(scale.Edge(at.x()), scale.Edge(at.y()));
+          program.ClickWidgetAt(device);
+          const SharedState& s = program.app->state();
+          ASSERT_EQ(Effect(s.testedNumber, s.clickX, s.clickY), expected[i])
+              << "click " << at.x() << "," << at.y() << (last ? " (last pixel)" : "");
+        }
+        EXPECT_EQ(program.FreshOps(), ops);
+      }
+    }
+  }
+}
+
+TEST(Zoom, TheKeysStepThroughTheZoomsAndTheSettingsKeepTheChoice) {
+  testing::TestApp();
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QSettings settings(folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+  auto program = std::make_unique<Program>();
+  QtPlatform& platform = *program->platform;
+  platform.SetPlaceSettings(&settings);
+  QWidget* top = platform.topLevel();
+  auto* in = top->findChild<QAction*>(QStringLiteral("zoomIn"));
+  auto* out = top->findChild<QAction*>(QStringLiteral("zoomOut"));
+  auto* reset = top->findChild<QAction*>(QStringLiteral("zoomReset"));
+  ASSERT_TRUE(in && out && reset);
+  EXPECT_TRUE(in->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl++"))));
+  EXPECT_EQ(out->shortcut(), QKeySequence(QStringLiteral("Ctrl+-")));
+  EXPECT_EQ(reset->shortcut(), QKeySequence(QStringLiteral("Ctrl+0")));
+
+  std::vector<double> seen;
+  for (int i = 0; i < 6; ++i) {
+    in->trigger();
+    seen.push_back(platform.zoom());
+  }
+  EXPECT_EQ(seen, (std::vector<double>{1.25, 1.5, 2.0, 2.5, 3.0, 3.0}));
+  seen.clear();
+  for (int i = 0; i < 6; ++i) {
+    out->trigger();
+    seen.push_back(platform.zoom());
+  }
+  EXPECT_EQ(seen, (std::vector<double>{2.5, 2.0, 1.5, 1.25, 1.0, 1.0}));
+  in->trigger();
+  in->trigger();
+  in->trigger();
+  EXPECT_EQ(platform.zoom(), 2.0);
+  EXPECT_EQ(settings.value(QStringLiteral("window/zoom")).toInt(), 200);
+  reset->trigger();
+  EXPECT_EQ(platform.zoom(), 1.0);
+  in->trigger();
+  EXPECT_EQ(settings.value(QStringLiteral("window/zoom")).toInt(), 125);
+  program.reset();
+
+  // The next start opens at the zoom chosen last.
+  {
+    testing::TestApp();
+    QtPlatform next;
+    next.SetPlaceSettings(&settings);
+    Application app(next, DrawHistory::Supplied());
+    next.Attach(app);
+    app.Start();
+    EXPECT_EQ(next.zoom(), 1.25);
+    EXPECT_EQ(next.activeClient()->size(), QSize(800, 550));
+  }
+}
+
+TEST(Zoom, TheFirstStartOpensAtTheLargestStepThatFitsTheScreen) {
+  testing::TestApp();
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QSettings settings(folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+  QtPlatform platform;
+  platform.SetPlaceSettings(&settings);
+  Application app(platform, DrawHistory::Supplied());
+  platform.Attach(app);
+  app.Start();
+  const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
+  const QSize window = platform.topLevel()->size();
+  EXPECT_LE(window.width(), room.width());
+  EXPECT_LE(window.height(), room.height());
+  const double chosen = platform.zoom();
+  ASSERT_NE(std::find(kZoomSteps.begin(), kZoomSteps.end(), chosen), kZoomSteps.end());
+  if (chosen != kZoomSteps.back()) {
+    // The next step would not fit.
+    platform.SetZoom(*std::next(std::find(kZoomSteps.begin(), kZoomSteps.end(), chosen)));
+    const QSize larger = platform.topLevel()->sizeHint();
+    EXPECT_TRUE(larger.width() > room.width() - 16 || larger.height() > room.height() - 48);
+  }
+}
+
+TEST(Zoom, DialogsGrowWithTheZoom) {
+  testing::TestApp();
+  for (const char* name : {"ABOUT", "DIALOG_1", "DIALOG_5A"}) {
+    const DialogResource* resource = FindDialog(name);
+    ASSERT_NE(resource, nullptr) << name;
+    const std::unique_ptr<QDialog> unit = BuildDialog(*resource, nullptr, QPoint(0, 0));
+    const std::unique_ptr<QDialog> twice = BuildDialog(*resource, nullptr, QPoint(0, 0), 2.0);
+    // Dialog units are whole pixels of the font's size, so not quite twice as large.
+    EXPECT_NEAR(twice->width(), 2 * unit->width(), unit->width() / 6) << name;
+    EXPECT_NEAR(twice->height(), 2 * unit->height(), unit->height() / 6) << name;
+    EXPECT_NEAR(QFontInfo(twice->font()).pixelSize(), 2 * QFontInfo(unit->font()).pixelSize(), 1)
+        << name;
+  }
+}
+
+}  // namespace
+}  // namespace varnel::qt
