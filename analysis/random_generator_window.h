@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "analysis/random_set.h"
 #include "shell/main_window.h"
+#include "shell/random_set.h"
 
 namespace varnel {
 

@@ -1,4 +1,4 @@
-#include "shell/application.h"
+#include "app/program_screens.h"
 
 #include "analysis/conjunction_analyzer_window.h"
 #include "analysis/frequency_analyzer_window.h"

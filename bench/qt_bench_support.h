@@ -12,6 +12,7 @@
 #include <memory>
 #include <string_view>
 
+#include "app/program_screens.h"
 #include "history/draw_history.h"
 #include "shell/application.h"
 #include "shell/platform.h"
@@ -79,7 +80,7 @@ struct Screen {
   }
   QApplication& qtApp = BenchApp();  // first, before anything else is built
   ImagePlatform platform;
-  Application app{platform, DrawHistory::Supplied()};
+  Application app{platform, DrawHistory::Supplied(), CreateScreen};
 };
 
 // Times the full paint of the screen a launcher opens into the Qt surface, at a scale. At 2 the

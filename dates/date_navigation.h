@@ -9,4 +9,10 @@ struct SharedState;
 // clamping it to its range. Returns false when the command is not one of this selector's.
 bool NavigateSelection(SharedState& state, int screenState, int command);
 
+// Whether `command` is one of the navigation commands of any selector.
+constexpr bool IsNavigationCommand(int command) {
+  return (command >= 1021 && command <= 1026) || (command >= 301 && command <= 304) ||
+         (command >= 401 && command <= 404);
+}
+
 }  // namespace varnel

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/text_format.h"
+#include "dates/date_navigation.h"
 #include "history/draw_calendar.h"
 
 namespace varnel {
@@ -140,6 +141,17 @@ GraphDateSelectWindow::GraphDateSelectWindow(Application& app)
 
 void DateSelectorWindow::Paint(Surface& surface) {
   PaintCalendarFrame(surface);
+}
+
+bool DateSelectorWindow::OwnCommand(int id) {
+  SharedState& s = state();
+  // While a view is open above the selector, its buttons and menus do nothing.
+  if (s.screenState != kind_)
+    return IsNavigationCommand(id);
+  if (!NavigateSelection(s, kind_, id))
+    return IsNavigationCommand(id);
+  DrawNow([this](Surface& surface) { PaintCalendarContent(surface); });
+  return true;
 }
 
 bool DateSelectorWindow::InternalCommand(int id) {

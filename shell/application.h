@@ -16,14 +16,11 @@ class Application;
 // Builds the screen of a ScreenState value (1..13); nullptr for a screen this build lacks.
 using ScreenFactory = std::function<std::unique_ptr<MainWindow>(Application&, int screenState)>;
 
-// The program's screens.
-std::unique_ptr<MainWindow> CreateScreen(Application& app, int screenState);
-
 // Owns the history, the shared selections and the open windows (the main window at the bottom,
 // the active screen on top), and delivers the platform's events to them one at a time.
 class Application {
  public:
-  Application(Platform& platform, DrawHistory history, ScreenFactory factory = CreateScreen);
+  Application(Platform& platform, DrawHistory history, ScreenFactory factory);
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;

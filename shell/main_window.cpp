@@ -1,6 +1,5 @@
 #include "shell/main_window.h"
 
-#include "dates/date_navigation.h"
 #include "shell/application.h"
 #include "shell/resources/dialogs.h"
 
@@ -141,13 +140,6 @@ void MainWindow::Command(int id) {
   if (id >= 101 && id <= 106) {
     s.timePeriod = id - 100;
     RedrawAfterSelection();
-    return;
-  }
-  if ((id >= 1021 && id <= 1026) || (id >= 301 && id <= 304) || (id >= 401 && id <= 404)) {
-    // The date selectors' navigation; ignored while a view is open above the selector.
-    if (s.screenState < screens::kFrequencyChart && NavigateSelection(s, s.screenState, id)) {
-      app_.SendInternal(CmCalendarUpdate);
-    }
     return;
   }
   if (id >= CmCalendarUpdate && id <= CmEntryGridUpdate) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/random_set.h"
+#include "shell/random_set.h"
 
 namespace varnel {
 

@@ -49,6 +49,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/program_screens.h"
 #include "history/draw_history.h"
 #include "shell/application.h"
 #include "shell/qt/history_store.h"
@@ -282,7 +283,7 @@ int Run(const Options& options) {
   // As the program starts: the saved history if there is a good one, and its journal.
   varnel::qt::HistoryStore store(dataFolder);
   varnel::qt::HistoryStore::Loaded loaded = varnel::qt::LoadAtStart(store);
-  varnel::Application app(platform, std::move(loaded.history));
+  varnel::Application app(platform, std::move(loaded.history), varnel::CreateScreen);
   platform.Attach(app);
   platform.SetHistoryStore(&store);
   platform.SetMessageHandler([](std::string_view title, std::string_view text) {

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "analysis/patterns_window.h"
+#include "app/program_screens.h"
 #include "shell/application.h"
-#include "shell/fake_platform.h"
+#include "support/fake_platform.h"
 
 namespace varnel {
 namespace {
@@ -65,7 +66,7 @@ struct PatternsScreen {
   FakeHost& host() { return platform.Top(); }
 
   FakePlatform platform;
-  Application app{platform, DrawHistory::Supplied()};
+  Application app{platform, DrawHistory::Supplied(), CreateScreen};
 };
 
 TEST(Patterns, PaintDrawsTheFixedPartThenTheUpdateDrawsOnTheWholeScreen) {

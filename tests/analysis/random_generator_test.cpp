@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "analysis/random_generator_window.h"
+#include "app/program_screens.h"
 #include "shell/application.h"
-#include "shell/fake_platform.h"
+#include "support/fake_platform.h"
 
 namespace varnel {
 namespace {
@@ -86,7 +87,7 @@ struct RandomScreen {
   FakeHost& host() { return platform.Top(); }
 
   FakePlatform platform;
-  Application app{platform, DrawHistory::Supplied()};
+  Application app{platform, DrawHistory::Supplied(), CreateScreen};
 };
 
 // The set drawn at start-up with the clock at `clock`, or `set` put in its place.

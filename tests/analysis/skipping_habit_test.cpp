@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "analysis/skipping_habit_window.h"
+#include "app/program_screens.h"
 #include "shell/application.h"
-#include "shell/fake_platform.h"
+#include "support/fake_platform.h"
 
 namespace varnel {
 namespace {
@@ -85,7 +86,7 @@ std::vector<std::string> TopLine(const RecordingSurface& drawn) {
 
 struct SkipScreen {
   explicit SkipScreen(DrawHistory history = DrawHistory::Supplied())
-      : app(platform, std::move(history)) {
+      : app(platform, std::move(history), CreateScreen) {
     app.Start();
     app.Command(app.mainWindow(), 1008);
     platform.PaintActive(app);

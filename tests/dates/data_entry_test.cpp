@@ -8,10 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "app/program_screens.h"
 #include "dates/data_entry_window.h"
 #include "history/draw_history.h"
 #include "shell/application.h"
-#include "shell/fake_platform.h"
+#include "support/fake_platform.h"
 
 namespace varnel {
 namespace {
@@ -42,7 +43,7 @@ std::string SelectionFrame(int n, const char* color) {
 struct EntryScreen {
   explicit EntryScreen(std::vector<int> navigation = {},
                        DrawHistory history = DrawHistory::Supplied())
-      : app(platform, std::move(history)) {
+      : app(platform, std::move(history), CreateScreen) {
     app.Start();
     Press(1006);
     for (int id : navigation)

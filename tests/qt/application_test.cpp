@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_screens.h"
 #include "qt/qt_test_app.h"
 #include "shell/application.h"
 #include "shell/qt/qt_dialog.h"
@@ -586,7 +587,7 @@ TEST(QtWindowPlace, TheWindowComesBackWhereTheUserLeftIt) {
   auto run = [&](const std::function<void(QWidget*)>& body) {
     QtPlatform platform;
     platform.SetPlaceSettings(&settings);
-    Application app(platform, DrawHistory::Supplied());
+    Application app(platform, DrawHistory::Supplied(), CreateScreen);
     platform.Attach(app);
     app.Start();
     Settle();

@@ -1,4 +1,5 @@
 #include "shell/qt/qt_surface.h"
+#include "app/program_screens.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,9 @@
 
 #include "qt/qt_test_app.h"
 #include "shell/application.h"
-#include "shell/fake_platform.h"
 #include "shell/main_window.h"
 #include "shell/qt/qt_font.h"
+#include "support/fake_platform.h"
 
 namespace varnel::qt {
 namespace {
@@ -484,7 +485,7 @@ TEST_F(QtSurfaceTest, EveryScreenPaintsTheSamePixelsAsWithQPainterText) {
   // The screens with texts that the main window opens, on the supplied history.
   for (const int launcher : {1000, 1001, 1002, 1003, 1005, 1008}) {
     FakePlatform platform;
-    Application app(platform, DrawHistory::Supplied());
+    Application app(platform, DrawHistory::Supplied(), CreateScreen);
     app.Start();
     app.Command(app.mainWindow(), launcher);
     image = Clean();

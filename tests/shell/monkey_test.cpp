@@ -17,11 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "app/program_screens.h"
 #include "dates/data_entry_window.h"
 #include "history/history_file.h"
 #include "history_invariants.h"
 #include "shell/application.h"
-#include "shell/fake_platform.h"
+#include "support/fake_platform.h"
 
 namespace varnel {
 namespace {
@@ -146,7 +147,7 @@ class Monkey {
   void Start(DrawHistory history) {
     app_.reset();
     platform_ = std::make_unique<FakePlatform>();
-    app_ = std::make_unique<Application>(*platform_, std::move(history));
+    app_ = std::make_unique<Application>(*platform_, std::move(history), CreateScreen);
     app_->Start();
     trail_.clear();
   }
