@@ -62,7 +62,7 @@ OverdueFigures NormalizeOverdueRatings(const OverdueRatings& raw) {
 
 OverdueChartWindow::OverdueChartWindow(Application& app)
     : ScreenWindow(app, screens::kOverdueChart, "'OVERDUE' Chart", "menu4") {
-  AddButton({1013, "Exit", 7, 395, 625, 40});
+  AddButton({commands::kExit, "Exit", 7, 395, 625, 40});
   // The chart has no periods, but every analysis screen starts from the first one.
   state().timePeriod = 1;
 }

@@ -36,7 +36,7 @@ std::vector<PatternMark> PatternMarks(const DrawHistory& history, int indicatedN
 PatternsWindow::PatternsWindow(Application& app)
     : ScreenWindow(app, screens::kPatterns, "Patterns", "menu6") {
   state().clickY = kNoPendingClick;
-  AddButton({1013, "Exit", 7, 395, 625, 40});
+  AddButton({commands::kExit, "Exit", 7, 395, 625, 40});
   // The period is not used here, but every analysis screen starts on the last 260 draws.
   state().timePeriod = 1;
 }

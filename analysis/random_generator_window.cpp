@@ -71,8 +71,8 @@ RandomGeneratorWindow::RandomGeneratorWindow(Application& app)
     : ScreenWindow(app, screens::kRandomGenerator, "Random Numbers Generator", "menu0") {
   // Button 1019 is the shared handler: it marks the chart area, then draws the new set, so the
   // repaint that follows shows it.
-  AddButton({1019, "Generate New Random Numbers", 7, 386, 410, 50});
-  AddButton({1013, "Exit", 417, 386, 215, 50});
+  AddButton({commands::kGenerateNewRandomNumbers, "Generate New Random Numbers", 7, 386, 410, 50});
+  AddButton({commands::kExit, "Exit", 417, 386, 215, 50});
 }
 
 void RandomGeneratorWindow::Paint(Surface& surface) {

@@ -96,7 +96,7 @@ RegressionFigures ComputeRegressionFigures(const DrawHistory& history, int teste
 
 RegressionAnalyzerWindow::RegressionAnalyzerWindow(Application& app)
     : ScreenWindow(app, screens::kRegressionAnalyzer, "Regression Analyzer", "menu2") {
-  AddNumberButtons("Number DOWN", 1013);
+  AddNumberButtons("Number DOWN", commands::kExit);
   state().timePeriod = 1;
 }
 

@@ -65,7 +65,7 @@ std::string_view SkipPeriodLabel(int timePeriod) {
 
 SkippingHabitWindow::SkippingHabitWindow(Application& app)
     : ScreenWindow(app, screens::kSkippingHabit, "Skipping Habit Table", "menu9") {
-  AddNumberButtons("Number DN", 1013);
+  AddNumberButtons("Number DN", commands::kExit);
   state().timePeriod = 1;
 }
 

@@ -13,8 +13,6 @@ namespace {
 
 constexpr int kColumns = 6;
 constexpr int kRows = 7;
-constexpr int kSaveButton = 1000;
-constexpr int kExitWithoutSaving = 1017;
 // Far right of the grid: the paint's own grid update must not apply an old click again.
 constexpr int kNoCellX = 1000;
 
@@ -64,8 +62,8 @@ int EntryNumberAt(int clickX, int clickY) {
 
 DataEntryWindow::DataEntryWindow(Application& app)
     : ScreenWindow(app, screens::kDataEntry, kTitle, "menu_3") {
-  AddButton({kSaveButton, "Save New Data and Exit", 353, 140, 279, 80});
-  AddButton({kExitWithoutSaving, "Exit without Saving", 353, 356, 279, 80});
+  AddButton({commands::kSaveNewDataAndExit, "Save New Data and Exit", 353, 140, 279, 80});
+  AddButton({commands::kExitView, "Exit without Saving", 353, 356, 279, 80});
   SharedState& s = state();
   s.clickX = 0;
   s.clickY = 0;
@@ -130,7 +128,7 @@ bool DataEntryWindow::KeyDown(Key key) {
       if (pending > 0) {
         ClickNumber(pending);  // the cursor already stands on it
       } else if (pending < 0 && entryValid_) {
-        Command(kSaveButton);
+        Command(commands::kSaveNewDataAndExit);
       }
       return true;
     default:
@@ -211,7 +209,7 @@ bool DataEntryWindow::InternalCommand(int id) {
 }
 
 bool DataEntryWindow::OwnCommand(int id) {
-  if (id != kSaveButton)
+  if (id != commands::kSaveNewDataAndExit)
     return false;
   Save();
   return true;
@@ -302,7 +300,7 @@ void DataEntryWindow::Save() {
                               why + ".");
   }
   // Back to the selector exactly as "Exit without Saving" goes.
-  Command(kExitWithoutSaving);
+  Command(commands::kExitView);
 }
 
 }  // namespace varnel

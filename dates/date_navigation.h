@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/command_ids.h"
+
 namespace varnel {
 
 struct SharedState;
@@ -11,8 +13,9 @@ bool NavigateSelection(SharedState& state, int screenState, int command);
 
 // Whether `command` is one of the navigation commands of any selector.
 constexpr bool IsNavigationCommand(int command) {
-  return (command >= 1021 && command <= 1026) || (command >= 301 && command <= 304) ||
-         (command >= 401 && command <= 404);
+  return (command >= commands::kOneDrawBack && command <= commands::kLastEnteredDraw) ||
+         (command >= commands::kGoBack100 && command <= commands::kGoBack1000) ||
+         (command >= commands::kGoForward100 && command <= commands::kGoForward1000);
 }
 
 }  // namespace varnel

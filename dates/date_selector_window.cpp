@@ -91,19 +91,19 @@ void KeepEntrySelection(SharedState& state, int drawCount) {
 DateSelectorWindow::DateSelectorWindow(Application& app, int screenState, std::string title,
                                        std::string_view menuName, std::string viewButton)
     : ScreenWindow(app, screenState, std::move(title), menuName), kind_(screenState) {
-  AddButton({1020, std::move(viewButton), 318, 310, 310, 60});
-  AddButton({1013, "Exit", 318, 370, 310, 60});
-  AddButton({1021, "1 Draw Back", 10, 310, 150, 40});
-  AddButton({1023, "8 Draws Back", 10, 350, 150, 40});
+  AddButton({commands::kOpenView, std::move(viewButton), 318, 310, 310, 60});
+  AddButton({commands::kExit, "Exit", 318, 370, 310, 60});
+  AddButton({commands::kOneDrawBack, "1 Draw Back", 10, 310, 150, 40});
+  AddButton({commands::kEightDrawsBack, "8 Draws Back", 10, 350, 150, 40});
   if (kind_ == screens::kEntryDateSelect) {
-    AddButton({1022, "1 Draw Ahead", 160, 310, 150, 40});
-    AddButton({1024, "8 Draws Ahead", 160, 350, 150, 40});
-    AddButton({1026, "Last Entered Draw", 10, 390, 300, 40});
+    AddButton({commands::kOneDrawAhead, "1 Draw Ahead", 160, 310, 150, 40});
+    AddButton({commands::kEightDrawsAhead, "8 Draws Ahead", 160, 350, 150, 40});
+    AddButton({commands::kLastEnteredDraw, "Last Entered Draw", 10, 390, 300, 40});
   } else {
-    AddButton({1025, "First Entered Draw", 10, 390, 150, 40});
-    AddButton({1022, "1 Draw Ahead", 160, 310, 150, 40});
-    AddButton({1024, "8 Draws Ahead", 160, 350, 150, 40});
-    AddButton({1026, "Last Entered Draw", 160, 390, 150, 40});
+    AddButton({commands::kFirstEnteredDraw, "First Entered Draw", 10, 390, 150, 40});
+    AddButton({commands::kOneDrawAhead, "1 Draw Ahead", 160, 310, 150, 40});
+    AddButton({commands::kEightDrawsAhead, "8 Draws Ahead", 160, 350, 150, 40});
+    AddButton({commands::kLastEnteredDraw, "Last Entered Draw", 160, 390, 150, 40});
   }
 
   // A selector opens on its own starting draw; an earlier selection is not kept.

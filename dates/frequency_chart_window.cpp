@@ -57,7 +57,7 @@ int FrequencyChartBarTop(int count, const FrequencyChartFigures& figures) {
 
 FrequencyChartWindow::FrequencyChartWindow(Application& app)
     : ScreenWindow(app, screens::kFrequencyChart, "Frequency Chart", "menu_1") {
-  AddButton({1017, "Exit", 403, 396, 230, 40});
+  AddButton({commands::kExitView, "Exit", 403, 396, 230, 40});
 }
 
 void FrequencyChartWindow::Paint(Surface& surface) {

@@ -7,12 +7,21 @@ namespace varnel {
 namespace {
 
 // The main menu's items that are grayed while a screen is open.
-constexpr std::initializer_list<int> kMainMenuItems = {12,  109, 110, 111, 112, 113,
-                                                       114, 115, 116, 117, 118};
-constexpr int kExitProgram = 1010;
-constexpr int kExitToMain = 1013;
-constexpr int kExitToSelector = 1017;
-constexpr std::initializer_list<int> kStepItems = {301, 302, 303, 304, 401, 402, 403, 404};
+constexpr std::initializer_list<int> kMainMenuItems = {commands::kAboutVarnel,
+                                                       commands::kFrequencyAnalyzerHelp,
+                                                       commands::kRegressionAnalyzerHelp,
+                                                       commands::kConjunctionAnalyzerHelp,
+                                                       commands::kOverdueChartHelp,
+                                                       commands::kFrequencyChartHelp,
+                                                       commands::kPatternsHelp,
+                                                       commands::kEnterNewOrChangeOldDataHelp,
+                                                       commands::kArchivesAndTrendGraphHelp,
+                                                       commands::kSkippingHabitTableHelp,
+                                                       commands::kRandomGeneratorHelp};
+constexpr std::initializer_list<int> kStepItems = {
+    commands::kGoBack100,    commands::kGoBack200,    commands::kGoBack500,
+    commands::kGoBack1000,   commands::kGoForward100, commands::kGoForward200,
+    commands::kGoForward500, commands::kGoForward1000};
 
 // ScreenState of the screen each launcher 1000..1009 opens.
 constexpr int kLaunchedScreen[10] = {screens::kFrequencyAnalyzer,   screens::kRegressionAnalyzer,
@@ -36,7 +45,7 @@ MainWindow::MainWindow(Application& app) : app_(app) {
       {1007, "Archives and Trend Analyses", 359, 330, 229, 35},
       {1006, "Enter New or Change Old Data", 339, 365, 229, 35},
       {1009, "Random Generator", 319, 400, 229, 35},
-      {1010, "Exit Program", 259, 260, 120, 70},
+      {commands::kExitProgram, "Exit Program", 259, 260, 120, 70},
   };
   SetMenu("menum");
 }
@@ -84,7 +93,7 @@ bool MainWindow::KeyDown(Key key) {
       // Ignored while a screen is open, as the main window's buttons are.
       if (owner_ != nullptr)
         return false;
-      Command(kExitProgram);
+      Command(commands::kExitProgram);
       return true;
     default:
       return false;
@@ -93,12 +102,12 @@ bool MainWindow::KeyDown(Key key) {
 
 int MainWindow::ExitCommand() const {
   if (owner_ == nullptr)
-    return kExitProgram;
+    return commands::kExitProgram;
   for (const ButtonSpec& button : buttons_) {
-    if (button.id == kExitToMain || button.id == kExitToSelector)
+    if (button.id == commands::kExit || button.id == commands::kExitView)
       return button.id;
   }
-  return kExitToMain;
+  return commands::kExit;
 }
 
 bool MainWindow::InternalCommand(int) {
@@ -123,26 +132,26 @@ void MainWindow::Command(int id) {
     return;
   SharedState& s = state();
 
-  if (id >= 717 && id <= 721) {
-    s.timePeriod = id - 716;
+  if (commands::IsPeriodButton(id)) {
+    s.timePeriod = commands::TimePeriodOfButton(id);
     InvalidateChartArea();
     return;
   }
-  if (id >= 1000 && id <= 1009) {
+  if (id >= commands::kFrequencyAnalyses && id <= commands::kRandomGenerator) {
     Launch(id);
     return;
   }
-  if (id >= 601 && id <= 639) {
-    s.testedNumber = id - 600;
+  if (commands::IsNumberToTestItem(id)) {
+    s.testedNumber = commands::NumberOfItem(id);
     RedrawAfterSelection();
     return;
   }
-  if (id >= 101 && id <= 106) {
-    s.timePeriod = id - 100;
+  if (commands::IsTimePeriodItem(id)) {
+    s.timePeriod = commands::TimePeriodOfItem(id);
     RedrawAfterSelection();
     return;
   }
-  if (id >= CmCalendarUpdate && id <= CmEntryGridUpdate) {
+  if (commands::IsInternalCommand(id)) {
     app_.SendInternal(id);
     return;
   }
@@ -151,29 +160,29 @@ void MainWindow::Command(int id) {
     return;
   }
   switch (id) {
-    case 1010:
+    case commands::kExitProgram:
       if (s.screenState == screens::kMain)
         app_.Close(*this);
       return;
-    case 1013:
+    case commands::kExit:
       ExitToMain();
       return;
-    case 1015:
-      s.testedNumber = s.testedNumber <= 1 ? 39 : s.testedNumber - 1;
+    case commands::kNumberDown:
+      s.testedNumber = s.testedNumber <= 1 ? kHighestNumber : s.testedNumber - 1;
       RedrawAfterSelection();
       return;
-    case 1016:
-      s.testedNumber = s.testedNumber >= 39 ? 1 : s.testedNumber + 1;
+    case commands::kNumberUp:
+      s.testedNumber = s.testedNumber >= kHighestNumber ? 1 : s.testedNumber + 1;
       RedrawAfterSelection();
       return;
-    case 1017:
+    case commands::kExitView:
       ExitToSelector();
       return;
-    case 1019:
+    case commands::kGenerateNewRandomNumbers:
       InvalidateChartArea();
       s.randomSet = GenerateRandomSet(s.random, app_.platform().TimeOfDay());
       return;
-    case 1020:
+    case commands::kOpenView:
       OpenSelectorView();
       return;
     default:
@@ -184,7 +193,7 @@ void MainWindow::Command(int id) {
 void MainWindow::Launch(int launcherId) {
   if (state().screenState != screens::kMain)
     return;
-  if (!app_.OpenScreen(kLaunchedScreen[launcherId - 1000]))
+  if (!app_.OpenScreen(kLaunchedScreen[launcherId - commands::kFrequencyAnalyses]))
     return;
   for (int item : kMainMenuItems)
     app_.mainWindow().host().SetMenuItemEnabled(item, false);
@@ -212,15 +221,15 @@ void MainWindow::ExitToSelector() {
   switch (s.screenState) {
     case screens::kFrequencyChart:
       selector = screens::kChartDateSelect;
-      helpItem = 1131;
+      helpItem = commands::kChartSelectDateHelp;
       break;
     case screens::kTrendGraph:
       selector = screens::kGraphDateSelect;
-      helpItem = 1161;
+      helpItem = commands::kGraphSelectDateHelp;
       break;
     case screens::kDataEntry:
       selector = screens::kEntryDateSelect;
-      helpItem = 1151;
+      helpItem = commands::kEntrySelectDateHelp;
       break;
     default:
       return;
@@ -241,15 +250,15 @@ void MainWindow::OpenSelectorView() {
   switch (state().screenState) {
     case screens::kChartDateSelect:
       view = screens::kFrequencyChart;
-      helpItem = 1131;
+      helpItem = commands::kChartSelectDateHelp;
       break;
     case screens::kGraphDateSelect:
       view = screens::kTrendGraph;
-      helpItem = 1161;
+      helpItem = commands::kGraphSelectDateHelp;
       break;
     case screens::kEntryDateSelect:
       view = screens::kDataEntry;
-      helpItem = 1151;
+      helpItem = commands::kEntrySelectDateHelp;
       steps = false;
       break;
     default:
@@ -288,18 +297,18 @@ ScreenWindow::ScreenWindow(Application& app, int screenState, std::string title,
 }
 
 void ScreenWindow::AddNumberButtons(std::string downText, int exitId) {
-  AddButton({1015, std::move(downText), 7, 395, 208, 40});
-  AddButton({1016, "Number UP", 215, 395, 208, 40});
+  AddButton({commands::kNumberDown, std::move(downText), 7, 395, 208, 40});
+  AddButton({commands::kNumberUp, "Number UP", 215, 395, 208, 40});
   AddButton({exitId, "Exit", 423, 395, 209, 40});
 }
 
 void ScreenWindow::AddPeriodButtons() {
-  AddButton({717, "260 Draws", 7, 395, 104, 40});
-  AddButton({718, "130 Draws", 111, 395, 104, 40});
-  AddButton({719, "65 Draws", 215, 395, 104, 40});
-  AddButton({720, "30 Draws", 319, 395, 104, 40});
-  AddButton({721, "15 Draws", 423, 395, 104, 40});
-  AddButton({1013, "Exit", 527, 395, 105, 40});
+  AddButton({commands::kDraws260, "260 Draws", 7, 395, 104, 40});
+  AddButton({commands::kDraws130, "130 Draws", 111, 395, 104, 40});
+  AddButton({commands::kDraws65, "65 Draws", 215, 395, 104, 40});
+  AddButton({commands::kDraws30, "30 Draws", 319, 395, 104, 40});
+  AddButton({commands::kDraws15, "15 Draws", 423, 395, 104, 40});
+  AddButton({commands::kExit, "Exit", 527, 395, 105, 40});
 }
 
 }  // namespace varnel

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "history/draw_history.h"
+#include "shell/command_ids.h"
 #include "shell/key.h"
 #include "shell/platform.h"
 #include "shell/resources/menus.h"

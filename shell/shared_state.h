@@ -38,10 +38,4 @@ inline constexpr int kTrendGraph = 12;
 inline constexpr int kDataEntry = 13;
 }  // namespace screens
 
-// Commands a screen sends itself to redraw its changing part at once.
-inline constexpr int CmCalendarUpdate = 11115;
-inline constexpr int CmPatternsUpdate = 11116;
-inline constexpr int CmSkipTableUpdate = 11117;
-inline constexpr int CmEntryGridUpdate = 11118;
-
 }  // namespace varnel
