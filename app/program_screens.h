@@ -1,12 +1,10 @@
 #pragma once
 
-#include <memory>
-
-#include "shell/application.h"
+#include "shell/screen_registry.h"
 
 namespace varnel {
 
-// The program's screens.
-std::unique_ptr<MainWindow> CreateScreen(Application& app, int screenState);
+// The program's screens: what opens each, the menu items it grays, and how it is built.
+const ScreenRegistry& ProgramScreens();
 
 }  // namespace varnel

@@ -67,7 +67,8 @@ DrawHistory HistoryOf(int drawCount) {
 }
 
 struct Screen {
-  Screen(int launcher, int drawCount = 527) : app(platform, HistoryOf(drawCount), CreateScreen) {
+  Screen(int launcher, int drawCount = 527)
+      : app(platform, HistoryOf(drawCount), ProgramScreens()) {
     app.Start();
     app.Command(app.mainWindow(), launcher);
   }

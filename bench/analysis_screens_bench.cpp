@@ -17,7 +17,7 @@ namespace {
 
 // The program headless with one screen open from its launcher.
 struct Opened {
-  explicit Opened(int launcher) : app(platform, DrawHistory::Supplied(), CreateScreen) {
+  explicit Opened(int launcher) : app(platform, DrawHistory::Supplied(), ProgramScreens()) {
     app.Start();
     app.Command(app.mainWindow(), launcher);
   }

@@ -19,7 +19,7 @@ namespace {
 // The program headless after the given commands.
 struct Opened {
   explicit Opened(std::vector<int> commands)
-      : app(platform, DrawHistory::Supplied(), CreateScreen) {
+      : app(platform, DrawHistory::Supplied(), ProgramScreens()) {
     app.Start();
     for (int id : commands)
       app.Command(app.activeWindow(), id);

@@ -80,7 +80,7 @@ struct Screen {
   }
   QApplication& qtApp = BenchApp();  // first, before anything else is built
   ImagePlatform platform;
-  Application app{platform, DrawHistory::Supplied(), CreateScreen};
+  Application app{platform, DrawHistory::Supplied(), ProgramScreens()};
 };
 
 // Times the full paint of the screen a launcher opens into the Qt surface, at a scale. At 2 the

@@ -2,51 +2,18 @@
 
 #include "shell/application.h"
 #include "shell/resources/dialogs.h"
+#include "shell/screen_registry.h"
 
 namespace varnel {
-namespace {
-
-// The main menu's items that are grayed while a screen is open.
-constexpr std::initializer_list<int> kMainMenuItems = {commands::kAboutVarnel,
-                                                       commands::kFrequencyAnalyzerHelp,
-                                                       commands::kRegressionAnalyzerHelp,
-                                                       commands::kConjunctionAnalyzerHelp,
-                                                       commands::kOverdueChartHelp,
-                                                       commands::kFrequencyChartHelp,
-                                                       commands::kPatternsHelp,
-                                                       commands::kEnterNewOrChangeOldDataHelp,
-                                                       commands::kArchivesAndTrendGraphHelp,
-                                                       commands::kSkippingHabitTableHelp,
-                                                       commands::kRandomGeneratorHelp};
-constexpr std::initializer_list<int> kStepItems = {
-    commands::kGoBack100,    commands::kGoBack200,    commands::kGoBack500,
-    commands::kGoBack1000,   commands::kGoForward100, commands::kGoForward200,
-    commands::kGoForward500, commands::kGoForward1000};
-
-// ScreenState of the screen each launcher 1000..1009 opens.
-constexpr int kLaunchedScreen[10] = {screens::kFrequencyAnalyzer,   screens::kRegressionAnalyzer,
-                                     screens::kConjunctionAnalyzer, screens::kOverdueChart,
-                                     screens::kChartDateSelect,     screens::kPatterns,
-                                     screens::kEntryDateSelect,     screens::kGraphDateSelect,
-                                     screens::kSkippingHabit,       screens::kRandomGenerator};
-
-}  // namespace
 
 MainWindow::MainWindow(Application& app) : app_(app) {
   title_ = "Varnel Lottery Analyzer";
-  buttons_ = {
-      {1000, "Frequency Analyses", 10, 260, 229, 35},
-      {1001, "Regression Analyses", 30, 295, 229, 35},
-      {1002, "Conjunction Analyses", 50, 330, 229, 35},
-      {1003, "'OVERDUE' Chart", 70, 365, 229, 35},
-      {1004, "Frequency Chart", 90, 400, 229, 35},
-      {1005, "Patterns", 399, 260, 229, 35},
-      {1008, "Skipping Habit Table", 379, 295, 229, 35},
-      {1007, "Archives and Trend Analyses", 359, 330, 229, 35},
-      {1006, "Enter New or Change Old Data", 339, 365, 229, 35},
-      {1009, "Random Generator", 319, 400, 229, 35},
-      {commands::kExitProgram, "Exit Program", 259, 260, 120, 70},
-  };
+  // The launchers, in the order of the screen list, then "Exit Program".
+  for (const ScreenEntry& screen : app.screens().entries()) {
+    if (screen.launcher.id != 0)
+      buttons_.push_back(screen.launcher);
+  }
+  buttons_.push_back({commands::kExitProgram, "Exit Program", 259, 260, 120, 70});
   SetMenu("menum");
 }
 
@@ -137,8 +104,8 @@ void MainWindow::Command(int id) {
     InvalidateChartArea();
     return;
   }
-  if (id >= commands::kFrequencyAnalyses && id <= commands::kRandomGenerator) {
-    Launch(id);
+  if (const ScreenEntry* launched = app_.screens().LaunchedBy(id)) {
+    Launch(*launched);
     return;
   }
   if (commands::IsNumberToTestItem(id)) {
@@ -190,22 +157,23 @@ void MainWindow::Command(int id) {
   }
 }
 
-void MainWindow::Launch(int launcherId) {
+void MainWindow::Launch(const ScreenEntry& screen) {
   if (state().screenState != screens::kMain)
     return;
-  if (!app_.OpenScreen(kLaunchedScreen[launcherId - commands::kFrequencyAnalyses]))
+  if (!app_.OpenScreen(screen.screenState))
     return;
-  for (int item : kMainMenuItems)
+  for (int item : app_.screens().MainMenuItemsGrayed())
     app_.mainWindow().host().SetMenuItemEnabled(item, false);
 }
 
 void MainWindow::ExitToMain() {
   SharedState& s = state();
-  if (s.screenState > screens::kRandomGenerator)
+  // A view is open above the selector.
+  if (app_.screens().IsView(s.screenState))
     return;
   if (s.screenState == screens::kMain || owner_ == nullptr)
     return;
-  EnableOwnerItems(kMainMenuItems, true);
+  EnableOwnerItems(app_.screens().MainMenuItemsGrayed(), true);
   s.screenState = screens::kMain;
   app_.Close(*this);
 }
@@ -216,27 +184,11 @@ void MainWindow::ExitToSelector() {
   if (&app_.activeWindow() != this)
     return;
   SharedState& s = state();
-  int selector;
-  int helpItem;
-  switch (s.screenState) {
-    case screens::kFrequencyChart:
-      selector = screens::kChartDateSelect;
-      helpItem = commands::kChartSelectDateHelp;
-      break;
-    case screens::kTrendGraph:
-      selector = screens::kGraphDateSelect;
-      helpItem = commands::kGraphSelectDateHelp;
-      break;
-    case screens::kDataEntry:
-      selector = screens::kEntryDateSelect;
-      helpItem = commands::kEntrySelectDateHelp;
-      break;
-    default:
-      return;
-  }
-  EnableOwnerItems(kStepItems, true);
-  EnableOwnerItems({helpItem}, true);
-  s.screenState = selector;
+  const ScreenEntry* view = app_.screens().Find(s.screenState);
+  if (view == nullptr || view->selector == 0)
+    return;
+  EnableOwnerItems(view->selectorItems, true);
+  s.screenState = view->selector;
   app_.Close(*this);
 }
 
@@ -244,33 +196,11 @@ void MainWindow::OpenSelectorView() {
   // Only the selector on top opens its view.
   if (&app_.activeWindow() != this)
     return;
-  int view;
-  int helpItem;
-  bool steps = true;
-  switch (state().screenState) {
-    case screens::kChartDateSelect:
-      view = screens::kFrequencyChart;
-      helpItem = commands::kChartSelectDateHelp;
-      break;
-    case screens::kGraphDateSelect:
-      view = screens::kTrendGraph;
-      helpItem = commands::kGraphSelectDateHelp;
-      break;
-    case screens::kEntryDateSelect:
-      view = screens::kDataEntry;
-      helpItem = commands::kEntrySelectDateHelp;
-      steps = false;
-      break;
-    default:
-      return;
-  }
-  if (!app_.OpenScreen(view))
+  const ScreenEntry* view = app_.screens().ViewOf(state().screenState);
+  if (view == nullptr || !app_.OpenScreen(view->screenState))
     return;
-  host().SetMenuItemEnabled(helpItem, false);
-  if (steps) {
-    for (int item : kStepItems)
-      host().SetMenuItemEnabled(item, false);
-  }
+  for (int item : view->selectorItems)
+    host().SetMenuItemEnabled(item, false);
 }
 
 void MainWindow::RedrawAfterSelection() {
@@ -281,7 +211,7 @@ void MainWindow::RedrawAfterSelection() {
   }
 }
 
-void MainWindow::EnableOwnerItems(std::initializer_list<int> ids, bool enabled) {
+void MainWindow::EnableOwnerItems(std::span<const int> ids, bool enabled) {
   if (owner_ == nullptr)
     return;
   for (int id : ids)

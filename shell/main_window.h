@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 namespace varnel {
 
 class Application;
+struct ScreenEntry;
 
 struct ButtonSpec {
   int id = 0;
@@ -38,7 +40,8 @@ inline constexpr int kClientHeight = 440;
 // only on some screens test ScreenState.
 class MainWindow {
  public:
-  // The main window: its title, eleven buttons and the menu "menum".
+  // The main window: its title, a launcher button per screen that has one, "Exit Program" and
+  // the menu "menum".
   explicit MainWindow(Application& app);
   virtual ~MainWindow();
   MainWindow(const MainWindow&) = delete;
@@ -88,12 +91,12 @@ class MainWindow {
   void DrawNow(const std::function<void(Surface&)>& draw);
 
  private:
-  void Launch(int launcherId);
+  void Launch(const ScreenEntry& screen);
   void ExitToMain();
   void ExitToSelector();
   void OpenSelectorView();
   void RedrawAfterSelection();
-  void EnableOwnerItems(std::initializer_list<int> ids, bool enabled);
+  void EnableOwnerItems(std::span<const int> ids, bool enabled);
 
   Application& app_;
   MainWindow* owner_ = nullptr;

@@ -275,7 +275,7 @@ int Run(const Options& options) {
   // As the program starts: the saved history if there is a good one, and its journal.
   varnel::qt::HistoryStore store(dataFolder);
   varnel::qt::HistoryStore::Loaded loaded = varnel::qt::LoadAtStart(store);
-  varnel::Application app(platform, std::move(loaded.history), varnel::CreateScreen);
+  varnel::Application app(platform, std::move(loaded.history), varnel::ProgramScreens());
   platform.Attach(app);
   platform.SetHistoryStore(&store);
   platform.SetMessageHandler([](std::string_view title, std::string_view text) {

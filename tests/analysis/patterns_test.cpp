@@ -66,7 +66,7 @@ struct PatternsScreen {
   FakeHost& host() { return platform.Top(); }
 
   FakePlatform platform;
-  Application app{platform, DrawHistory::Supplied(), CreateScreen};
+  Application app{platform, DrawHistory::Supplied(), ProgramScreens()};
 };
 
 TEST(Patterns, PaintDrawsTheFixedPartThenTheUpdateDrawsOnTheWholeScreen) {

@@ -87,7 +87,7 @@ struct RandomScreen {
   FakeHost& host() { return platform.Top(); }
 
   FakePlatform platform;
-  Application app{platform, DrawHistory::Supplied(), CreateScreen};
+  Application app{platform, DrawHistory::Supplied(), ProgramScreens()};
 };
 
 // The set drawn at start-up with the clock at `clock`, or `set` put in its place.

@@ -86,7 +86,7 @@ std::vector<std::string> TopLine(const RecordingSurface& drawn) {
 
 struct SkipScreen {
   explicit SkipScreen(DrawHistory history = DrawHistory::Supplied())
-      : app(platform, std::move(history), CreateScreen) {
+      : app(platform, std::move(history), ProgramScreens()) {
     app.Start();
     app.Command(app.mainWindow(), 1008);
     platform.PaintActive(app);

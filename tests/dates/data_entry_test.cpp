@@ -43,7 +43,7 @@ std::string SelectionFrame(int n, const char* color) {
 struct EntryScreen {
   explicit EntryScreen(std::vector<int> navigation = {},
                        DrawHistory history = DrawHistory::Supplied())
-      : app(platform, std::move(history), CreateScreen) {
+      : app(platform, std::move(history), ProgramScreens()) {
     app.Start();
     Press(1006);
     for (int id : navigation)

@@ -27,6 +27,7 @@
 #include "shell/qt/qt_dialog.h"
 #include "shell/qt/qt_platform.h"
 #include "shell/resources/dialogs.h"
+#include "support/probe_screens.h"
 
 namespace varnel::qt {
 namespace {
@@ -65,10 +66,10 @@ int CommandOf(const std::string& dialog) {
 
 class QtApplicationTest : public ::testing::Test {
  protected:
-  explicit QtApplicationTest(ScreenFactory factory = CreateScreen) {
+  explicit QtApplicationTest(const ScreenRegistry& screens = ProgramScreens()) {
     testing::TestApp();
     platform = std::make_unique<QtPlatform>();
-    app = std::make_unique<Application>(*platform, DrawHistory::Supplied(), std::move(factory));
+    app = std::make_unique<Application>(*platform, DrawHistory::Supplied(), screens);
     platform->Attach(*app);
     platform->SetClock(ClockReading{12, 34, 56, 78});
     app->Start();
@@ -375,10 +376,15 @@ class ProbeScreen : public ScreenWindow {
 
 class QtProbeTest : public QtApplicationTest {
  protected:
-  QtProbeTest()
-      : QtApplicationTest([](Application& a, int state) -> std::unique_ptr<MainWindow> {
+  QtProbeTest() : QtApplicationTest(Probes()) {}
+
+  static const ScreenRegistry& Probes() {
+    static const ScreenRegistry probes = testing_support::WithScreens(
+        ProgramScreens(), [](Application& a, int state) -> std::unique_ptr<MainWindow> {
           return std::make_unique<ProbeScreen>(a, state);
-        }) {}
+        });
+    return probes;
+  }
 };
 
 TEST_F(QtProbeTest, APaintRunsForWhatIsDueWithoutErasingAndImmediateDrawingShowsAtOnce) {
@@ -587,7 +593,7 @@ TEST(QtWindowPlace, TheWindowComesBackWhereTheUserLeftIt) {
   auto run = [&](const std::function<void(QWidget*)>& body) {
     QtPlatform platform;
     platform.SetPlaceSettings(&settings);
-    Application app(platform, DrawHistory::Supplied(), CreateScreen);
+    Application app(platform, DrawHistory::Supplied(), ProgramScreens());
     platform.Attach(app);
     app.Start();
     Settle();

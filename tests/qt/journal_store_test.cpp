@@ -177,7 +177,7 @@ TEST(HistoryToolOnDisk, ASaveOfTheProgramIsUndoneFromTheCommandLine) {
   platform.SetMessageHandler(
       [](std::string_view, std::string_view text) { ADD_FAILURE() << "told: " << text; });
   platform.SetHistoryStore(&store);
-  Application app(platform, DrawHistory::Supplied(), CreateScreen);
+  Application app(platform, DrawHistory::Supplied(), ProgramScreens());
   platform.Attach(app);
   app.Start();
   for (int id : {1006, 1022, 1020})

@@ -42,7 +42,7 @@ void WhenShown(Answer answer) {
 
 struct Running {
   QtPlatform platform;
-  Application app{platform, DrawHistory::Supplied(), CreateScreen};
+  Application app{platform, DrawHistory::Supplied(), ProgramScreens()};
   std::vector<std::string> told;
 
   Running() {

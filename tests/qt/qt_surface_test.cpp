@@ -485,7 +485,7 @@ TEST_F(QtSurfaceTest, EveryScreenPaintsTheSamePixelsAsWithQPainterText) {
   // The screens with texts that the main window opens, on the supplied history.
   for (const int launcher : {1000, 1001, 1002, 1003, 1005, 1008}) {
     FakePlatform platform;
-    Application app(platform, DrawHistory::Supplied(), CreateScreen);
+    Application app(platform, DrawHistory::Supplied(), ProgramScreens());
     app.Start();
     app.Command(app.mainWindow(), launcher);
     image = Clean();

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/program_screens.h"
 #include "shell/application.h"
 #include "shell/resources/dialogs.h"
 #include "support/fake_platform.h"
+#include "support/probe_screens.h"
 
 namespace varnel {
 namespace {
@@ -46,8 +48,10 @@ class ProbeScreen : public ScreenWindow {
 class CommandFlow : public ::testing::Test {
  protected:
   CommandFlow()
-      : app(platform, DrawHistory::Supplied(),
-            [this](Application& a, int s) { return std::make_unique<ProbeScreen>(a, s, log); }) {
+      : probes(testing_support::WithScreens(
+            ProgramScreens(),
+            [this](Application& a, int s) { return std::make_unique<ProbeScreen>(a, s, log); })),
+        app(platform, DrawHistory::Supplied(), probes) {
     platform.clock = {0, 0, 0, 0};
     app.Start();
   }
@@ -71,6 +75,7 @@ class CommandFlow : public ::testing::Test {
   SharedState& s() { return app.state(); }
 
   std::vector<int> log;
+  ScreenRegistry probes;
   FakePlatform platform;
   Application app;
 };

@@ -147,7 +147,7 @@ class Monkey {
   void Start(DrawHistory history) {
     app_.reset();
     platform_ = std::make_unique<FakePlatform>();
-    app_ = std::make_unique<Application>(*platform_, std::move(history), CreateScreen);
+    app_ = std::make_unique<Application>(*platform_, std::move(history), ProgramScreens());
     app_->Start();
     trail_.clear();
   }

@@ -13,7 +13,7 @@ namespace varnel {
 namespace {
 
 struct Program {
-  Program() : app(platform, DrawHistory::Supplied(), CreateScreen) { app.Start(); }
+  Program() : app(platform, DrawHistory::Supplied(), ProgramScreens()) { app.Start(); }
   void Press(int id) { app.Command(app.activeWindow(), id); }
   bool Key(varnel::Key key) { return app.KeyDown(app.activeWindow(), key); }
 

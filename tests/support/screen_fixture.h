@@ -27,7 +27,7 @@ namespace varnel::testing_support {
 class OpenScreen {
  public:
   explicit OpenScreen(int launcher, DrawHistory history = DrawHistory::Supplied())
-      : app(platform, std::move(history), CreateScreen) {
+      : app(platform, std::move(history), ProgramScreens()) {
     app.Start();
     app.Command(app.mainWindow(), launcher);
   }
