@@ -51,6 +51,10 @@ class RandomGeneratorWindow : public ScreenWindow {
 
   // Sorts the shared set in place, so it stays sorted for the rest of the run.
   void Paint(Surface& surface) override;
+
+ protected:
+  // "Generate New Random Numbers".
+  bool OwnCommand(int id) override;
 };
 
 }  // namespace varnel

@@ -85,6 +85,10 @@ bool MainWindow::OwnCommand(int) {
   return false;
 }
 
+int MainWindow::SelectionUpdateCommand() const {
+  return 0;
+}
+
 void MainWindow::InvalidateChartArea() {
   host().Invalidate(kChartArea);
 }
@@ -145,10 +149,6 @@ void MainWindow::Command(int id) {
     case commands::kExitView:
       ExitToSelector();
       return;
-    case commands::kGenerateNewRandomNumbers:
-      InvalidateChartArea();
-      s.randomSet = GenerateRandomSet(s.random, app_.platform().TimeOfDay());
-      return;
     case commands::kOpenView:
       OpenSelectorView();
       return;
@@ -204,8 +204,9 @@ void MainWindow::OpenSelectorView() {
 }
 
 void MainWindow::RedrawAfterSelection() {
-  if (state().screenState == screens::kSkippingHabit) {
-    app_.SendInternal(CmSkipTableUpdate);
+  // The open screen is the active window.
+  if (const int update = app_.activeWindow().SelectionUpdateCommand(); update != 0) {
+    app_.SendInternal(update);
   } else {
     InvalidateChartArea();
   }

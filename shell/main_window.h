@@ -66,6 +66,9 @@ class MainWindow {
   void Command(int id);
   // This window's handler of an internal command; false when it has none.
   virtual bool InternalCommand(int id);
+  // The internal command by which this screen redraws at once after the tested number or the
+  // period changed through a menu or the Number buttons; 0 when the chart area is repainted.
+  virtual int SelectionUpdateCommand() const;
 
   void InvalidateChartArea();
   WindowHost& host() { return *host_; }

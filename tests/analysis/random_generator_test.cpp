@@ -159,5 +159,18 @@ TEST(RandomNumbersGenerator, NewSetIsDrawnAfterTheButtonReturns) {
   EXPECT_EQ(screen.app.state().randomSet, (RandomSet{21, 22, 26, 27, 31}));
 }
 
+// The button is the screen's own: the same id reaching another window draws no new set.
+TEST(RandomNumbersGenerator, OnlyItsOwnScreenDrawsANewSet) {
+  RandomScreen screen({0, 0, 0, 0});
+  screen.app.Command(screen.app.activeWindow(), 1013);
+  screen.app.Command(screen.app.mainWindow(), 1000);
+  screen.platform.clock = {12, 34, 56, 78};
+  screen.host().invalidated.clear();
+  screen.app.Command(screen.app.activeWindow(), 1019);
+  screen.app.Command(screen.app.mainWindow(), 1019);
+  EXPECT_EQ(screen.app.state().randomSet, (RandomSet{1, 2, 34, 8, 11}));
+  EXPECT_TRUE(screen.host().invalidated.empty());
+}
+
 }  // namespace
 }  // namespace varnel

@@ -31,6 +31,8 @@ class ProbeScreen : public ScreenWindow {
       state().selectedDraw = history().drawCount() - 1;
     }
   }
+  // Like the Skipping Habit Table, state 9 redraws its selection by its internal command.
+  int SelectionUpdateCommand() const override { return screenState_ == 9 ? CmSkipTableUpdate : 0; }
   bool InternalCommand(int id) override {
     const bool selector = screenState_ == 5 || screenState_ == 7 || screenState_ == 8;
     if (id == CmCalendarUpdate && !selector)
@@ -242,15 +244,6 @@ TEST_F(CommandFlow, MenuCommandsOpenTheirDialogsOnTheirWindow) {
   EXPECT_EQ(platform.Top().dialogs,
             (std::vector<std::string>{"DIALOG_6", "DIALOG_5A", "DIALOG_8B", "DIALOG_0"}));
   EXPECT_EQ(MainHost().dialogs.size(), 1u);
-}
-
-TEST_F(CommandFlow, GenerateNewRandomNumbersDrawsAtTheCurrentClock) {
-  Press(1009);
-  platform.clock = {12, 34, 56, 78};
-  platform.Top().invalidated.clear();
-  Press(1019);
-  EXPECT_EQ(s().randomSet, (RandomSet{31, 27, 22, 21, 26}));
-  EXPECT_EQ(platform.Top().invalidated, (std::vector<Rect>{{3, 3, 637, 394}}));
 }
 
 }  // namespace
