@@ -103,7 +103,7 @@ void DataEntryWindow::LeftButtonDown(int x, int y) {
   s.clickX = x;
   s.clickY = y;
   if (x > 53 && x < 300 && y > 142 && y < 411)
-    app().SendInternal(CmEntryGridUpdate);
+    GridUpdateNow();
 }
 
 bool DataEntryWindow::KeyDown(Key key) {

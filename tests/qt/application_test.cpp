@@ -231,6 +231,39 @@ TEST_F(QtApplicationTest, ALauncherGraysTheMainMenuAndExitRestoresTheMainPageUnc
   }
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    paints += event->type() == QEvent::Paint;
+    return false;
+  }
+};
+
+// The screens whose paint ends with their changing part draw it in that paint, not as a drawing
+// outside it that would ask for a second paint.
+TEST_F(QtApplicationTest, APaintOfPatternsOrTheSkippingTableIsOnePaintEvent) {
+  for (int launcher : {1005, 1008}) {
+    SCOPED_TRACE(launcher);
+    FindButton(MainPage(), launcher)->click();
+    Settle();
+    PaintCounter counter(platform->activeClient());
+    RecordingSurface record;
+    platform->SetRecorder(&record);
+    app->Command(app->activeWindow(), 719);  // repaints the chart area
+    Settle();
+    platform->SetRecorder(nullptr);
+    EXPECT_FALSE(record.ops().empty());
+    EXPECT_EQ(counter.paints, 1);
+    app->Command(app->activeWindow(), 1013);
+    Settle();
+  }
+}
+
 // The window manager's close button (Alt+F4 too) belongs to the active page: a screen's Exit,
 // "Exit Program" on the main page.
 TEST_F(QtApplicationTest, TheWindowManagersCloseButtonIsTheActiveWindowsExit) {
