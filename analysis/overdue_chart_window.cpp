@@ -68,11 +68,8 @@ OverdueChartWindow::OverdueChartWindow(Application& app)
 }
 
 void OverdueChartWindow::Paint(Surface& surface) {
-  DrawFilledFrame(surface, 1, 1, 637, 439, 3, colors::kRed);
-  DrawLine(surface, 38, 357, 630, 357, PenStyle::kSolid, 3, colors::kDarkGreen);
-  for (int n = 1; n <= kHighestNumber; ++n)
-    DrawNumberLabel(surface, n, colors::kYellow);
-  DrawLine(surface, 40, 5, 40, 356, PenStyle::kSolid, 3, colors::kDarkGreen);
+  DrawBarChartFrame(surface, colors::kYellow);
+  DrawCountAxis(surface);
 
   const OverdueFigures f = ComputeOverdueFigures(history());
 

@@ -61,12 +61,7 @@ RandomBox RandomBoxAt(int position, int number) {
 }
 
 void SortRandomSet(RandomSet& set) {
-  for (std::size_t i = 0; i + 1 < set.size(); ++i) {
-    for (std::size_t j = i + 1; j < set.size(); ++j) {
-      if (set[i] > set[j])
-        std::swap(set[i], set[j]);
-    }
-  }
+  SortNumbers(set);
 }
 
 RandomGeneratorWindow::RandomGeneratorWindow(Application& app)

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "history/draw.h"
 #include "shell/main_window.h"
 #include "shell/random_set.h"
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "analysis/text_format.h"
+#include "dates/date_navigation.h"
 #include "history/draw_calendar.h"
 #include "shell/application.h"
 
@@ -238,12 +239,7 @@ void DataEntryWindow::GridUpdate(Surface& surface) {
         }
       }
     }
-    for (std::size_t i = 0; i + 1 < entryNumbers_.size(); ++i) {
-      for (std::size_t j = i + 1; j < entryNumbers_.size(); ++j) {
-        if (entryNumbers_[i] > entryNumbers_[j])
-          std::swap(entryNumbers_[i], entryNumbers_[j]);
-      }
-    }
+    SortNumbers(entryNumbers_);
   }
   for (int i = 1; i <= kNumbersPerDraw; ++i) {
     DrawText(surface, 52 * i + 6, 77, SlotText(entryNumbers_[static_cast<std::size_t>(i - 1)]),
@@ -289,7 +285,7 @@ void DataEntryWindow::Save() {
     // selection is made consistent here, before any command or paint of the selector can use it.
     s.entryBase = history().drawCount();
     s.recentPos = DrawHistory::kRecentRows;
-    s.selectedDraw = s.entryBase - DrawHistory::kNextRow + s.recentPos;
+    s.selectedDraw = EntrySelectedDraw(s);
   }
   std::string why;
   if (!app().platform().KeepHistory(history(), &why)) {

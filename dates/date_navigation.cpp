@@ -70,11 +70,15 @@ bool NavigateRecent(SharedState& s, int command) {
     default:
       return false;
   }
-  s.selectedDraw = s.entryBase - DrawHistory::kNextRow + p;
+  s.selectedDraw = EntrySelectedDraw(s);
   return true;
 }
 
 }  // namespace
+
+int EntrySelectedDraw(const SharedState& state) {
+  return state.entryBase - DrawHistory::kNextRow + state.recentPos;
+}
 
 bool NavigateSelection(SharedState& state, int screenState, int command) {
   switch (screenState) {

@@ -11,6 +11,10 @@ struct SharedState;
 // clamping it to its range. Returns false when the command is not one of this selector's.
 bool NavigateSelection(SharedState& state, int screenState, int command);
 
+// The archive index of the draw that the data-entry selector's selection stands for: RecentDraws
+// row recentPos of the history of entryBase draws.
+int EntrySelectedDraw(const SharedState& state);
+
 // Whether `command` is one of the navigation commands of any selector.
 constexpr bool IsNavigationCommand(int command) {
   return (command >= commands::kOneDrawBack && command <= commands::kLastEnteredDraw) ||

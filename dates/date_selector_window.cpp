@@ -85,7 +85,7 @@ void KeepEntrySelection(SharedState& state, int drawCount) {
   state.entryBase = drawCount;
   state.recentPos =
       std::clamp(state.selectedDraw - drawCount + DrawHistory::kNextRow, 1, DrawHistory::kNextRow);
-  state.selectedDraw = state.entryBase - DrawHistory::kNextRow + state.recentPos;
+  state.selectedDraw = EntrySelectedDraw(state);
 }
 
 DateSelectorWindow::DateSelectorWindow(Application& app, int screenState, std::string title,
