@@ -98,13 +98,6 @@ std::vector<MenuResource> BuildMenus() {
   return menus;
 }
 
-void CollectIds(const MenuEntry& entry, std::vector<int>& ids) {
-  if (entry.id > 0)
-    ids.push_back(entry.id);
-  for (const MenuEntry& child : entry.items)
-    CollectIds(child, ids);
-}
-
 }  // namespace
 
 const MenuResource* FindMenu(std::string_view name) {
@@ -114,13 +107,6 @@ const MenuResource* FindMenu(std::string_view name) {
       return &menu;
   }
   return nullptr;
-}
-
-std::vector<int> MenuCommandIds(const MenuResource& menu) {
-  std::vector<int> ids;
-  for (const MenuEntry& popup : menu.popups)
-    CollectIds(popup, ids);
-  return ids;
 }
 
 }  // namespace varnel

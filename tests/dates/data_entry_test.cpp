@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <utility>
@@ -88,6 +89,17 @@ struct EntryScreen {
     }
     return framed;
   }
+  // The number whose cell the cursor's magenta outline stands on in the last paint, or 0.
+  int CursorShown() {
+    int number = 0;
+    for (const std::string& op : host().painted.ops()) {
+      int left = 0;
+      int top = 0;
+      if (op.ends_with(" 3 #FF00FF") && std::sscanf(op.c_str(), "frame %d %d", &left, &top) == 2)
+        number = 7 * ((left - 54) / 41) + (top - 141) / 39 + 1;
+    }
+    return number;
+  }
   std::string Message() {
     std::string last;
     for (const std::string& op : host().drawn.ops()) {
@@ -96,7 +108,6 @@ struct EntryScreen {
     }
     return last;
   }
-  DataEntryWindow& screen() { return dynamic_cast<DataEntryWindow&>(app.activeWindow()); }
 
   FakePlatform platform;
   Application app;
@@ -189,7 +200,6 @@ TEST(DataEntry, OpeningShowsTheStoredNumbersInStoredOrder) {
     EXPECT_EQ(boxes, c.boxes);
     EXPECT_EQ(screen.RedFrames(), AsSet(boxes));
     EXPECT_EQ(screen.Message(), c.valid ? kValid : kInvalid);
-    EXPECT_EQ(screen.screen().entryValid(), c.valid);
     if (!c.date.empty()) {
       EXPECT_TRUE(screen.host().painted.Contains("text 80 33 #FFFF00 \"" + c.date + "\""));
     }
@@ -284,8 +294,6 @@ TEST(DataEntry, ClicksSelectDeselectAndSortAtOnce) {
     EXPECT_EQ(screen.ShownBoxes(), c.boxes);
     EXPECT_EQ(screen.RedFrames(), AsSet(c.boxes));
     EXPECT_EQ(screen.Message(), c.valid ? kValid : kInvalid);
-    EXPECT_EQ(screen.screen().entryValid(), c.valid);
-    EXPECT_EQ(screen.screen().entryNumbers(), c.boxes);
     // A repaint applies no click again.
     screen.platform.PaintActive(screen.app);
     EXPECT_EQ(screen.ShownBoxes(), c.boxes);
@@ -398,7 +406,7 @@ TEST(DataEntry, SaveDoesNothingWhileTheEntryIsIncomplete) {
     EntryScreen screen(clicks.size() == 1 ? std::vector<int>{} : std::vector<int>{1022});
     for (int n : clicks)
       screen.ClickNumber(n);
-    ASSERT_FALSE(screen.screen().entryValid());
+    ASSERT_EQ(screen.Message(), kInvalid);
     screen.Press(1000);
     EXPECT_EQ(screen.app.state().screenState, screens::kDataEntry);
     EXPECT_EQ(screen.app.windowCount(), 3);
@@ -422,7 +430,9 @@ TEST(DataEntry, AFullHistoryRefusesTheNewDrawAndSaysSoKeepingTheEntry) {
   EXPECT_TRUE(screen.platform.kept.empty());
   // Still open with the entry, so "Exit without Saving" is the user's choice.
   EXPECT_EQ(screen.app.state().screenState, screens::kDataEntry);
-  EXPECT_EQ(screen.screen().entryNumbers(), (Boxes{6, 7, 8, 9, 10}));
+  screen.platform.PaintActive(screen.app);
+  EXPECT_EQ(screen.ShownBoxes(), (Boxes{6, 7, 8, 9, 10}));
+  EXPECT_EQ(screen.Message(), kValid);
 }
 
 // The grid from the keyboard: each key sequence must leave the entry exactly as the clicks on the
@@ -485,10 +495,7 @@ TEST(DataEntry, KeysSelectAsClicksDoAndMoveACursorOverTheNumbers) {
     EntryScreen clicked(c.navigation);
     for (int n : c.clicks)
       clicked.ClickNumber(n);
-    EXPECT_EQ(keyed.screen().cursorNumber(), c.cursor);
     EXPECT_EQ(keyed.app.state().screenState, screens::kDataEntry);
-    EXPECT_EQ(keyed.screen().entryNumbers(), clicked.screen().entryNumbers());
-    EXPECT_EQ(keyed.screen().entryValid(), clicked.screen().entryValid());
     EXPECT_EQ(keyed.ShownBoxes(), clicked.ShownBoxes());
     EXPECT_EQ(keyed.RedFrames(), clicked.RedFrames());
     EXPECT_EQ(keyed.Message(), clicked.Message());
@@ -500,6 +507,7 @@ TEST(DataEntry, KeysSelectAsClicksDoAndMoveACursorOverTheNumbers) {
           return op.starts_with("frame ") && op.ends_with(" 3 #FF00FF");
         }));
     EXPECT_EQ(magenta, c.cursor != 0 ? 1 : 0);
+    EXPECT_EQ(keyed.CursorShown(), c.cursor);
   }
 }
 
@@ -537,7 +545,7 @@ TEST(DataEntry, EnterSavesAValidEntryAndEscapeLeavesWithoutSaving) {
     EXPECT_TRUE(screen.platform.kept.empty());
     screen.app.KeyDown(screen.app.activeWindow(), Key::kDigit1);
     screen.app.KeyDown(screen.app.activeWindow(), Key::kEnter);  // takes the 1
-    EXPECT_TRUE(screen.screen().entryValid());
+    EXPECT_EQ(screen.Message(), kValid);
     screen.app.KeyDown(screen.app.activeWindow(), Key::kEnter);  // Save
     EXPECT_EQ(screen.app.state().screenState, screens::kEntryDateSelect);
     ASSERT_EQ(screen.platform.kept.size(), 1u);

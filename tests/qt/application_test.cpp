@@ -178,8 +178,7 @@ TEST_F(QtApplicationTest, MainMenuHasAboutAndHelpAtTheRightEnd) {
 }
 
 TEST_F(QtApplicationTest, MainWindowShowsItsPicture) {
-  if (!QFile::exists(QStringLiteral(":/varnel/bitmap_1.png")))
-    GTEST_SKIP() << "no BITMAP_1 yet";
+  ASSERT_TRUE(QFile::exists(QStringLiteral(":/varnel/bitmap_1.png"))) << "BITMAP_1 is not built in";
   const QImage image = ActiveImage();
   const QImage picture =
       QImage(QStringLiteral(":/varnel/bitmap_1.png")).convertToFormat(QImage::Format_RGB32);

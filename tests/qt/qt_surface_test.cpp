@@ -514,9 +514,8 @@ TEST_F(QtSurfaceTest, DrawingStaysInsideTheClip) {
 TEST_F(QtSurfaceTest, BitmapIsCopiedUnscaledAtItsTopLeftCorner) {
   QtSurface(image).Bitmap("NO_SUCH_PICTURE", 10, 10);
   EXPECT_TRUE(AllGrey());
-  if (!QFile::exists(QStringLiteral(":/varnel/bitmap_1.png"))) {
-    GTEST_SKIP() << "the picture BITMAP_1 is not built in yet";
-  }
+  ASSERT_TRUE(QFile::exists(QStringLiteral(":/varnel/bitmap_1.png")))
+      << "the picture BITMAP_1 is not built in";
   const QImage picture(QStringLiteral(":/varnel/bitmap_1.png"));
   EXPECT_EQ(picture.size(), QSize(163, 179));
   QtSurface(image).Bitmap("BITMAP_1", 242, 37);
