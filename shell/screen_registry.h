@@ -38,8 +38,8 @@ class ScreenRegistry {
   const ScreenEntry* LaunchedBy(int buttonId) const;
   const ScreenEntry* ViewOf(int selectorState) const;
 
+  // Whether the screen of `screenState` is a view, open over its selector.
   bool IsView(int screenState) const;
-  bool IsSelector(int screenState) const { return ViewOf(screenState) != nullptr; }
 
   // The main menu's items that are grayed while a screen is open: About and every launched
   // screen's Help item.

@@ -12,14 +12,14 @@
 namespace varnel {
 namespace {
 
-TEST(ScreenRegistry, TellsViewsAndSelectorsByWhatTheyAre) {
+TEST(ScreenRegistry, TellsViewsAndSelectorsApart) {
   const ScreenRegistry& screens = ProgramScreens();
   for (int state = 0; state <= 14; ++state) {
     SCOPED_TRACE(state);
     const bool view = state == 11 || state == 12 || state == 13;
     const bool selector = state == 5 || state == 7 || state == 8;
     EXPECT_EQ(screens.IsView(state), view);
-    EXPECT_EQ(screens.IsSelector(state), selector);
+    EXPECT_EQ(screens.ViewOf(state) != nullptr, selector);
   }
   EXPECT_EQ(screens.ViewOf(5)->screenState, 11);
   EXPECT_EQ(screens.ViewOf(8)->screenState, 12);
