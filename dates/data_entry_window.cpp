@@ -95,7 +95,7 @@ void DataEntryWindow::Paint(Surface& surface) {
   }
   if (cursorShown_)
     DrawCellOutline(surface, cursor_, kCursorColor);
-  GridUpdateNow();
+  GridUpdate(surface);
 }
 
 void DataEntryWindow::LeftButtonDown(int x, int y) {
@@ -217,7 +217,7 @@ bool DataEntryWindow::OwnCommand(int id) {
 }
 
 void DataEntryWindow::GridUpdateNow() {
-  // On the whole client area, whatever part of it a paint was asked for.
+  // At once, outside any paint.
   DrawNow([this](Surface& surface) { GridUpdate(surface); });
 }
 

@@ -61,10 +61,16 @@ struct EntryScreen {
     Click(x, y);
   }
 
+  // Everything drawn since the last paint began: the paint, then the drawing at once after it.
+  std::vector<std::string> Drawn() {
+    std::vector<std::string> ops = host().painted.ops();
+    ops.insert(ops.end(), host().drawn.ops().begin(), host().drawn.ops().end());
+    return ops;
+  }
   // What the five boxes show now: the last values written into them.
   Boxes ShownBoxes() {
     Boxes boxes{-1, -1, -1, -1, -1};
-    for (const std::string& op : host().drawn.ops()) {
+    for (const std::string& op : Drawn()) {
       for (int i = 1; i <= 5; ++i) {
         const std::string at = "text " + std::to_string(52 * i + 6) + " 77 #0000FF \"";
         if (op.starts_with(at)) {
@@ -79,7 +85,7 @@ struct EntryScreen {
   // The numbers framed red now, replaying the frames drawn and erased since the last paint.
   std::set<int> RedFrames() {
     std::set<int> framed;
-    for (const std::string& op : host().drawn.ops()) {
+    for (const std::string& op : Drawn()) {
       for (int n = 1; n <= 39; ++n) {
         if (op == SelectionFrame(n, "#FF0000"))
           framed.insert(n);
@@ -102,7 +108,7 @@ struct EntryScreen {
   }
   std::string Message() {
     std::string last;
-    for (const std::string& op : host().drawn.ops()) {
+    for (const std::string& op : Drawn()) {
       if (op.starts_with("text 54 114 ") || op.starts_with("text 57 114 "))
         last = op;
     }
@@ -152,7 +158,7 @@ TEST(DataEntry, OpensOnTheSelectedPositionWithTheFixedPictureInOrder) {
                        " 103 3 #FF0000");
   }
   const std::vector<std::string>& painted = screen.host().painted.ops();
-  ASSERT_EQ(painted.size(), expected.size() + 78u);
+  ASSERT_EQ(painted.size(), expected.size() + 78u + 7u);
   EXPECT_EQ(std::vector<std::string>(painted.begin(), painted.begin() + 12), expected);
   // The cells, row by row: 1 8 15 22 29 36, then 2 9 ..., the last row without column 5.
   EXPECT_EQ(painted[12], "frame 54 141 91 176 3 #00007F");
@@ -160,14 +166,14 @@ TEST(DataEntry, OpensOnTheSelectedPositionWithTheFixedPictureInOrder) {
   EXPECT_EQ(painted[15], "text 106 151 #00007F \" 8\"");
   EXPECT_EQ(painted[22], "frame 259 141 296 176 3 #00007F");
   EXPECT_EQ(painted[23], "text 270 151 #00007F \"36\"");
-  EXPECT_EQ(painted.back(), "text 229 385 #00007F \"35\"");
+  EXPECT_EQ(painted[painted.size() - 8], "text 229 385 #00007F \"35\"");
   EXPECT_TRUE(screen.host().painted.Contains("text 270 268 #00007F \"39\""));
   EXPECT_FALSE(screen.host().painted.Contains("frame 259 297 296 332 3 #00007F"));
 
-  // The changing part comes through a drawing surface of its own.
-  EXPECT_EQ(screen.host().immediateCount, 1);
+  // Then the changing part, in the same paint: nothing is drawn outside it.
+  EXPECT_EQ(screen.host().immediateCount, 0);
   EXPECT_EQ(
-      screen.host().drawn.ops(),
+      std::vector<std::string>(painted.end() - 7, painted.end()),
       (std::vector<std::string>{"text 58 77 #0000FF \"  0 \"", "text 110 77 #0000FF \"  0 \"",
                                 "text 162 77 #0000FF \"  0 \"", "text 214 77 #0000FF \"  0 \"",
                                 "text 266 77 #0000FF \"  0 \"", kClearValid, kInvalid}));

@@ -245,11 +245,14 @@ class PaintCounter : public QObject {
 
 // The screens whose paint ends with their changing part draw it in that paint, not as a drawing
 // outside it that would ask for a second paint.
-TEST_F(QtApplicationTest, APaintOfPatternsOrTheSkippingTableIsOnePaintEvent) {
-  for (int launcher : {1005, 1008}) {
-    SCOPED_TRACE(launcher);
-    FindButton(MainPage(), launcher)->click();
-    Settle();
+TEST_F(QtApplicationTest, APaintOfAScreenWithAChangingPartIsOnePaintEvent) {
+  const std::vector<std::vector<int>> opened = {{1005}, {1008}, {1006, 1020}};
+  for (const std::vector<int>& steps : opened) {
+    SCOPED_TRACE(steps.front());
+    for (int id : steps) {
+      app->Command(app->activeWindow(), id);
+      Settle();
+    }
     PaintCounter counter(platform->activeClient());
     RecordingSurface record;
     platform->SetRecorder(&record);
@@ -258,8 +261,10 @@ TEST_F(QtApplicationTest, APaintOfPatternsOrTheSkippingTableIsOnePaintEvent) {
     platform->SetRecorder(nullptr);
     EXPECT_FALSE(record.ops().empty());
     EXPECT_EQ(counter.paints, 1);
-    app->Command(app->activeWindow(), 1013);
-    Settle();
+    while (app->windowCount() > 1) {
+      app->Command(app->activeWindow(), app->windowCount() == 3 ? 1017 : 1013);
+      Settle();
+    }
   }
 }
 
