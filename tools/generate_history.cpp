@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <numeric>
+#include <optional>
 #include <random>
 #include <string>
 #include <tuple>
@@ -25,6 +27,9 @@
 
 #include "analysis/overdue_chart_window.h"
 #include "analysis/regression_analyzer_window.h"
+#include "analysis/skipping_habit_window.h"
+#include "dates/trend_graph_window.h"
+#include "history/draw_history.h"
 #include "history/period_tables.h"
 
 namespace {
@@ -250,26 +255,6 @@ RegressionRow Regress(const std::vector<int>& hit, int p) {
   const varnel::RegressionRow row = varnel::FitRegressionRow(rows, p);
   return {row.factorText, row.correlationText, row.percentText, row.frequencyText,
           row.lineX1,     row.lineY1,          row.lineX2,      row.lineY2};
-}
-
-// Skip histogram of `number` over the last `window` draws, the open run included.
-std::array<int, 100> CountSkips(const History& draws, int number, int window) {
-  std::array<int, 100> hist{};
-  const int count = static_cast<int>(draws.size());
-  int prev = 0;
-  for (int i = 0; i < count; ++i) {
-    for (int v : At(draws, i)) {
-      if (v != number)
-        continue;
-      const int gap = i - prev;
-      prev = i + 1;
-      if (i >= count - window)
-        ++At(hist, std::min(gap, 99));
-    }
-  }
-  if (prev < count)
-    ++At(hist, std::min(count - prev, 99));
-  return hist;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -780,7 +765,7 @@ class Search {
 
 class Checker {
  public:
-  explicit Checker(const History& draws) : draws_(draws) {}
+  explicit Checker(const History& draws) : draws_(draws), history_(AsHistory(draws)) {}
 
   bool ok() const { return ok_; }
 
@@ -789,6 +774,25 @@ class Checker {
       std::fprintf(stderr, "figure not met: %s\n", what.c_str());
       ok_ = false;
     }
+  }
+
+  // The draws as the program holds them, so that the screens' own code computes the figures.
+  static varnel::DrawHistory AsHistory(const History& draws) {
+    std::vector<varnel::Draw> archive;
+    for (const Numbers& d : draws) {
+      varnel::Draw draw;
+      for (int j = 0; j < kPerDraw; ++j)
+        draw.slots[static_cast<std::size_t>(j)] = static_cast<std::uint8_t>(At(d, j));
+      archive.push_back(draw);
+    }
+    std::string error;
+    std::optional<varnel::DrawHistory> history =
+        varnel::DrawHistory::FromArchive(std::move(archive), &error);
+    if (!history) {
+      std::fprintf(stderr, "the program refuses the history: %s\n", error.c_str());
+      std::exit(1);
+    }
+    return *std::move(history);
   }
 
   bool Holds(int index, int number) const {
@@ -900,42 +904,17 @@ class Checker {
   }
 
   void CheckOverdue() {
-    std::array<std::array<int, kPeriods>, kHighest + 1> blockCount{};
-    for (int p = 1; p <= kPeriods; ++p) {
-      const auto count = Counts(RecentIndex(PeriodStart(p)), RecentIndex(PeriodStart(p + 1)) - 1);
-      for (int n = 1; n <= kHighest; ++n)
-        At(At(blockCount, n), p - 1) = At(count, n);
-    }
-    std::array<double, kHighest + 1> rating{};
-    for (int n = 1; n <= kHighest; ++n)
-      At(rating, n) = OverdueRating(At(blockCount, n));
-    double ratingMin = 0.0;
-    double ratingMax = -200.0;
-    int minAt = 0;
-    int maxAt = 0;
+    const varnel::OverdueRatings raw = varnel::RawOverdueRatings(history_);
+    const auto [minAt, maxAt] = std::minmax_element(raw.begin() + 1, raw.end());
+    Expect(minAt - raw.begin() == kHottest && Millis(*minAt) == kHottestMillis,
+           "lowest raw rating");
+    Expect(maxAt - raw.begin() == kColdest && Millis(*maxAt) == kColdestMillis,
+           "highest raw rating");
+    const varnel::OverdueFigures f = varnel::NormalizeOverdueRatings(raw);
+    Expect(Millis(f.ratingMax) == kShiftedMaxMillis, "shifted highest rating");
+    Expect(f.ratingScale == kRatingScale, "rating scale");
     for (int n = 1; n <= kHighest; ++n) {
-      if (At(rating, n) < ratingMin) {
-        ratingMin = At(rating, n);
-        minAt = n;
-      }
-      if (At(rating, n) > ratingMax) {
-        ratingMax = At(rating, n);
-        maxAt = n;
-      }
-    }
-    Expect(minAt == kHottest && Millis(ratingMin) == kHottestMillis, "lowest raw rating");
-    Expect(maxAt == kColdest && Millis(ratingMax) == kColdestMillis, "highest raw rating");
-    if (ratingMin < 0) {
-      ratingMax -= ratingMin;
-      for (int n = 1; n <= kHighest; ++n)
-        At(rating, n) -= ratingMin;
-      ratingMin = 0;
-    }
-    Expect(Millis(ratingMax) == kShiftedMaxMillis, "shifted highest rating");
-    const int scale = static_cast<int>(331 / (ratingMax - ratingMin));
-    Expect(scale == kRatingScale, "rating scale");
-    for (int n = 1; n <= kHighest; ++n) {
-      const int h = 4 * static_cast<int>(At(rating, n) * scale * 0.25);
+      const int h = At(f.barHeight, n);
       int want = -1;
       for (const Bar& bar : kBars) {
         if (bar.number == n)
@@ -946,32 +925,32 @@ class Checker {
   }
 
   void CheckRegression() {
+    const varnel::RegressionFigures f = varnel::ComputeRegressionFigures(history_, kRegressed);
     for (int p = 1; p <= kPeriods; ++p) {
-      std::vector<int> hit;
-      for (int k = PeriodStart(p); k <= kRecentCount; ++k) {
-        hit.push_back(Holds(RecentIndex(k), kRegressed) ? 1 : 0);
-      }
-      Expect(Regress(hit, p) == At(kRegressionRows, p - 1), "regression row " + std::to_string(p));
+      const varnel::RegressionRow& row = At(f.rows, p - 1);
+      const RegressionRow shown = {row.factorText,    row.correlationText, row.percentText,
+                                   row.frequencyText, row.lineX1,          row.lineY1,
+                                   row.lineX2,        row.lineY2};
+      Expect(shown == At(kRegressionRows, p - 1), "regression row " + std::to_string(p));
     }
   }
 
   void CheckSkips() {
+    auto skips = [this](int number, int window) {
+      return varnel::CountSkips(history_.ArchiveView(), number, window);
+    };
     for (const SkipTable& t : kSkipTables) {
-      const auto hist = CountSkips(draws_, t.number, t.window);
-      std::array<int, 100> want{};
+      varnel::SkipHistogram want{};
       for (auto [skip, count] : t.cells)
         At(want, skip) = count;
-      Expect(hist == want, "skips of " + std::to_string(t.number));
+      Expect(skips(t.number, t.window) == want, "skips of " + std::to_string(t.number));
     }
     for (const SkipCell& c : kSkipCells) {
-      Expect(At(CountSkips(draws_, c.number, c.window), c.skip) == c.count,
+      Expect(At(skips(c.number, c.window), c.skip) == c.count,
              "skip cell of " + std::to_string(c.number));
     }
-    const auto hist16 = CountSkips(draws_, 16, 260);
-    int total = 0;
-    for (int v : hist16)
-      total += v;
-    Expect(total == kSkipTotal16, "skips of 16 in all");
+    const varnel::SkipHistogram hist16 = skips(16, 260);
+    Expect(std::accumulate(hist16.begin(), hist16.end(), 0) == kSkipTotal16, "skips of 16 in all");
   }
 
   void CheckTrend() {
@@ -979,12 +958,12 @@ class Checker {
     int bottom = std::numeric_limits<int>::min();
     for (int t = 1; t <= kHighest; ++t) {
       for (int s = 0; s < kDrawCount; ++s) {
-        double y = 220.0;
-        for (int i = s; i <= std::min(s + 599, kDrawCount - 1); ++i) {
-          y += Holds(i, t) ? -6.8 : 1.0;
-          const int point = static_cast<int>(y);
-          top = std::min(top, point);
-          bottom = std::max(bottom, point);
+        const varnel::TrendGraphFigures f =
+            varnel::ComputeTrendGraphFigures(history_, s, kDrawCount, t);
+        // The first point is the start level, not a draw.
+        for (auto point = f.points.begin() + 1; point != f.points.end(); ++point) {
+          top = std::min(top, point->y);
+          bottom = std::max(bottom, point->y);
         }
       }
     }
@@ -992,6 +971,7 @@ class Checker {
   }
 
   const History& draws_;
+  const varnel::DrawHistory history_;
   bool ok_ = true;
 };
 
