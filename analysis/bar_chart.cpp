@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "history/draw_history.h"
+#include "history/period_tables.h"
+
 namespace varnel {
 
 CountAxis FitCountAxis(const NumberDrawCounts& count, int tallest, int skip) {
@@ -25,6 +28,22 @@ CountAxis FitCountAxis(const NumberDrawCounts& count, int tallest, int skip) {
 int CountBarTop(int count, const CountAxis& axis) {
   const int top = 355 - (count - axis.minCount) * axis.scale;
   return top == 355 ? 356 : top;
+}
+
+void DrawBarChartFrame(Surface& surface, Color labelColor, int highlighted) {
+  // The frame fills the chart area, so nothing of the previous picture survives.
+  DrawFilledFrame(surface, 1, 1, 637, 439, 3, colors::kRed);
+  DrawLine(surface, 38, 357, 630, 357, PenStyle::kSolid, 3, colors::kDarkGreen);
+  for (int n = 1; n <= kHighestNumber; ++n)
+    DrawNumberLabel(surface, n, n == highlighted ? colors::kYellow : labelColor);
+}
+
+void DrawCountAxis(Surface& surface) {
+  DrawLine(surface, 40, 5, 40, 356, PenStyle::kSolid, 3, colors::kDarkGreen);
+}
+
+int FirstCountedRow(int timePeriod) {
+  return timePeriod >= 1 && timePeriod <= 5 ? PeriodStart(timePeriod) : DrawHistory::kNextRow;
 }
 
 void DrawNumberLabel(Surface& surface, int number, Color color) {

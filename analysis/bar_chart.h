@@ -38,4 +38,15 @@ constexpr int NumberBarX(int number) {
 // (15n + 35, 363) and the second below it at (15n + 35, 376).
 void DrawNumberLabel(Surface& surface, int number, Color color);
 
+// What every bar chart draws first: the red frame around the light grey chart, the number axis
+// along y 357 and under it the labels of 1..39 in `labelColor`, the label of `highlighted` (if
+// any) in yellow.
+void DrawBarChartFrame(Surface& surface, Color labelColor, int highlighted = 0);
+// The count axis along x 40, from the top of the chart down to the number axis.
+void DrawCountAxis(Surface& surface);
+
+// The first RecentDraws row a bar chart counts for `timePeriod`: PeriodStart for 1..5, and 261
+// (no rows) for anything else.
+int FirstCountedRow(int timePeriod);
+
 }  // namespace varnel

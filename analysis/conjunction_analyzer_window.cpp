@@ -10,10 +10,6 @@ namespace {
 constexpr int kTallestBar = 317;
 constexpr int kNoClick = 1000;
 
-int FirstCountedRow(int timePeriod) {
-  return timePeriod >= 1 && timePeriod <= 5 ? PeriodStart(timePeriod) : DrawHistory::kNextRow;
-}
-
 }  // namespace
 
 ConjunctionFigures ComputeConjunctionFigures(const DrawHistory& history, int timePeriod,
@@ -61,15 +57,12 @@ void ConjunctionAnalyzerWindow::LeftButtonDown(int x, int y) {
 void ConjunctionAnalyzerWindow::Paint(Surface& surface) {
   SharedState& s = state();
 
-  DrawFilledFrame(surface, 1, 1, 637, 439, 3, colors::kRed);
-  DrawLine(surface, 38, 357, 630, 357, PenStyle::kSolid, 3, colors::kDarkGreen);
   // The stored click keeps selecting the same number at every paint, after a period button too.
   if (const int clicked = ConjunctionNumberAt(conjunctionClickX_); clicked != 0)
     s.testedNumber = clicked;
   const int testedNumber = s.testedNumber;
-  for (int i = 1; i <= kHighestNumber; ++i)
-    DrawNumberLabel(surface, i, i == testedNumber ? colors::kYellow : colors::kDarkRed);
-  DrawLine(surface, 40, 5, 40, 356, PenStyle::kSolid, 3, colors::kDarkGreen);
+  DrawBarChartFrame(surface, colors::kDarkRed, testedNumber);
+  DrawCountAxis(surface);
   if (const std::string_view title = PeriodTitle(s.timePeriod); !title.empty())
     DrawText(surface, 230, 5, title, colors::kDarkRed);
 

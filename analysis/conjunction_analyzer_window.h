@@ -36,10 +36,8 @@ class ConjunctionAnalyzerWindow : public ScreenWindow {
   void Paint(Surface& surface) override;
   void LeftButtonDown(int x, int y) override;
 
-  // The x of the last accepted click, or 1000 when there is none.
-  int conjunctionClickX() const { return conjunctionClickX_; }
-
  private:
+  // The x of the last accepted click, or 1000 when there is none.
   int conjunctionClickX_ = 1000;
 };
 

@@ -8,11 +8,6 @@ namespace {
 // The tallest bar: the count axis stands 331 pixels above the number axis at most.
 constexpr int kTallestBar = 331;
 
-// First RecentDraws row of a period; 261 (no rows) for anything but 1..5.
-int FirstCountedRow(int timePeriod) {
-  return timePeriod >= 1 && timePeriod <= 5 ? PeriodStart(timePeriod) : DrawHistory::kNextRow;
-}
-
 }  // namespace
 
 FrequencyFigures ComputeFrequencyFigures(const DrawHistory& history, int timePeriod) {
@@ -34,12 +29,8 @@ FrequencyAnalyzerWindow::FrequencyAnalyzerWindow(Application& app)
 void FrequencyAnalyzerWindow::Paint(Surface& surface) {
   const int timePeriod = state().timePeriod;
 
-  // The frame fills the chart area, so nothing of the previous picture survives.
-  DrawFilledFrame(surface, 1, 1, 637, 439, 3, colors::kRed);
-  DrawLine(surface, 38, 357, 630, 357, PenStyle::kSolid, 3, colors::kDarkGreen);
-  for (int i = 1; i <= kHighestNumber; ++i)
-    DrawNumberLabel(surface, i, colors::kYellow);
-  DrawLine(surface, 40, 5, 40, 356, PenStyle::kSolid, 3, colors::kDarkGreen);
+  DrawBarChartFrame(surface, colors::kYellow);
+  DrawCountAxis(surface);
   if (const std::string_view title = PeriodTitle(timePeriod); !title.empty())
     DrawText(surface, 500, 5, title, colors::kDarkRed);
 

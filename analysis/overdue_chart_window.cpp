@@ -14,20 +14,28 @@ constexpr double kReferenceShare = 0.192307692;
 
 }  // namespace
 
-OverdueRatings RawOverdueRatings(const DrawHistory& history) {
-  OverdueRatings rating{};
+double RawOverdueRating(const std::array<int, 5>& blockCount) {
+  double rating = 0;
   for (int p = 1; p <= 5; ++p) {
-    std::array<int, kHighestNumber + 1> segmentCount{};
-    for (int k = PeriodStart(p); k < PeriodStart(p + 1); ++k) {
-      for (int slot = 1; slot <= kNumbersPerDraw; ++slot)
-        ++segmentCount[history.Recent(k)[slot]];
-    }
     // The divisor is half the period's length, not the block's size (35 rows over 32, 15
     // over 7): the newer blocks count more than their size alone would make them.
     const double half = PeriodHalf(p);
-    for (int n = 1; n <= kHighestNumber; ++n)
-      rating[n] = rating[n] - p * (segmentCount[n] / half - kReferenceShare);
+    rating = rating - p * (blockCount[static_cast<std::size_t>(p - 1)] / half - kReferenceShare);
   }
+  return rating;
+}
+
+OverdueRatings RawOverdueRatings(const DrawHistory& history) {
+  std::array<std::array<int, 5>, kHighestNumber + 1> blockCount{};
+  for (int p = 1; p <= 5; ++p) {
+    for (int k = PeriodStart(p); k < PeriodStart(p + 1); ++k) {
+      for (int slot = 1; slot <= kNumbersPerDraw; ++slot)
+        ++blockCount[history.Recent(k)[slot]][static_cast<std::size_t>(p - 1)];
+    }
+  }
+  OverdueRatings rating{};
+  for (int n = 1; n <= kHighestNumber; ++n)
+    rating[n] = RawOverdueRating(blockCount[static_cast<std::size_t>(n)]);
   return rating;
 }
 
@@ -62,17 +70,14 @@ OverdueFigures NormalizeOverdueRatings(const OverdueRatings& raw) {
 
 OverdueChartWindow::OverdueChartWindow(Application& app)
     : ScreenWindow(app, screens::kOverdueChart, "'OVERDUE' Chart", "menu4") {
-  AddButton({1013, "Exit", 7, 395, 625, 40});
+  AddButton({commands::kExit, "Exit", 7, 395, 625, 40});
   // The chart has no periods, but every analysis screen starts from the first one.
   state().timePeriod = 1;
 }
 
 void OverdueChartWindow::Paint(Surface& surface) {
-  DrawFilledFrame(surface, 1, 1, 637, 439, 3, colors::kRed);
-  DrawLine(surface, 38, 357, 630, 357, PenStyle::kSolid, 3, colors::kDarkGreen);
-  for (int n = 1; n <= kHighestNumber; ++n)
-    DrawNumberLabel(surface, n, colors::kYellow);
-  DrawLine(surface, 40, 5, 40, 356, PenStyle::kSolid, 3, colors::kDarkGreen);
+  DrawBarChartFrame(surface, colors::kYellow);
+  DrawCountAxis(surface);
 
   const OverdueFigures f = ComputeOverdueFigures(history());
 

@@ -18,8 +18,13 @@ struct OverdueFigures {
   std::array<int, kHighestNumber + 1> barHeight{};  // multiples of 4 pixels
 };
 
-// The raw ratings over the five blocks of RecentDraws rows 1..260: a number drawn less often
-// than the reference share rates higher, the newest block weighing five times the oldest.
+// The raw rating of a number drawn blockCount[p - 1] times in block p (1..5) of RecentDraws
+// rows 1..260, the block p being the rows PeriodStart(p)..PeriodStart(p + 1) - 1: a number drawn
+// less often than the reference share rates higher, the newest block weighing five times the
+// oldest.
+double RawOverdueRating(const std::array<int, 5>& blockCount);
+
+// The raw ratings of every number.
 OverdueRatings RawOverdueRatings(const DrawHistory& history);
 
 // Shifts the ratings so that the lowest is 0 (when one is negative) and stretches them onto the

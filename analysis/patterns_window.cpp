@@ -3,7 +3,6 @@
 #include <string>
 
 #include "analysis/text_format.h"
-#include "shell/application.h"
 
 namespace varnel {
 namespace {
@@ -36,7 +35,7 @@ std::vector<PatternMark> PatternMarks(const DrawHistory& history, int indicatedN
 PatternsWindow::PatternsWindow(Application& app)
     : ScreenWindow(app, screens::kPatterns, "Patterns", "menu6") {
   state().clickY = kNoPendingClick;
-  AddButton({1013, "Exit", 7, 395, 625, 40});
+  AddButton({commands::kExit, "Exit", 7, 395, 625, 40});
   // The period is not used here, but every analysis screen starts on the last 260 draws.
   state().timePeriod = 1;
 }
@@ -51,7 +50,7 @@ void PatternsWindow::Paint(Surface& surface) {
   DrawText(surface, 516, 367, "Present->", colors::kDarkBlue);
   DrawText(surface, 270, 367, "Past 260 Draws", colors::kBlue);
   DrawText(surface, 440, 10, "Indicated Number:", colors::kDarkRed);
-  UpdateNow();
+  Update(surface);
 }
 
 void PatternsWindow::LeftButtonDown(int x, int y) {
@@ -63,7 +62,7 @@ void PatternsWindow::LeftButtonDown(int x, int y) {
     return;
   }
   s.clickY = y;
-  app().SendInternal(CmPatternsUpdate);
+  UpdateNow();
 }
 
 bool PatternsWindow::InternalCommand(int id) {
@@ -74,7 +73,7 @@ bool PatternsWindow::InternalCommand(int id) {
 }
 
 void PatternsWindow::UpdateNow() {
-  // On the whole client area, whatever part of it a paint was asked for.
+  // At once, outside any paint.
   DrawNow([this](Surface& surface) { Update(surface); });
 }
 

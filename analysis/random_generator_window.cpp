@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "shell/application.h"
+
 namespace varnel {
 namespace {
 
@@ -59,20 +61,24 @@ RandomBox RandomBoxAt(int position, int number) {
 }
 
 void SortRandomSet(RandomSet& set) {
-  for (std::size_t i = 0; i + 1 < set.size(); ++i) {
-    for (std::size_t j = i + 1; j < set.size(); ++j) {
-      if (set[i] > set[j])
-        std::swap(set[i], set[j]);
-    }
-  }
+  SortNumbers(set);
 }
 
 RandomGeneratorWindow::RandomGeneratorWindow(Application& app)
     : ScreenWindow(app, screens::kRandomGenerator, "Random Numbers Generator", "menu0") {
-  // Button 1019 is the shared handler: it marks the chart area, then draws the new set, so the
-  // repaint that follows shows it.
-  AddButton({1019, "Generate New Random Numbers", 7, 386, 410, 50});
-  AddButton({1013, "Exit", 417, 386, 215, 50});
+  AddButton({commands::kGenerateNewRandomNumbers, "Generate New Random Numbers", 7, 386, 410, 50});
+  AddButton({commands::kExit, "Exit", 417, 386, 215, 50});
+}
+
+bool RandomGeneratorWindow::OwnCommand(int id) {
+  if (id != commands::kGenerateNewRandomNumbers)
+    return false;
+  // The chart area is marked first and the new set drawn after: the repaint, once the command
+  // has returned, shows it.
+  InvalidateChartArea();
+  SharedState& s = state();
+  s.randomSet = GenerateRandomSet(s.random, app().platform().TimeOfDay());
+  return true;
 }
 
 void RandomGeneratorWindow::Paint(Surface& surface) {

@@ -3,8 +3,9 @@
 #include <array>
 #include <cstdint>
 
-#include "analysis/random_set.h"
+#include "history/draw.h"
 #include "shell/main_window.h"
+#include "shell/random_set.h"
 
 namespace varnel {
 
@@ -51,6 +52,10 @@ class RandomGeneratorWindow : public ScreenWindow {
 
   // Sorts the shared set in place, so it stays sorted for the rest of the run.
   void Paint(Surface& surface) override;
+
+ protected:
+  // "Generate New Random Numbers".
+  bool OwnCommand(int id) override;
 };
 
 }  // namespace varnel

@@ -17,7 +17,9 @@ constexpr int TimeAxisX(int row) {
 constexpr Color kPeriodColor[kPeriods] = {colors::kBlue, colors::kDarkGreen, colors::kGrey,
                                           colors::kRed, colors::kMagenta};
 
-RegressionRow FitPeriod(const RegressionFigures& f, int p) {
+}  // namespace
+
+RegressionRow FitRegressionRow(const RegressionHits& hit, int p) {
   const int first = PeriodStart(p);
   const int n = PeriodLength(p);
   RegressionRow row;
@@ -26,7 +28,7 @@ RegressionRow FitPeriod(const RegressionFigures& f, int p) {
   double sumY = 0;
   for (int i = 1; i <= n; ++i) {
     sumX += i;
-    sumY += f.hit[static_cast<std::size_t>(first + i - 1)] ? 1 : 0;
+    sumY += hit[static_cast<std::size_t>(first + i - 1)] ? 1 : 0;
   }
   const double xMean = sumX / n;
   const double yMean = sumY / n;
@@ -35,7 +37,7 @@ RegressionRow FitPeriod(const RegressionFigures& f, int p) {
   double syy = 0;
   for (int i = 1; i <= n; ++i) {
     const double dx = i - xMean;
-    const double dy = (f.hit[static_cast<std::size_t>(first + i - 1)] ? 1 : 0) - yMean;
+    const double dy = (hit[static_cast<std::size_t>(first + i - 1)] ? 1 : 0) - yMean;
     sxy += dx * dy;
     sxx += dx * dx;
     syy += dy * dy;
@@ -80,8 +82,6 @@ RegressionRow FitPeriod(const RegressionFigures& f, int p) {
   return row;
 }
 
-}  // namespace
-
 RegressionFigures ComputeRegressionFigures(const DrawHistory& history, int testedNumber) {
   RegressionFigures f;
   for (int k = 1; k <= DrawHistory::kRecentRows; ++k) {
@@ -90,13 +90,13 @@ RegressionFigures ComputeRegressionFigures(const DrawHistory& history, int teste
     f.hitCount += hit ? 1 : 0;
   }
   for (int p = 1; p <= kPeriods; ++p)
-    f.rows[static_cast<std::size_t>(p - 1)] = FitPeriod(f, p);
+    f.rows[static_cast<std::size_t>(p - 1)] = FitRegressionRow(f.hit, p);
   return f;
 }
 
 RegressionAnalyzerWindow::RegressionAnalyzerWindow(Application& app)
     : ScreenWindow(app, screens::kRegressionAnalyzer, "Regression Analyzer", "menu2") {
-  AddNumberButtons("Number DOWN", 1013);
+  AddNumberButtons("Number DOWN", commands::kExit);
   state().timePeriod = 1;
 }
 

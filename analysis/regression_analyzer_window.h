@@ -32,9 +32,14 @@ struct RegressionRow {
   int lineY2 = 0;
 };
 
+// hit[k]: RecentDraws row k (1..260) holds the tested number (index 0 unused).
+using RegressionHits = std::array<bool, DrawHistory::kRecentRows + 1>;
+
+// The fit of period p (1..5) of the record `hit`: the rows PeriodStart(p)..260.
+RegressionRow FitRegressionRow(const RegressionHits& hit, int p);
+
 struct RegressionFigures {
-  // hit[k]: RecentDraws row k (1..260) holds the tested number.
-  std::array<bool, DrawHistory::kRecentRows + 1> hit{};
+  RegressionHits hit{};
   int hitCount = 0;
   // rows[p - 1] for the periods p = 1..5.
   std::array<RegressionRow, 5> rows;

@@ -73,7 +73,7 @@ std::string_view SkipPeriodLabel(int timePeriod) {
 
 SkippingHabitWindow::SkippingHabitWindow(Application& app)
     : ScreenWindow(app, screens::kSkippingHabit, "Skipping Habit Table", "menu9") {
-  AddNumberButtons("Number DN", 1013);
+  AddNumberButtons("Number DN", commands::kExit);
   state().timePeriod = 1;
 }
 
@@ -94,7 +94,7 @@ void SkippingHabitWindow::Paint(Surface& surface) {
   DrawLine(surface, 138, 35, 138, 363, PenStyle::kSolid, 5, colors::kRed);
   DrawLine(surface, 539, 35, 539, 363, PenStyle::kSolid, 5, colors::kRed);
   DrawText(surface, 500, 7, kTestedNumberCaption, colors::kDarkBlue);
-  UpdateNow();
+  Update(surface);
 }
 
 bool SkippingHabitWindow::InternalCommand(int id) {
@@ -105,7 +105,7 @@ bool SkippingHabitWindow::InternalCommand(int id) {
 }
 
 void SkippingHabitWindow::UpdateNow() {
-  // On the whole client area, whatever part of it a paint was asked for.
+  // At once, outside any paint.
   DrawNow([this](Surface& surface) { Update(surface); });
 }
 

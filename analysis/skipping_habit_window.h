@@ -35,6 +35,7 @@ class SkippingHabitWindow : public ScreenWindow {
   // The grid, outline and headings; then the update.
   void Paint(Surface& surface) override;
   bool InternalCommand(int id) override;
+  int SelectionUpdateCommand() const override { return CmSkipTableUpdate; }
 
  private:
   // Recounts and redraws the counts, the tested number and the period label.

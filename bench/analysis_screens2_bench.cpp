@@ -9,6 +9,7 @@
 #include "analysis/patterns_window.h"
 #include "analysis/random_generator_window.h"
 #include "analysis/skipping_habit_window.h"
+#include "app/program_screens.h"
 #include "bench_support.h"
 #include "shell/application.h"
 #include "shell/recording_surface.h"
@@ -59,7 +60,8 @@ class TallyPlatform : public Platform {
 using bench::HistoryOf;
 
 struct Screen {
-  Screen(int launcher, int drawCount = 527) : app(platform, HistoryOf(drawCount)) {
+  Screen(int launcher, int drawCount = 527)
+      : app(platform, HistoryOf(drawCount), ProgramScreens()) {
     app.Start();
     app.Command(app.mainWindow(), launcher);
   }

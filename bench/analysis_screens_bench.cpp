@@ -7,16 +7,17 @@
 #include "analysis/frequency_analyzer_window.h"
 #include "analysis/overdue_chart_window.h"
 #include "analysis/regression_analyzer_window.h"
+#include "app/program_screens.h"
 #include "shell/application.h"
-#include "shell/fake_platform.h"
 #include "shell/recording_surface.h"
+#include "support/fake_platform.h"
 
 namespace varnel {
 namespace {
 
 // The program headless with one screen open from its launcher.
 struct Opened {
-  explicit Opened(int launcher) : app(platform, DrawHistory::Supplied()) {
+  explicit Opened(int launcher) : app(platform, DrawHistory::Supplied(), ProgramScreens()) {
     app.Start();
     app.Command(app.mainWindow(), launcher);
   }

@@ -97,7 +97,7 @@ struct Target {
 void ClickToPixels(benchmark::State& state, std::vector<int> open, std::vector<Target> targets) {
   bench::BenchApp();
   qt::QtPlatform platform;
-  Application app(platform, DrawHistory::Supplied());
+  Application app(platform, DrawHistory::Supplied(), ProgramScreens());
   platform.Attach(app);
   platform.SetClock(ClockReading{0, 0, 0, 0});
   app.Start();

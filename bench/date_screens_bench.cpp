@@ -5,19 +5,21 @@
 
 #include <vector>
 
+#include "app/program_screens.h"
 #include "dates/date_selector_window.h"
 #include "dates/frequency_chart_window.h"
 #include "dates/trend_graph_window.h"
 #include "shell/application.h"
-#include "shell/fake_platform.h"
 #include "shell/recording_surface.h"
+#include "support/fake_platform.h"
 
 namespace varnel {
 namespace {
 
 // The program headless after the given commands.
 struct Opened {
-  explicit Opened(std::vector<int> commands) : app(platform, DrawHistory::Supplied()) {
+  explicit Opened(std::vector<int> commands)
+      : app(platform, DrawHistory::Supplied(), ProgramScreens()) {
     app.Start();
     for (int id : commands)
       app.Command(app.activeWindow(), id);

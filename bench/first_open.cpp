@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     commands.push_back(std::atoi(argv[i]));
   varnel::bench::BenchApp();
   varnel::qt::QtPlatform platform;
-  varnel::Application app(platform, varnel::DrawHistory::Supplied());
+  varnel::Application app(platform, varnel::DrawHistory::Supplied(), varnel::ProgramScreens());
   platform.Attach(app);
   app.Start();
   QEventLoop loop;

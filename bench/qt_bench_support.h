@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/program_screens.h"
 #include "bench_support.h"
 #include "history/draw_history.h"
 #include "shell/application.h"
@@ -76,7 +77,7 @@ class ImagePlatform : public Platform {
 // times the size.
 struct Screen {
   explicit Screen(std::vector<int> commands, int drawCount = 527, double scale = 1.0)
-      : platform(qt::PixelScale(scale)), app(platform, HistoryOf(drawCount)) {
+      : platform(qt::PixelScale(scale)), app(platform, HistoryOf(drawCount), ProgramScreens()) {
     platform.image.fill(QColor(0xC0, 0xC0, 0xC0));
     app.Start();
     for (int id : commands)

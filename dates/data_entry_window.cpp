@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "analysis/text_format.h"
+#include "dates/date_navigation.h"
 #include "history/draw_calendar.h"
 #include "shell/application.h"
 
@@ -13,8 +14,6 @@ namespace {
 
 constexpr int kColumns = 6;
 constexpr int kRows = 7;
-constexpr int kSaveButton = 1000;
-constexpr int kExitWithoutSaving = 1017;
 // Far right of the grid: the paint's own grid update must not apply an old click again.
 constexpr int kNoCellX = 1000;
 
@@ -64,8 +63,8 @@ int EntryNumberAt(int clickX, int clickY) {
 
 DataEntryWindow::DataEntryWindow(Application& app)
     : ScreenWindow(app, screens::kDataEntry, kTitle, "menu_3") {
-  AddButton({kSaveButton, "Save New Data and Exit", 353, 140, 279, 80});
-  AddButton({kExitWithoutSaving, "Exit without Saving", 353, 356, 279, 80});
+  AddButton({commands::kSaveNewDataAndExit, "Save New Data and Exit", 353, 140, 279, 80});
+  AddButton({commands::kExitView, "Exit without Saving", 353, 356, 279, 80});
   SharedState& s = state();
   s.clickX = 0;
   s.clickY = 0;
@@ -96,7 +95,7 @@ void DataEntryWindow::Paint(Surface& surface) {
   }
   if (cursorShown_)
     DrawCellOutline(surface, cursor_, kCursorColor);
-  GridUpdateNow();
+  GridUpdate(surface);
 }
 
 void DataEntryWindow::LeftButtonDown(int x, int y) {
@@ -105,7 +104,7 @@ void DataEntryWindow::LeftButtonDown(int x, int y) {
   s.clickX = x;
   s.clickY = y;
   if (x > 53 && x < 300 && y > 142 && y < 411)
-    app().SendInternal(CmEntryGridUpdate);
+    GridUpdateNow();
 }
 
 bool DataEntryWindow::KeyDown(Key key) {
@@ -130,7 +129,7 @@ bool DataEntryWindow::KeyDown(Key key) {
       if (pending > 0) {
         ClickNumber(pending);  // the cursor already stands on it
       } else if (pending < 0 && entryValid_) {
-        Command(kSaveButton);
+        Command(commands::kSaveNewDataAndExit);
       }
       return true;
     default:
@@ -211,14 +210,14 @@ bool DataEntryWindow::InternalCommand(int id) {
 }
 
 bool DataEntryWindow::OwnCommand(int id) {
-  if (id != kSaveButton)
+  if (id != commands::kSaveNewDataAndExit)
     return false;
   Save();
   return true;
 }
 
 void DataEntryWindow::GridUpdateNow() {
-  // On the whole client area, whatever part of it a paint was asked for.
+  // At once, outside any paint.
   DrawNow([this](Surface& surface) { GridUpdate(surface); });
 }
 
@@ -240,12 +239,7 @@ void DataEntryWindow::GridUpdate(Surface& surface) {
         }
       }
     }
-    for (std::size_t i = 0; i + 1 < entryNumbers_.size(); ++i) {
-      for (std::size_t j = i + 1; j < entryNumbers_.size(); ++j) {
-        if (entryNumbers_[i] > entryNumbers_[j])
-          std::swap(entryNumbers_[i], entryNumbers_[j]);
-      }
-    }
+    SortNumbers(entryNumbers_);
   }
   for (int i = 1; i <= kNumbersPerDraw; ++i) {
     DrawText(surface, 52 * i + 6, 77, SlotText(entryNumbers_[static_cast<std::size_t>(i - 1)]),
@@ -291,7 +285,7 @@ void DataEntryWindow::Save() {
     // selection is made consistent here, before any command or paint of the selector can use it.
     s.entryBase = history().drawCount();
     s.recentPos = DrawHistory::kRecentRows;
-    s.selectedDraw = s.entryBase - DrawHistory::kNextRow + s.recentPos;
+    s.selectedDraw = EntrySelectedDraw(s);
   }
   std::string why;
   if (!app().platform().KeepHistory(history(), &why)) {
@@ -302,7 +296,7 @@ void DataEntryWindow::Save() {
                               why + ".");
   }
   // Back to the selector exactly as "Exit without Saving" goes.
-  Command(kExitWithoutSaving);
+  Command(commands::kExitView);
 }
 
 }  // namespace varnel

@@ -27,9 +27,9 @@ class DataEntryWindow : public ScreenWindow {
   bool KeyDown(Key key) override;
   bool InternalCommand(int id) override;
 
+  // The entry as it stands, for the tests that drive the screen as a user would.
   const std::array<int, kNumbersPerDraw>& entryNumbers() const { return entryNumbers_; }
   bool entryValid() const { return entryValid_; }
-  int cursorNumber() const { return cursorShown_ ? cursor_ : 0; }  // 0 while hidden
 
  protected:
   bool OwnCommand(int id) override;

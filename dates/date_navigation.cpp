@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "history/draw_history.h"
+#include "shell/command_ids.h"
 #include "shell/shared_state.h"
 
 namespace varnel {
@@ -15,33 +16,33 @@ bool NavigateArchive(SharedState& s, int command) {
   const int last = s.browseLimit - 1;
   int& d = s.selectedDraw;
   switch (command) {
-    case 1021:
+    case commands::kOneDrawBack:
       d = std::max(d - 1, 0);
       return true;
-    case 1022:
+    case commands::kOneDrawAhead:
       d = std::min(d + 1, last);
       return true;
-    case 1023:
+    case commands::kEightDrawsBack:
       d = std::max(d - 8, 0);
       return true;
-    case 1024:
+    case commands::kEightDrawsAhead:
       d = std::min(d + 8, last);
       return true;
-    case 1025:
+    case commands::kFirstEnteredDraw:
       d = 0;
       return true;
-    case 1026:
+    case commands::kLastEnteredDraw:
       d = last;
       return true;
     default:
       break;
   }
-  if (command >= 301 && command <= 304) {
-    d = std::max(d - kMenuSteps[command - 301], 0);
+  if (command >= commands::kGoBack100 && command <= commands::kGoBack1000) {
+    d = std::max(d - kMenuSteps[command - commands::kGoBack100], 0);
     return true;
   }
-  if (command >= 401 && command <= 404) {
-    d = std::min(d + kMenuSteps[command - 401], last);
+  if (command >= commands::kGoForward100 && command <= commands::kGoForward1000) {
+    d = std::min(d + kMenuSteps[command - commands::kGoForward100], last);
     return true;
   }
   return false;
@@ -51,36 +52,40 @@ bool NavigateArchive(SharedState& s, int command) {
 bool NavigateRecent(SharedState& s, int command) {
   int& p = s.recentPos;
   switch (command) {
-    case 1021:
+    case commands::kOneDrawBack:
       p = std::max(p - 1, 1);
       break;
-    case 1022:
+    case commands::kOneDrawAhead:
       p = std::min(p + 1, DrawHistory::kNextRow);
       break;
-    case 1023:
+    case commands::kEightDrawsBack:
       p = std::max(p - 8, 1);
       break;
-    case 1024:
+    case commands::kEightDrawsAhead:
       p = std::min(p + 8, DrawHistory::kNextRow);
       break;
-    case 1026:
+    case commands::kLastEnteredDraw:
       p = DrawHistory::kRecentRows;
       break;
     default:
       return false;
   }
-  s.selectedDraw = s.entryBase - DrawHistory::kNextRow + p;
+  s.selectedDraw = EntrySelectedDraw(s);
   return true;
 }
 
 }  // namespace
 
+int EntrySelectedDraw(const SharedState& state) {
+  return state.entryBase - DrawHistory::kNextRow + state.recentPos;
+}
+
 bool NavigateSelection(SharedState& state, int screenState, int command) {
   switch (screenState) {
-    case 5:
-    case 8:
+    case screens::kChartDateSelect:
+    case screens::kGraphDateSelect:
       return NavigateArchive(state, command);
-    case 7:
+    case screens::kEntryDateSelect:
       return NavigateRecent(state, command);
     default:
       return false;

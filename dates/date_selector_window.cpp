@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/text_format.h"
+#include "dates/date_navigation.h"
 #include "history/draw_calendar.h"
 
 namespace varnel {
@@ -84,25 +85,25 @@ void KeepEntrySelection(SharedState& state, int drawCount) {
   state.entryBase = drawCount;
   state.recentPos =
       std::clamp(state.selectedDraw - drawCount + DrawHistory::kNextRow, 1, DrawHistory::kNextRow);
-  state.selectedDraw = state.entryBase - DrawHistory::kNextRow + state.recentPos;
+  state.selectedDraw = EntrySelectedDraw(state);
 }
 
 DateSelectorWindow::DateSelectorWindow(Application& app, int screenState, std::string title,
                                        std::string_view menuName, std::string viewButton)
     : ScreenWindow(app, screenState, std::move(title), menuName), kind_(screenState) {
-  AddButton({1020, std::move(viewButton), 318, 310, 310, 60});
-  AddButton({1013, "Exit", 318, 370, 310, 60});
-  AddButton({1021, "1 Draw Back", 10, 310, 150, 40});
-  AddButton({1023, "8 Draws Back", 10, 350, 150, 40});
+  AddButton({commands::kOpenView, std::move(viewButton), 318, 310, 310, 60});
+  AddButton({commands::kExit, "Exit", 318, 370, 310, 60});
+  AddButton({commands::kOneDrawBack, "1 Draw Back", 10, 310, 150, 40});
+  AddButton({commands::kEightDrawsBack, "8 Draws Back", 10, 350, 150, 40});
   if (kind_ == screens::kEntryDateSelect) {
-    AddButton({1022, "1 Draw Ahead", 160, 310, 150, 40});
-    AddButton({1024, "8 Draws Ahead", 160, 350, 150, 40});
-    AddButton({1026, "Last Entered Draw", 10, 390, 300, 40});
+    AddButton({commands::kOneDrawAhead, "1 Draw Ahead", 160, 310, 150, 40});
+    AddButton({commands::kEightDrawsAhead, "8 Draws Ahead", 160, 350, 150, 40});
+    AddButton({commands::kLastEnteredDraw, "Last Entered Draw", 10, 390, 300, 40});
   } else {
-    AddButton({1025, "First Entered Draw", 10, 390, 150, 40});
-    AddButton({1022, "1 Draw Ahead", 160, 310, 150, 40});
-    AddButton({1024, "8 Draws Ahead", 160, 350, 150, 40});
-    AddButton({1026, "Last Entered Draw", 160, 390, 150, 40});
+    AddButton({commands::kFirstEnteredDraw, "First Entered Draw", 10, 390, 150, 40});
+    AddButton({commands::kOneDrawAhead, "1 Draw Ahead", 160, 310, 150, 40});
+    AddButton({commands::kEightDrawsAhead, "8 Draws Ahead", 160, 350, 150, 40});
+    AddButton({commands::kLastEnteredDraw, "Last Entered Draw", 160, 390, 150, 40});
   }
 
   // A selector opens on its own starting draw; an earlier selection is not kept.
@@ -140,6 +141,17 @@ GraphDateSelectWindow::GraphDateSelectWindow(Application& app)
 
 void DateSelectorWindow::Paint(Surface& surface) {
   PaintCalendarFrame(surface);
+}
+
+bool DateSelectorWindow::OwnCommand(int id) {
+  SharedState& s = state();
+  // While a view is open above the selector, its buttons and menus do nothing.
+  if (s.screenState != kind_)
+    return IsNavigationCommand(id);
+  if (!NavigateSelection(s, kind_, id))
+    return IsNavigationCommand(id);
+  DrawNow([this](Surface& surface) { PaintCalendarContent(surface); });
+  return true;
 }
 
 bool DateSelectorWindow::InternalCommand(int id) {

@@ -49,6 +49,9 @@ class DateSelectorWindow : public ScreenWindow {
   DateSelectorWindow(Application& app, int screenState, std::string title,
                      std::string_view menuName, std::string viewButton);
 
+  // The navigation commands, which step the selection and redraw the calendar at once.
+  bool OwnCommand(int id) override;
+
  private:
   // 5, 7 or 8: which selector this is, whatever view is open above it.
   int kind_;

@@ -67,22 +67,19 @@ int FrequencyChartBarTop(int count, const FrequencyChartFigures& figures) {
 
 FrequencyChartWindow::FrequencyChartWindow(Application& app)
     : ScreenWindow(app, screens::kFrequencyChart, "Frequency Chart", "menu_1") {
-  AddButton({1017, "Exit", 403, 396, 230, 40});
+  AddButton({commands::kExitView, "Exit", 403, 396, 230, 40});
 }
 
 void FrequencyChartWindow::Paint(Surface& surface) {
   const int selectedDraw = state().selectedDraw;
 
-  DrawFilledFrame(surface, 1, 1, 637, 439, 3, colors::kRed);
-  DrawLine(surface, 38, 357, 630, 357, PenStyle::kSolid, 3, colors::kDarkGreen);
-  for (int n = 1; n <= kHighestNumber; ++n)
-    DrawNumberLabel(surface, n, colors::kYellow);
+  DrawBarChartFrame(surface, colors::kYellow);
   DrawText(surface, 50, 5, "Number of Times Numbers Drawn", colors::kDarkBlue);
   DrawText(surface, 5, 395, "From:", colors::kDarkBlue);
   DrawText(surface, 22, 415, "To:", colors::kDarkBlue);
   DrawText(surface, 51, 395, "Friday January 17, 1992", colors::kBlue);
   DrawText(surface, 51, 415, CountedDateText(selectedDraw), colors::kBlue);
-  DrawLine(surface, 40, 5, 40, 356, PenStyle::kSolid, 3, colors::kDarkGreen);
+  DrawCountAxis(surface);
 
   const FrequencyChartFigures f = ComputeFrequencyChartFigures(history(), selectedDraw);
   for (const ChartScaleMark& m : f.marks) {

@@ -37,7 +37,7 @@ TrendGraphFigures ComputeTrendGraphFigures(const DrawHistory& history, int selec
 
 TrendGraphWindow::TrendGraphWindow(Application& app)
     : ScreenWindow(app, screens::kTrendGraph, "Trend Graph", "menu_2") {
-  AddNumberButtons("Number DN", 1017);
+  AddNumberButtons("Number DN", commands::kExitView);
 }
 
 void TrendGraphWindow::Paint(Surface& surface) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace varnel {
 
@@ -37,6 +39,18 @@ struct Draw {
 
   friend constexpr bool operator==(const Draw&, const Draw&) = default;
 };
+
+// Sorts a few numbers ascending in place, by the exchange order the screens have always used:
+// each place in turn takes the smallest of those after it.
+template <typename Numbers>
+constexpr void SortNumbers(Numbers& numbers) {
+  for (std::size_t i = 0; i + 1 < numbers.size(); ++i) {
+    for (std::size_t j = i + 1; j < numbers.size(); ++j) {
+      if (numbers[i] > numbers[j])
+        std::swap(numbers[i], numbers[j]);
+    }
+  }
+}
 
 // True when all five slots hold numbers 1..39 that differ pairwise.
 constexpr bool IsValidDraw(const Draw& draw) {

@@ -4,8 +4,8 @@
 
 namespace varnel {
 
-Application::Application(Platform& platform, DrawHistory history, ScreenFactory factory)
-    : platform_(platform), history_(std::move(history)), factory_(std::move(factory)) {}
+Application::Application(Platform& platform, DrawHistory history, const ScreenRegistry& screens)
+    : platform_(platform), history_(std::move(history)), screens_(screens) {}
 
 Application::~Application() {
   // Topmost first, as the windows were opened.
@@ -59,7 +59,9 @@ void Application::Paint(MainWindow& window, Surface& surface) {
 }
 
 bool Application::OpenScreen(int screenState) {
-  std::unique_ptr<MainWindow> screen = factory_ ? factory_(*this, screenState) : nullptr;
+  const ScreenEntry* entry = screens_.Find(screenState);
+  std::unique_ptr<MainWindow> screen =
+      entry && entry->construct ? entry->construct(*this) : nullptr;
   if (!screen)
     return false;
   windows_.push_back(std::move(screen));

@@ -7,23 +7,17 @@
 #include "history/draw_history.h"
 #include "shell/main_window.h"
 #include "shell/platform.h"
+#include "shell/screen_registry.h"
 #include "shell/shared_state.h"
 
 namespace varnel {
-
-class Application;
-
-// Builds the screen of a ScreenState value (1..13); nullptr for a screen this build lacks.
-using ScreenFactory = std::function<std::unique_ptr<MainWindow>(Application&, int screenState)>;
-
-// The program's screens.
-std::unique_ptr<MainWindow> CreateScreen(Application& app, int screenState);
 
 // Owns the history, the shared selections and the open windows (the main window at the bottom,
 // the active screen on top), and delivers the platform's events to them one at a time.
 class Application {
  public:
-  Application(Platform& platform, DrawHistory history, ScreenFactory factory = CreateScreen);
+  // `screens` are the screens the windows open; they must outlive the application.
+  Application(Platform& platform, DrawHistory history, const ScreenRegistry& screens);
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -36,6 +30,7 @@ class Application {
   SharedState& state() { return state_; }
   DrawHistory& history() { return history_; }
   Platform& platform() { return platform_; }
+  const ScreenRegistry& screens() const { return screens_; }
   MainWindow& mainWindow() { return *windows_.front(); }
   MainWindow& activeWindow() { return *windows_.back(); }
   int windowCount() const { return static_cast<int>(windows_.size()); }
@@ -51,7 +46,7 @@ class Application {
 
   // Services for the windows.
   // Builds the screen and shows it over the active window; false (and nothing changed) when
-  // this build has no such screen.
+  // there is no such screen.
   bool OpenScreen(int screenState);
   void Close(MainWindow& window);
   // Delivers an internal command to the active window, or on up its owners, and returns when
@@ -63,7 +58,7 @@ class Application {
 
   Platform& platform_;
   DrawHistory history_;
-  ScreenFactory factory_;
+  const ScreenRegistry& screens_;
   SharedState state_;
   std::vector<std::unique_ptr<MainWindow>> windows_;
   std::vector<MainWindow*> closing_;

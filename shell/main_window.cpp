@@ -1,44 +1,19 @@
 #include "shell/main_window.h"
 
-#include "dates/date_navigation.h"
 #include "shell/application.h"
 #include "shell/resources/dialogs.h"
+#include "shell/screen_registry.h"
 
 namespace varnel {
-namespace {
-
-// The main menu's items that are grayed while a screen is open.
-constexpr std::initializer_list<int> kMainMenuItems = {12,  109, 110, 111, 112, 113,
-                                                       114, 115, 116, 117, 118};
-constexpr int kExitProgram = 1010;
-constexpr int kExitToMain = 1013;
-constexpr int kExitToSelector = 1017;
-constexpr std::initializer_list<int> kStepItems = {301, 302, 303, 304, 401, 402, 403, 404};
-
-// ScreenState of the screen each launcher 1000..1009 opens.
-constexpr int kLaunchedScreen[10] = {screens::kFrequencyAnalyzer,   screens::kRegressionAnalyzer,
-                                     screens::kConjunctionAnalyzer, screens::kOverdueChart,
-                                     screens::kChartDateSelect,     screens::kPatterns,
-                                     screens::kEntryDateSelect,     screens::kGraphDateSelect,
-                                     screens::kSkippingHabit,       screens::kRandomGenerator};
-
-}  // namespace
 
 MainWindow::MainWindow(Application& app) : app_(app) {
   title_ = "Varnel Lottery Analyzer";
-  buttons_ = {
-      {1000, "Frequency Analyses", 10, 260, 229, 35},
-      {1001, "Regression Analyses", 30, 295, 229, 35},
-      {1002, "Conjunction Analyses", 50, 330, 229, 35},
-      {1003, "'OVERDUE' Chart", 70, 365, 229, 35},
-      {1004, "Frequency Chart", 90, 400, 229, 35},
-      {1005, "Patterns", 399, 260, 229, 35},
-      {1008, "Skipping Habit Table", 379, 295, 229, 35},
-      {1007, "Archives and Trend Analyses", 359, 330, 229, 35},
-      {1006, "Enter New or Change Old Data", 339, 365, 229, 35},
-      {1009, "Random Generator", 319, 400, 229, 35},
-      {1010, "Exit Program", 259, 260, 120, 70},
-  };
+  // The launchers, in the order of the screen list, then "Exit Program".
+  for (const ScreenEntry& screen : app.screens().entries()) {
+    if (screen.launcher.id != 0)
+      buttons_.push_back(screen.launcher);
+  }
+  buttons_.push_back({commands::kExitProgram, "Exit Program", 259, 260, 120, 70});
   SetMenu("menum");
 }
 
@@ -85,7 +60,7 @@ bool MainWindow::KeyDown(Key key) {
       // Ignored while a screen is open, as the main window's buttons are.
       if (owner_ != nullptr)
         return false;
-      Command(kExitProgram);
+      Command(commands::kExitProgram);
       return true;
     default:
       return false;
@@ -94,12 +69,12 @@ bool MainWindow::KeyDown(Key key) {
 
 int MainWindow::ExitCommand() const {
   if (owner_ == nullptr)
-    return kExitProgram;
+    return commands::kExitProgram;
   for (const ButtonSpec& button : buttons_) {
-    if (button.id == kExitToMain || button.id == kExitToSelector)
+    if (button.id == commands::kExit || button.id == commands::kExitView)
       return button.id;
   }
-  return kExitToMain;
+  return commands::kExit;
 }
 
 bool MainWindow::InternalCommand(int) {
@@ -108,6 +83,10 @@ bool MainWindow::InternalCommand(int) {
 
 bool MainWindow::OwnCommand(int) {
   return false;
+}
+
+int MainWindow::SelectionUpdateCommand() const {
+  return 0;
 }
 
 void MainWindow::InvalidateChartArea() {
@@ -124,33 +103,26 @@ void MainWindow::Command(int id) {
     return;
   SharedState& s = state();
 
-  if (id >= 717 && id <= 721) {
-    s.timePeriod = id - 716;
+  if (commands::IsPeriodButton(id)) {
+    s.timePeriod = commands::TimePeriodOfButton(id);
     InvalidateChartArea();
     return;
   }
-  if (id >= 1000 && id <= 1009) {
-    Launch(id);
+  if (const ScreenEntry* launched = app_.screens().LaunchedBy(id)) {
+    Launch(*launched);
     return;
   }
-  if (id >= 601 && id <= 639) {
-    s.testedNumber = id - 600;
+  if (commands::IsNumberToTestItem(id)) {
+    s.testedNumber = commands::NumberOfItem(id);
     RedrawAfterSelection();
     return;
   }
-  if (id >= 101 && id <= 106) {
-    s.timePeriod = id - 100;
+  if (commands::IsTimePeriodItem(id)) {
+    s.timePeriod = commands::TimePeriodOfItem(id);
     RedrawAfterSelection();
     return;
   }
-  if ((id >= 1021 && id <= 1026) || (id >= 301 && id <= 304) || (id >= 401 && id <= 404)) {
-    // The date selectors' navigation; ignored while a view is open above the selector.
-    if (s.screenState < screens::kFrequencyChart && NavigateSelection(s, s.screenState, id)) {
-      app_.SendInternal(CmCalendarUpdate);
-    }
-    return;
-  }
-  if (id >= CmCalendarUpdate && id <= CmEntryGridUpdate) {
+  if (commands::IsInternalCommand(id)) {
     app_.SendInternal(id);
     return;
   }
@@ -159,29 +131,25 @@ void MainWindow::Command(int id) {
     return;
   }
   switch (id) {
-    case 1010:
+    case commands::kExitProgram:
       if (s.screenState == screens::kMain)
         app_.Close(*this);
       return;
-    case 1013:
+    case commands::kExit:
       ExitToMain();
       return;
-    case 1015:
-      s.testedNumber = s.testedNumber <= 1 ? 39 : s.testedNumber - 1;
+    case commands::kNumberDown:
+      s.testedNumber = s.testedNumber <= 1 ? kHighestNumber : s.testedNumber - 1;
       RedrawAfterSelection();
       return;
-    case 1016:
-      s.testedNumber = s.testedNumber >= 39 ? 1 : s.testedNumber + 1;
+    case commands::kNumberUp:
+      s.testedNumber = s.testedNumber >= kHighestNumber ? 1 : s.testedNumber + 1;
       RedrawAfterSelection();
       return;
-    case 1017:
+    case commands::kExitView:
       ExitToSelector();
       return;
-    case 1019:
-      InvalidateChartArea();
-      s.randomSet = GenerateRandomSet(s.random, app_.platform().TimeOfDay());
-      return;
-    case 1020:
+    case commands::kOpenView:
       OpenSelectorView();
       return;
     default:
@@ -189,22 +157,23 @@ void MainWindow::Command(int id) {
   }
 }
 
-void MainWindow::Launch(int launcherId) {
+void MainWindow::Launch(const ScreenEntry& screen) {
   if (state().screenState != screens::kMain)
     return;
-  if (!app_.OpenScreen(kLaunchedScreen[launcherId - 1000]))
+  if (!app_.OpenScreen(screen.screenState))
     return;
-  for (int item : kMainMenuItems)
+  for (int item : app_.screens().MainMenuItemsGrayed())
     app_.mainWindow().host().SetMenuItemEnabled(item, false);
 }
 
 void MainWindow::ExitToMain() {
   SharedState& s = state();
-  if (s.screenState > screens::kRandomGenerator)
+  // A view is open above the selector.
+  if (app_.screens().IsView(s.screenState))
     return;
   if (s.screenState == screens::kMain || owner_ == nullptr)
     return;
-  EnableOwnerItems(kMainMenuItems, true);
+  EnableOwnerItems(app_.screens().MainMenuItemsGrayed(), true);
   s.screenState = screens::kMain;
   app_.Close(*this);
 }
@@ -215,27 +184,11 @@ void MainWindow::ExitToSelector() {
   if (&app_.activeWindow() != this)
     return;
   SharedState& s = state();
-  int selector;
-  int helpItem;
-  switch (s.screenState) {
-    case screens::kFrequencyChart:
-      selector = screens::kChartDateSelect;
-      helpItem = 1131;
-      break;
-    case screens::kTrendGraph:
-      selector = screens::kGraphDateSelect;
-      helpItem = 1161;
-      break;
-    case screens::kDataEntry:
-      selector = screens::kEntryDateSelect;
-      helpItem = 1151;
-      break;
-    default:
-      return;
-  }
-  EnableOwnerItems(kStepItems, true);
-  EnableOwnerItems({helpItem}, true);
-  s.screenState = selector;
+  const ScreenEntry* view = app_.screens().Find(s.screenState);
+  if (view == nullptr || view->selector == 0)
+    return;
+  EnableOwnerItems(view->selectorItems, true);
+  s.screenState = view->selector;
   app_.Close(*this);
 }
 
@@ -243,44 +196,23 @@ void MainWindow::OpenSelectorView() {
   // Only the selector on top opens its view.
   if (&app_.activeWindow() != this)
     return;
-  int view;
-  int helpItem;
-  bool steps = true;
-  switch (state().screenState) {
-    case screens::kChartDateSelect:
-      view = screens::kFrequencyChart;
-      helpItem = 1131;
-      break;
-    case screens::kGraphDateSelect:
-      view = screens::kTrendGraph;
-      helpItem = 1161;
-      break;
-    case screens::kEntryDateSelect:
-      view = screens::kDataEntry;
-      helpItem = 1151;
-      steps = false;
-      break;
-    default:
-      return;
-  }
-  if (!app_.OpenScreen(view))
+  const ScreenEntry* view = app_.screens().ViewOf(state().screenState);
+  if (view == nullptr || !app_.OpenScreen(view->screenState))
     return;
-  host().SetMenuItemEnabled(helpItem, false);
-  if (steps) {
-    for (int item : kStepItems)
-      host().SetMenuItemEnabled(item, false);
-  }
+  for (int item : view->selectorItems)
+    host().SetMenuItemEnabled(item, false);
 }
 
 void MainWindow::RedrawAfterSelection() {
-  if (state().screenState == screens::kSkippingHabit) {
-    app_.SendInternal(CmSkipTableUpdate);
+  // The open screen is the active window.
+  if (const int update = app_.activeWindow().SelectionUpdateCommand(); update != 0) {
+    app_.SendInternal(update);
   } else {
     InvalidateChartArea();
   }
 }
 
-void MainWindow::EnableOwnerItems(std::initializer_list<int> ids, bool enabled) {
+void MainWindow::EnableOwnerItems(std::span<const int> ids, bool enabled) {
   if (owner_ == nullptr)
     return;
   for (int id : ids)
@@ -296,18 +228,18 @@ ScreenWindow::ScreenWindow(Application& app, int screenState, std::string title,
 }
 
 void ScreenWindow::AddNumberButtons(std::string downText, int exitId) {
-  AddButton({1015, std::move(downText), 7, 395, 208, 40});
-  AddButton({1016, "Number UP", 215, 395, 208, 40});
+  AddButton({commands::kNumberDown, std::move(downText), 7, 395, 208, 40});
+  AddButton({commands::kNumberUp, "Number UP", 215, 395, 208, 40});
   AddButton({exitId, "Exit", 423, 395, 209, 40});
 }
 
 void ScreenWindow::AddPeriodButtons() {
-  AddButton({717, "260 Draws", 7, 395, 104, 40});
-  AddButton({718, "130 Draws", 111, 395, 104, 40});
-  AddButton({719, "65 Draws", 215, 395, 104, 40});
-  AddButton({720, "30 Draws", 319, 395, 104, 40});
-  AddButton({721, "15 Draws", 423, 395, 104, 40});
-  AddButton({1013, "Exit", 527, 395, 105, 40});
+  AddButton({commands::kDraws260, "260 Draws", 7, 395, 104, 40});
+  AddButton({commands::kDraws130, "130 Draws", 111, 395, 104, 40});
+  AddButton({commands::kDraws65, "65 Draws", 215, 395, 104, 40});
+  AddButton({commands::kDraws30, "30 Draws", 319, 395, 104, 40});
+  AddButton({commands::kDraws15, "15 Draws", 423, 395, 104, 40});
+  AddButton({commands::kExit, "Exit", 527, 395, 105, 40});
 }
 
 }  // namespace varnel

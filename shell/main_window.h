@@ -2,11 +2,13 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "history/draw_history.h"
+#include "shell/command_ids.h"
 #include "shell/key.h"
 #include "shell/platform.h"
 #include "shell/resources/menus.h"
@@ -16,6 +18,7 @@
 namespace varnel {
 
 class Application;
+struct ScreenEntry;
 
 struct ButtonSpec {
   int id = 0;
@@ -37,7 +40,8 @@ inline constexpr int kClientHeight = 440;
 // only on some screens test ScreenState.
 class MainWindow {
  public:
-  // The main window: its title, eleven buttons and the menu "menum".
+  // The main window: its title, a launcher button per screen that has one, "Exit Program" and
+  // the menu "menum".
   explicit MainWindow(Application& app);
   virtual ~MainWindow();
   MainWindow(const MainWindow&) = delete;
@@ -62,6 +66,9 @@ class MainWindow {
   void Command(int id);
   // This window's handler of an internal command; false when it has none.
   virtual bool InternalCommand(int id);
+  // The internal command by which this screen redraws at once after the tested number or the
+  // period changed through a menu or the Number buttons; 0 when the chart area is repainted.
+  virtual int SelectionUpdateCommand() const;
 
   void InvalidateChartArea();
   WindowHost& host() { return *host_; }
@@ -87,12 +94,12 @@ class MainWindow {
   void DrawNow(const std::function<void(Surface&)>& draw);
 
  private:
-  void Launch(int launcherId);
+  void Launch(const ScreenEntry& screen);
   void ExitToMain();
   void ExitToSelector();
   void OpenSelectorView();
   void RedrawAfterSelection();
-  void EnableOwnerItems(std::initializer_list<int> ids, bool enabled);
+  void EnableOwnerItems(std::span<const int> ids, bool enabled);
 
   Application& app_;
   MainWindow* owner_ = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/random_set.h"
+#include "shell/random_set.h"
 
 namespace varnel {
 
@@ -37,11 +37,5 @@ inline constexpr int kFrequencyChart = 11;
 inline constexpr int kTrendGraph = 12;
 inline constexpr int kDataEntry = 13;
 }  // namespace screens
-
-// Commands a screen sends itself to redraw its changing part at once.
-inline constexpr int CmCalendarUpdate = 11115;
-inline constexpr int CmPatternsUpdate = 11116;
-inline constexpr int CmSkipTableUpdate = 11117;
-inline constexpr int CmEntryGridUpdate = 11118;
 
 }  // namespace varnel

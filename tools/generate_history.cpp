@@ -4,7 +4,9 @@
 // search that nudges it until it carries every figure the screens are known to show for the
 // supplied history (counts, companions, ratings, regression rows, skips, trend extremes). The seed
 // is fixed and the arithmetic is portable (own range mapping on raw mt19937_64 output, integer
-// costs, IEEE double only for +, -, *, / and sqrt), so every build writes the same bytes.
+// costs, IEEE double only for +, -, *, / and sqrt), so every build writes the same bytes. The
+// figures of the screens are computed by the screens' own code (the period tables, the
+// regression rows, the overdue ratings), so the history carries what the program shows.
 //
 // Usage: varnel-generate-history OUTPUT_FILE
 
@@ -16,12 +18,25 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <numeric>
+#include <optional>
 #include <random>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "analysis/overdue_chart_window.h"
+#include "analysis/regression_analyzer_window.h"
+#include "analysis/skipping_habit_window.h"
+#include "dates/trend_graph_window.h"
+#include "history/draw_history.h"
+#include "history/period_tables.h"
+
 namespace {
+
+using varnel::PeriodHalf;
+using varnel::PeriodLength;
+using varnel::PeriodStart;
 
 constexpr int kDrawCount = 527;
 constexpr int kRecentCount = 260;
@@ -38,17 +53,12 @@ constexpr int RecentIndex(int row) {
   return kDrawCount - 261 + row;
 }
 
-// Recent periods (rows PeriodStart..260) and the overdue rating blocks cut from them.
-constexpr std::array<int, kPeriods + 1> kPeriodStart = {1, 131, 196, 231, 246, 261};
-constexpr std::array<int, kPeriods> kPeriodLength = {260, 130, 65, 30, 15};
-constexpr std::array<int, kPeriods> kBlockDivisor = {130, 65, 32, 15, 7};
-constexpr double kRatingReference = 0.192307692;
-
+// The overdue rating blocks cut from the recent periods (rows PeriodStart..260), 0-based.
 constexpr int BlockFirst(int p) {
-  return RecentIndex(kPeriodStart[static_cast<unsigned>(p)]);
+  return RecentIndex(PeriodStart(p + 1));
 }
 constexpr int BlockLast(int p) {
-  return RecentIndex(kPeriodStart[static_cast<unsigned>(p) + 1]) - 1;
+  return RecentIndex(PeriodStart(p + 2)) - 1;
 }
 
 template <typename T>
@@ -134,7 +144,7 @@ struct Bar {
 };
 constexpr std::array<Bar, 4> kBars = {{{33, 328}, {20, 300}, {8, 284}, {29, 0}}};
 
-// Regression rows of number 30, periods 1..5.
+// Regression rows of number 30, periods 1..5, as the screen writes them, and their lines.
 constexpr int kRegressed = 30;
 struct RegressionRow {
   std::string factor;
@@ -145,11 +155,11 @@ struct RegressionRow {
   bool operator==(const RegressionRow&) const = default;
 };
 const std::array<RegressionRow, kPeriods> kRegressionRows = {{
-    {"-0.32", "-0.0702", "0.493", "13.46", 60, 275, 578, 297},
-    {"-0.81", "-0.0930", "0.864", "12.31", 320, 235, 578, 263},
-    {"-0.09", "-0.0057", "0.003", "9.23", 450, 228, 578, 229},
-    {"5.78", "0.2007", "4.028", "6.67", 520, 241, 578, 195},
-    {"-7.14", "-0.0908", "0.824", "13.33", 550, 132, 578, 161},
+    {"  -0.32", " -0.0702", "{ 0.493%}", "13.46%", 60, 275, 578, 297},
+    {"  -0.81", " -0.0930", "{ 0.864%}", "12.31%", 320, 235, 578, 263},
+    {"  -0.09", " -0.0057", "{ 0.003%}", " 9.23%", 450, 228, 578, 229},
+    {"   5.78", "  0.2007", "{ 4.028%}", " 6.67%", 520, 241, 578, 195},
+    {"  -7.14", " -0.0908", "{ 0.824%}", "13.33%", 550, 132, 578, 161},
 }};
 
 // Skip histograms: {number, window, skip length, count}. Only the listed cells are pinned for 16
@@ -226,98 +236,25 @@ class Rng {
 };
 
 // ---------------------------------------------------------------------------------------------
-// Figure arithmetic, written the way the screens compute it.
+// Figures as the screens compute them.
 
 double OverdueRating(const std::array<int, kPeriods>& blockCount) {
-  double rating = 0.0;
-  for (int p = 1; p <= kPeriods; ++p) {
-    rating -= p * (static_cast<double>(At(blockCount, p - 1)) / At(kBlockDivisor, p - 1) -
-                   kRatingReference);
-  }
-  return rating;
+  return varnel::RawOverdueRating(blockCount);
 }
 
 long Millis(double v) {
   return static_cast<long>(std::round(v * 1000.0));
 }
 
-// Fixed-point text, halves away from zero, a minus sign for every negative value.
-std::string Fixed(double value, int decimals) {
-  double scale = 1.0;
-  for (int i = 0; i < decimals; ++i)
-    scale *= 10.0;
-  std::string digits = std::to_string(static_cast<long long>(std::round(std::fabs(value) * scale)));
-  const auto d = static_cast<std::size_t>(decimals);
-  if (digits.size() <= d)
-    digits.insert(0, d + 1 - digits.size(), '0');
-  const std::string whole = digits.substr(0, digits.size() - d);
-  return (value < 0 ? "-" : "") + whole + (d > 0 ? "." + digits.substr(whole.size()) : "");
-}
-
-// One row of the regression screen for the 0/1 record `hit` of period p (1..5).
+// One row of the regression screen for the 0/1 record `hit` of period p (1..5), oldest draw
+// first.
 RegressionRow Regress(const std::vector<int>& hit, int p) {
-  const int n = static_cast<int>(hit.size());
-  double sumX = 0.0;
-  double sumY = 0.0;
-  for (int i = 1; i <= n; ++i) {
-    sumX += i;
-    sumY += At(hit, i - 1);
-  }
-  const double xMean = sumX / n;
-  const double yMean = sumY / n;
-  double sxy = 0.0;
-  double sxx = 0.0;
-  double syy = 0.0;
-  for (int i = 1; i <= n; ++i) {
-    const double dx = i - xMean;
-    const double dy = At(hit, i - 1) - yMean;
-    sxy += dx * dy;
-    sxx += dx * dx;
-    syy += dy * dy;
-  }
-  const double b = sxy / sxx;
-  const double a = yMean - b * xMean;
-  const double c = sxy / n;
-  const double sx = std::sqrt(sxx / n);
-  const double sy = std::sqrt(syy / n);
-  const double fitEnd = a + b * n;
-  const double f = (fitEnd - a) / n;
-  RegressionRow row;
-  row.factor = Fixed(f * 1000.0, 2);
-  if (sx != 0.0 && sy != 0.0) {
-    const double r = c / sx / sy;
-    row.correlation = Fixed(r, 4);
-    row.percent = Fixed(r * r * 100.0, 3);
-  }
-  row.frequency = Fixed(yMean * 100.0, 2);
-  const int yA = static_cast<int>(a * 270.0);
-  const int yE = static_cast<int>(fitEnd * 270.0);
-  const int base = 365 - 34 * (p + 1);
-  row.x0 = 2 * At(kPeriodStart, p - 1) + 58;
-  row.y0 = base + (yE - yA);
-  row.x1 = 578;
-  row.y1 = base;
-  return row;
-}
-
-// Skip histogram of `number` over the last `window` draws, the open run included.
-std::array<int, 100> CountSkips(const History& draws, int number, int window) {
-  std::array<int, 100> hist{};
-  const int count = static_cast<int>(draws.size());
-  int prev = 0;
-  for (int i = 0; i < count; ++i) {
-    for (int v : At(draws, i)) {
-      if (v != number)
-        continue;
-      const int gap = i - prev;
-      prev = i + 1;
-      if (i >= count - window)
-        ++At(hist, std::min(gap, 99));
-    }
-  }
-  if (prev < count)
-    ++At(hist, std::min(count - prev, 99));
-  return hist;
+  varnel::RegressionHits rows{};
+  for (int i = 0; i < static_cast<int>(hit.size()); ++i)
+    rows[static_cast<std::size_t>(PeriodStart(p) + i)] = At(hit, i) != 0;
+  const varnel::RegressionRow row = varnel::FitRegressionRow(rows, p);
+  return {row.factorText, row.correlationText, row.percentText, row.frequencyText,
+          row.lineX1,     row.lineY1,          row.lineX2,      row.lineY2};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -371,14 +308,15 @@ struct PeriodHits {
 // Per period, the hit count and position sum that reproduce the regression row. The frequency
 // text pins the count, the factor pins the sum; the other texts and the line must then agree.
 std::vector<PeriodHits> SolveRegression(int p) {
-  const int n = At(kPeriodLength, p - 1);
+  const int n = PeriodLength(p);
   const RegressionRow& want = At(kRegressionRows, p - 1);
   std::vector<PeriodHits> found;
   for (int h = 1; h < n; ++h) {
-    if (Fixed(static_cast<double>(h) / n * 100.0, 2) != want.frequency)
-      continue;
     const long lo = static_cast<long>(h) * (h + 1) / 2;
     const long hi = static_cast<long>(h) * (2 * n - h + 1) / 2;
+    // Every record with h hits has the same frequency text.
+    if (Regress(RecordWithSum(n, h, lo), p).frequency != want.frequency)
+      continue;
     for (long x = lo; x <= hi; ++x) {
       if (Regress(RecordWithSum(n, h, x), p) == want)
         found.push_back({h, x});
@@ -563,7 +501,7 @@ void PinColumns(Board& board, Rng& rng) {
     // Archive index sum of the hits of period p.
     auto indexSum = [&](int q) {
       return At(period, q).positionSum +
-             static_cast<long>(At(period, q).hits) * (RecentIndex(At(kPeriodStart, q)) - 1);
+             static_cast<long>(At(period, q).hits) * (RecentIndex(PeriodStart(q + 1)) - 1);
     };
     const bool newest = p == kPeriods - 1;
     At(count30, p) = At(period, p).hits - (newest ? 0 : At(period, p + 1).hits);
@@ -752,7 +690,7 @@ class Search {
   static long BlockWeight(const std::array<int, kPeriods>& block) {
     long w = 0;
     for (int p = 1; p <= kPeriods; ++p) {
-      w += p * (kRatingDenominator / At(kBlockDivisor, p - 1)) * At(block, p - 1);
+      w += p * (kRatingDenominator / PeriodHalf(p)) * At(block, p - 1);
     }
     return w;
   }
@@ -827,7 +765,7 @@ class Search {
 
 class Checker {
  public:
-  explicit Checker(const History& draws) : draws_(draws) {}
+  explicit Checker(const History& draws) : draws_(draws), history_(AsHistory(draws)) {}
 
   bool ok() const { return ok_; }
 
@@ -836,6 +774,25 @@ class Checker {
       std::fprintf(stderr, "figure not met: %s\n", what.c_str());
       ok_ = false;
     }
+  }
+
+  // The draws as the program holds them, so that the screens' own code computes the figures.
+  static varnel::DrawHistory AsHistory(const History& draws) {
+    std::vector<varnel::Draw> archive;
+    for (const Numbers& d : draws) {
+      varnel::Draw draw;
+      for (int j = 0; j < kPerDraw; ++j)
+        draw.slots[static_cast<std::size_t>(j)] = static_cast<std::uint8_t>(At(d, j));
+      archive.push_back(draw);
+    }
+    std::string error;
+    std::optional<varnel::DrawHistory> history =
+        varnel::DrawHistory::FromArchive(std::move(archive), &error);
+    if (!history) {
+      std::fprintf(stderr, "the program refuses the history: %s\n", error.c_str());
+      std::exit(1);
+    }
+    return *std::move(history);
   }
 
   bool Holds(int index, int number) const {
@@ -947,42 +904,17 @@ class Checker {
   }
 
   void CheckOverdue() {
-    std::array<double, kHighest + 1> rating{};
-    for (int p = 1; p <= kPeriods; ++p) {
-      const auto count =
-          Counts(RecentIndex(At(kPeriodStart, p - 1)), RecentIndex(At(kPeriodStart, p)) - 1);
-      for (int n = 1; n <= kHighest; ++n) {
-        At(rating, n) -=
-            p * (static_cast<double>(At(count, n)) / At(kBlockDivisor, p - 1) - kRatingReference);
-      }
-    }
-    double ratingMin = 0.0;
-    double ratingMax = -200.0;
-    int minAt = 0;
-    int maxAt = 0;
+    const varnel::OverdueRatings raw = varnel::RawOverdueRatings(history_);
+    const auto [minAt, maxAt] = std::minmax_element(raw.begin() + 1, raw.end());
+    Expect(minAt - raw.begin() == kHottest && Millis(*minAt) == kHottestMillis,
+           "lowest raw rating");
+    Expect(maxAt - raw.begin() == kColdest && Millis(*maxAt) == kColdestMillis,
+           "highest raw rating");
+    const varnel::OverdueFigures f = varnel::NormalizeOverdueRatings(raw);
+    Expect(Millis(f.ratingMax) == kShiftedMaxMillis, "shifted highest rating");
+    Expect(f.ratingScale == kRatingScale, "rating scale");
     for (int n = 1; n <= kHighest; ++n) {
-      if (At(rating, n) < ratingMin) {
-        ratingMin = At(rating, n);
-        minAt = n;
-      }
-      if (At(rating, n) > ratingMax) {
-        ratingMax = At(rating, n);
-        maxAt = n;
-      }
-    }
-    Expect(minAt == kHottest && Millis(ratingMin) == kHottestMillis, "lowest raw rating");
-    Expect(maxAt == kColdest && Millis(ratingMax) == kColdestMillis, "highest raw rating");
-    if (ratingMin < 0) {
-      ratingMax -= ratingMin;
-      for (int n = 1; n <= kHighest; ++n)
-        At(rating, n) -= ratingMin;
-      ratingMin = 0;
-    }
-    Expect(Millis(ratingMax) == kShiftedMaxMillis, "shifted highest rating");
-    const int scale = static_cast<int>(331 / (ratingMax - ratingMin));
-    Expect(scale == kRatingScale, "rating scale");
-    for (int n = 1; n <= kHighest; ++n) {
-      const int h = 4 * static_cast<int>(At(rating, n) * scale * 0.25);
+      const int h = At(f.barHeight, n);
       int want = -1;
       for (const Bar& bar : kBars) {
         if (bar.number == n)
@@ -993,32 +925,32 @@ class Checker {
   }
 
   void CheckRegression() {
+    const varnel::RegressionFigures f = varnel::ComputeRegressionFigures(history_, kRegressed);
     for (int p = 1; p <= kPeriods; ++p) {
-      std::vector<int> hit;
-      for (int k = At(kPeriodStart, p - 1); k <= kRecentCount; ++k) {
-        hit.push_back(Holds(RecentIndex(k), kRegressed) ? 1 : 0);
-      }
-      Expect(Regress(hit, p) == At(kRegressionRows, p - 1), "regression row " + std::to_string(p));
+      const varnel::RegressionRow& row = At(f.rows, p - 1);
+      const RegressionRow shown = {row.factorText,    row.correlationText, row.percentText,
+                                   row.frequencyText, row.lineX1,          row.lineY1,
+                                   row.lineX2,        row.lineY2};
+      Expect(shown == At(kRegressionRows, p - 1), "regression row " + std::to_string(p));
     }
   }
 
   void CheckSkips() {
+    auto skips = [this](int number, int window) {
+      return varnel::CountSkips(history_.ArchiveView(), number, window);
+    };
     for (const SkipTable& t : kSkipTables) {
-      const auto hist = CountSkips(draws_, t.number, t.window);
-      std::array<int, 100> want{};
+      varnel::SkipHistogram want{};
       for (auto [skip, count] : t.cells)
         At(want, skip) = count;
-      Expect(hist == want, "skips of " + std::to_string(t.number));
+      Expect(skips(t.number, t.window) == want, "skips of " + std::to_string(t.number));
     }
     for (const SkipCell& c : kSkipCells) {
-      Expect(At(CountSkips(draws_, c.number, c.window), c.skip) == c.count,
+      Expect(At(skips(c.number, c.window), c.skip) == c.count,
              "skip cell of " + std::to_string(c.number));
     }
-    const auto hist16 = CountSkips(draws_, 16, 260);
-    int total = 0;
-    for (int v : hist16)
-      total += v;
-    Expect(total == kSkipTotal16, "skips of 16 in all");
+    const varnel::SkipHistogram hist16 = skips(16, 260);
+    Expect(std::accumulate(hist16.begin(), hist16.end(), 0) == kSkipTotal16, "skips of 16 in all");
   }
 
   void CheckTrend() {
@@ -1026,12 +958,12 @@ class Checker {
     int bottom = std::numeric_limits<int>::min();
     for (int t = 1; t <= kHighest; ++t) {
       for (int s = 0; s < kDrawCount; ++s) {
-        double y = 220.0;
-        for (int i = s; i <= std::min(s + 599, kDrawCount - 1); ++i) {
-          y += Holds(i, t) ? -6.8 : 1.0;
-          const int point = static_cast<int>(y);
-          top = std::min(top, point);
-          bottom = std::max(bottom, point);
+        const varnel::TrendGraphFigures f =
+            varnel::ComputeTrendGraphFigures(history_, s, kDrawCount, t);
+        // The first point is the start level, not a draw.
+        for (auto point = f.points.begin() + 1; point != f.points.end(); ++point) {
+          top = std::min(top, point->y);
+          bottom = std::max(bottom, point->y);
         }
       }
     }
@@ -1039,6 +971,7 @@ class Checker {
   }
 
   const History& draws_;
+  const varnel::DrawHistory history_;
   bool ok_ = true;
 };
 

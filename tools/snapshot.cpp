@@ -49,8 +49,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/program_screens.h"
 #include "history/draw_history.h"
 #include "shell/application.h"
+#include "shell/command_ids.h"
 #include "shell/qt/history_store.h"
 #include "shell/qt/journal_store.h"
 #include "shell/qt/pixel_scale.h"
@@ -82,15 +84,6 @@ struct Options {
   double scale = 1.0;
   bool window = false;
 };
-
-// Every id that some command table of the program handles.
-bool IsKnownCommand(int id) {
-  auto in = [id](int lo, int hi) { return id >= lo && id <= hi; };
-  return id == 12 || in(101, 106) || in(109, 118) || in(301, 304) || in(401, 404) || in(601, 639) ||
-         in(717, 721) || in(1000, 1010) || id == 1013 || in(1015, 1017) || in(1019, 1026) ||
-         id == 1131 || id == 1132 || id == 1151 || id == 1152 || id == 1161 || id == 1162 ||
-         in(11115, 11118);
-}
 
 bool ParseInt(std::string_view text, int& value) {
   if (text.empty())
@@ -151,7 +144,7 @@ Options ParseArguments(int argc, char** argv) {
       Step step;
       if (!ParseInt(text, step.id))
         Fail(2, "--do needs a command id, not '" + text + "'");
-      if (!IsKnownCommand(step.id))
+      if (!varnel::commands::IsCommand(step.id))
         Fail(2, "unknown command id " + text);
       options.steps.push_back(step);
     } else if (arg == "--click") {
@@ -282,7 +275,7 @@ int Run(const Options& options) {
   // As the program starts: the saved history if there is a good one, and its journal.
   varnel::qt::HistoryStore store(dataFolder);
   varnel::qt::HistoryStore::Loaded loaded = varnel::qt::LoadAtStart(store);
-  varnel::Application app(platform, std::move(loaded.history));
+  varnel::Application app(platform, std::move(loaded.history), varnel::ProgramScreens());
   platform.Attach(app);
   platform.SetHistoryStore(&store);
   platform.SetMessageHandler([](std::string_view title, std::string_view text) {

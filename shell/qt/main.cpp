@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_screens.h"
 #include "history/draw_history.h"
 #include "shell/application.h"
 #include "shell/qt/app_names.h"
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
   // The history saved by an earlier run, if there is a good one.
   varnel::qt::HistoryStore store = varnel::qt::HistoryStore::InUserDataFolder();
   varnel::qt::HistoryStore::Loaded loaded = varnel::qt::LoadAtStart(store);
-  varnel::Application app(platform, std::move(loaded.history));
+  varnel::Application app(platform, std::move(loaded.history), varnel::ProgramScreens());
   platform.Attach(app);
   platform.SetHistoryStore(&store);
   // For the start-up benchmark only: end as soon as the first paint of the main window has

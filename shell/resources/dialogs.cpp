@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "shell/command_ids.h"
 #include "varnel_version.h"
 
 namespace varnel {
@@ -12,14 +13,15 @@ DialogControl Text(std::string text, int x, int y, int width, int height) {
 }
 
 // Every help dialog is its texts followed by the one "OK" button; only the button's place varies.
-DialogResource Help(std::string name, std::string caption, int x, int y, int width, int height,
-                    int okX, int okY, std::vector<DialogControl> texts) {
+DialogResource Help(int command, std::string name, std::string caption, int x, int y, int width,
+                    int height, int okX, int okY, std::vector<DialogControl> texts) {
   texts.push_back({DialogControlKind::kButton, "OK", okX, okY, 40, 18, 1});
-  return {std::move(name), std::move(caption), x, y, width, height, false, std::move(texts)};
+  return {command, std::move(name), std::move(caption), x, y, width,
+          height,  false,           std::move(texts)};
 }
 
 DialogResource About() {
-  DialogResource about{"ABOUT", "About ", 83, 14, 152, 145, true, {}};
+  DialogResource about{commands::kAboutVarnel, "ABOUT", "About ", 83, 14, 152, 145, true, {}};
   about.controls = {
       {DialogControlKind::kCentredText, "Varnel Lottery Analyzer", 5, 15, 141, 9, 0},
       {DialogControlKind::kIcon, "VN", 68, 40, 16, 16, 0},
@@ -38,13 +40,15 @@ std::vector<DialogResource> BuildDialogs() {
   std::vector<DialogResource> dialogs;
   dialogs.push_back(About());
   dialogs.push_back(
-      Help("DIALOG_1", "Frequency Analyses Help", 74, 14, 164, 43, 62, 22,
+      Help(commands::kFrequencyAnalyzerHelp, "DIALOG_1", "Frequency Analyses Help", 74, 14, 164, 43,
+           62, 22,
            {
                Text("Analyze how many Times Numbers were drawn during Indicated Number of Draws.",
                     6, 3, 157, 18),
            }));
   dialogs.push_back(Help(
-      "DIALOG_2", "Regression Analyses Help", 22, 14, 274, 151, 117, 132,
+      commands::kRegressionAnalyzerHelp, "DIALOG_2", "Regression Analyses Help", 22, 14, 274, 151,
+      117, 132,
       {
           Text("Analyze Frequency and Regression of Drawings for Indicated Number of Draws.", 6, 3,
                264, 9),
@@ -66,7 +70,8 @@ std::vector<DialogResource> BuildDialogs() {
                "'Number to Test' Menu.",
                6, 113, 250, 18),
       }));
-  dialogs.push_back(Help("DIALOG_3", "Conjunction Analyses Help", 68, 14, 182, 69, 71, 47,
+  dialogs.push_back(Help(commands::kConjunctionAnalyzerHelp, "DIALOG_3",
+                         "Conjunction Analyses Help", 68, 14, 182, 69, 71, 47,
                          {
                              Text("Analyze how many Times Numbers were drawn with Particular "
                                   "Number during Indicated Number of Draws.",
@@ -76,7 +81,8 @@ std::vector<DialogResource> BuildDialogs() {
                                   6, 24, 164, 24),
                          }));
   dialogs.push_back(
-      Help("DIALOG_4", "'OVERDUE' Chart Analyses Help", 67, 14, 186, 86, 73, 67,
+      Help(commands::kOverdueChartHelp, "DIALOG_4", "'OVERDUE' Chart Analyses Help", 67, 14, 186,
+           86, 73, 67,
            {
                Text("Analyze which Numbers are 'OVERDUE' for Drawing and Should be drawn in Near "
                     "Future, if there is a Tendency for the Frequencies to become 'Equal'.",
@@ -85,16 +91,17 @@ std::vector<DialogResource> BuildDialogs() {
                     "Recently, and 10 meaning very 'COLD' Number, 'OVERDUE' for Drawing(?).",
                     6, 35, 180, 28),
            }));
+  dialogs.push_back(Help(
+      commands::kFrequencyChartHelp, "DIALOG_5", "Frequency Chart Help", 67, 14, 187, 52, 73, 34,
+      {
+          Text("Analyze Number of Times Numbers were drawn from Friday January 17, 1992 to "
+               "Selected Date.",
+               6, 3, 175, 18),
+          Text("First select End-Date for the Chart, then View the Chart.", 6, 24, 185, 9),
+      }));
   dialogs.push_back(
-      Help("DIALOG_5", "Frequency Chart Help", 67, 14, 187, 52, 73, 34,
-           {
-               Text("Analyze Number of Times Numbers were drawn from Friday January 17, 1992 to "
-                    "Selected Date.",
-                    6, 3, 175, 18),
-               Text("First select End-Date for the Chart, then View the Chart.", 6, 24, 185, 9),
-           }));
-  dialogs.push_back(
-      Help("DIALOG_5A", "Frequency Chart - Select Date Help", 65, 14, 191, 149, 75, 131,
+      Help(commands::kChartSelectDateHelp, "DIALOG_5A", "Frequency Chart - Select Date Help", 65,
+           14, 191, 149, 75, 131,
            {
                Text("Analyze Number of Times Numbers were drawn from Friday January 17, 1992 to "
                     "Selected Date.",
@@ -111,14 +118,15 @@ std::vector<DialogResource> BuildDialogs() {
                Text("When Date is selected click on 'View Chart' Button to View the Chart.", 6, 115,
                     169, 18),
            }));
-  dialogs.push_back(Help("DIALOG_5B", "Frequency Chart Help", 67, 14, 181, 42, 70, 23,
+  dialogs.push_back(Help(commands::kChartViewHelp, "DIALOG_5B", "Frequency Chart Help", 67, 14, 181,
+                         42, 70, 23,
                          {
                              Text("Analyze Number of Times Numbers were drawn from Friday January "
                                   "17, 1992 to Selected Date.",
                                   6, 3, 172, 18),
                          }));
   dialogs.push_back(Help(
-      "DIALOG_6", "'PATTERNS' Analyses Help", 63, 14, 197, 86, 78, 67,
+      commands::kPatternsHelp, "DIALOG_6", "'PATTERNS' Analyses Help", 63, 14, 197, 86, 78, 67,
       {
           Text("Analyze 'Patterns' composed from Past 260 Draws.", 6, 3, 173, 9),
           Text("Each Small Vertical Magenta Line represents one Draw of a Number. Numbers are each "
@@ -129,7 +137,8 @@ std::vector<DialogResource> BuildDialogs() {
                6, 49, 184, 18),
       }));
   dialogs.push_back(Help(
-      "DIALOG_7", "Enter New or Change Old Data Help", 95, 14, 132, 74, 46, 54,
+      commands::kEnterNewOrChangeOldDataHelp, "DIALOG_7", "Enter New or Change Old Data Help", 95,
+      14, 132, 74, 46, 54,
       {
           Text("Entering Numbers of New Draw or Changing Number(s) of Old Data.", 6, 3, 116, 18),
           Text("First Select Date for Input, then Enter New or Change Old Number(s), and Finally "
@@ -137,7 +146,8 @@ std::vector<DialogResource> BuildDialogs() {
                6, 25, 123, 27),
       }));
   dialogs.push_back(
-      Help("DIALOG_7A", "Enter New or Change Old Data - Select Date Help", 57, 14, 207, 112, 83, 92,
+      Help(commands::kEntrySelectDateHelp, "DIALOG_7A",
+           "Enter New or Change Old Data - Select Date Help", 57, 14, 207, 112, 83, 92,
            {
                Text("Enter New or Change Old Number(s) (up to 260 Draws Back).", 6, 3, 198, 9),
                Text("First select Date for Changes.", 6, 16, 102, 9),
@@ -149,7 +159,8 @@ std::vector<DialogResource> BuildDialogs() {
                     74, 192, 18),
            }));
   dialogs.push_back(
-      Help("DIALOG_7B", "Enter New or Change Old Data Help", 19, 14, 280, 121, 120, 103,
+      Help(commands::kEntryViewHelp, "DIALOG_7B", "Enter New or Change Old Data Help", 19, 14, 280,
+           121, 120, 103,
            {
                Text("Enter New or Change Old Numbers for Selected Date.", 6, 3, 181, 9),
                Text("New Numbers: to enter Number click Left Mouse Button over the Number. "
@@ -166,14 +177,16 @@ std::vector<DialogResource> BuildDialogs() {
                     6, 74, 265, 27),
            }));
   dialogs.push_back(
-      Help("DIALOG_8", "Archives and Trend Graph Help", 86, 14, 149, 63, 54, 42,
+      Help(commands::kArchivesAndTrendGraphHelp, "DIALOG_8", "Archives and Trend Graph Help", 86,
+           14, 149, 63, 54, 42,
            {
                Text("Analyze Frequency Trend Graph of Number Drawing from Selected Date.", 6, 3,
                     143, 18),
                Text("First select Start-Date for Graph, then View the Graph.", 6, 24, 140, 18),
            }));
   dialogs.push_back(Help(
-      "DIALOG_8A", "Archives and Trend Graph - Select Date Help", 65, 14, 190, 151, 75, 130,
+      commands::kGraphSelectDateHelp, "DIALOG_8A", "Archives and Trend Graph - Select Date Help",
+      65, 14, 190, 151, 75, 130,
       {
           Text("Analyze Frequency Trend of Numbers Drawing from Selected Date.", 6, 3, 170, 18),
           Text("First select Start-Date for the Graph.", 6, 27, 122, 9),
@@ -189,7 +202,7 @@ std::vector<DialogResource> BuildDialogs() {
                18),
       }));
   dialogs.push_back(
-      Help("DIALOG_8B", "Trend Graph Help", 76, 14, 169, 102, 64, 83,
+      Help(commands::kGraphViewHelp, "DIALOG_8B", "Trend Graph Help", 76, 14, 169, 102, 64, 83,
            {
                Text("Graph shows Frequency Trend of Number Drawing between two Indicated Dates.", 6,
                     3, 141, 17),
@@ -201,7 +214,8 @@ std::vector<DialogResource> BuildDialogs() {
                     6, 55, 128, 27),
            }));
   dialogs.push_back(
-      Help("DIALOG_9", "Skipping Habit Table Help", 54, 14, 217, 117, 88, 96,
+      Help(commands::kSkippingHabitTableHelp, "DIALOG_9", "Skipping Habit Table Help", 54, 14, 217,
+           117, 88, 96,
            {
                Text("Analyze Skipping Habit of Drawing of Particular Number during Indicated "
                     "Number of Draws.",
@@ -218,7 +232,8 @@ std::vector<DialogResource> BuildDialogs() {
                     "Pop-Up 'Number to Test' Menu.",
                     6, 77, 200, 18),
            }));
-  dialogs.push_back(Help("DIALOG_0", "Random Number Generator Help", 79, 14, 163, 61, 61, 38,
+  dialogs.push_back(Help(commands::kRandomGeneratorHelp, "DIALOG_0", "Random Number Generator Help",
+                         79, 14, 163, 61, 61, 38,
                          {
                              Text("Generate a Set of 5 Random Numbers.", 6, 3, 129, 9),
                              Text("To generate New Set of Random Numbers click on 'Generate New "
@@ -233,6 +248,14 @@ std::vector<DialogResource> BuildDialogs() {
 const std::vector<DialogResource>& AllDialogs() {
   static const std::vector<DialogResource> kDialogs = BuildDialogs();
   return kDialogs;
+}
+
+std::string_view DialogForCommand(int command) {
+  for (const DialogResource& dialog : AllDialogs()) {
+    if (dialog.command == command)
+      return dialog.name;
+  }
+  return {};
 }
 
 const DialogResource* FindDialog(std::string_view name) {

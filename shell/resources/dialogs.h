@@ -27,6 +27,7 @@ struct DialogControl {
 };
 
 struct DialogResource {
+  int command = 0;      // the menu command that opens it
   std::string name;     // "ABOUT", "DIALOG_1", ...
   std::string caption;  // kept exactly, trailing spaces included
   int x = 0;            // relative to the owner's client area

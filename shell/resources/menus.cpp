@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "shell/command_ids.h"
+
 namespace varnel {
 namespace {
 
@@ -27,7 +29,7 @@ MenuEntry NumberToTest() {
       std::string text = std::to_string(n);
       if (n == 8 || n == 9)
         text = "  " + text;
-      items.push_back(Item(600 + n, text));
+      items.push_back(Item(commands::kNumberToTest1 + n - 1, text));
     }
     groups.push_back(Popup(kTitles[g], std::move(items)));
   }
@@ -35,54 +37,65 @@ MenuEntry NumberToTest() {
 }
 
 MenuEntry TimePeriodMenu() {
-  return Popup("Time-Period", {Item(101, "Past 260 Draws"), Item(102, "Past 130 Draws"),
-                               Item(103, "Past 65 Draws"), Item(104, "Past 30 Draws"),
-                               Item(105, "Past 15 Draws"), Item(106, "Since January 17, 1992")});
+  return Popup("Time-Period", {Item(commands::kPast260Draws, "Past 260 Draws"),
+                               Item(commands::kPast130Draws, "Past 130 Draws"),
+                               Item(commands::kPast65Draws, "Past 65 Draws"),
+                               Item(commands::kPast30Draws, "Past 30 Draws"),
+                               Item(commands::kPast15Draws, "Past 15 Draws"),
+                               Item(commands::kSinceJanuary17, "Since January 17, 1992")});
 }
 
-MenuEntry DrawSteps(std::string title, int base) {
-  return Popup(std::move(title), {Item(base + 1, "  100 Draws"), Item(base + 2, "  200 Draws"),
-                                  Item(base + 3, "  500 Draws"), Item(base + 4, "1000 Draws")});
+// The items of 100, 200, 500 and 1000 draws are `first` and the three ids after it.
+MenuEntry DrawSteps(std::string title, int first) {
+  return Popup(std::move(title), {Item(first, "  100 Draws"), Item(first + 1, "  200 Draws"),
+                                  Item(first + 2, "  500 Draws"), Item(first + 3, "1000 Draws")});
 }
 
 std::vector<MenuResource> BuildMenus() {
   std::vector<MenuResource> menus;
   menus.push_back(
       {"menum",
-       {Popup("About", {Item(12, "About Varnel Lottery Analyzer")}),
+       {Popup("About", {Item(commands::kAboutVarnel, "About Varnel Lottery Analyzer")}),
         Popup("Help",
-              {Item(109, "Frequency Analyzer Help"), Item(110, "Regression Analyzer Help"),
-               Item(111, "Conjunction Analyzer Help"), Item(112, "'OVERDUE' Chart Help"),
-               Item(113, "Frequency Chart Help"), Item(114, "'Patterns' Help"),
-               Item(117, "Skipping Habit Table Help"), Item(116, "Archives and Trend Graph Help"),
-               Item(115, "Enter New or Change Old Data Help"),
-               Item(118, "Random Generator Help")})}});
-  menus.push_back({"menu1", {Help(109, "Frequency Analyzer Help")}});
-  menus.push_back({"menu2", {NumberToTest(), Help(110, "Regression Analyzer Help")}});
-  menus.push_back({"menu3", {Help(111, "Conjunction Analyzer Help")}});
-  menus.push_back({"menu4", {Help(112, "'OVERDUE' Chart Help")}});
-  menus.push_back({"menu5",
-                   {DrawSteps("Go Back", 300), DrawSteps("Go Forward", 400),
-                    Help(1131, "Frequency Chart - Select Date Help")}});
-  menus.push_back({"menu6", {Help(114, "Patterns Help")}});
-  menus.push_back({"menu7", {Help(1151, "Entering New or Changing Old Data Help")}});
-  menus.push_back({"menu8",
-                   {DrawSteps("Go Back", 300), DrawSteps("Go Forward", 400),
-                    Help(1161, "Archives and Trend Graph - Select Date Help")}});
+              {Item(commands::kFrequencyAnalyzerHelp, "Frequency Analyzer Help"),
+               Item(commands::kRegressionAnalyzerHelp, "Regression Analyzer Help"),
+               Item(commands::kConjunctionAnalyzerHelp, "Conjunction Analyzer Help"),
+               Item(commands::kOverdueChartHelp, "'OVERDUE' Chart Help"),
+               Item(commands::kFrequencyChartHelp, "Frequency Chart Help"),
+               Item(commands::kPatternsHelp, "'Patterns' Help"),
+               Item(commands::kSkippingHabitTableHelp, "Skipping Habit Table Help"),
+               Item(commands::kArchivesAndTrendGraphHelp, "Archives and Trend Graph Help"),
+               Item(commands::kEnterNewOrChangeOldDataHelp, "Enter New or Change Old Data Help"),
+               Item(commands::kRandomGeneratorHelp, "Random Generator Help")})}});
+  menus.push_back({"menu1", {Help(commands::kFrequencyAnalyzerHelp, "Frequency Analyzer Help")}});
   menus.push_back(
-      {"menu9", {NumberToTest(), TimePeriodMenu(), Help(117, "Skipping Habit Table Help")}});
-  menus.push_back({"menu0", {Help(118, "Random Number Generator Help")}});
-  menus.push_back({"menu_1", {Help(1132, "Frequency Chart Help")}});
-  menus.push_back({"menu_2", {NumberToTest(), Help(1162, "Trend Graph Help")}});
-  menus.push_back({"menu_3", {Help(1152, "Enter New or Change Old Data Help")}});
+      {"menu2",
+       {NumberToTest(), Help(commands::kRegressionAnalyzerHelp, "Regression Analyzer Help")}});
+  menus.push_back(
+      {"menu3", {Help(commands::kConjunctionAnalyzerHelp, "Conjunction Analyzer Help")}});
+  menus.push_back({"menu4", {Help(commands::kOverdueChartHelp, "'OVERDUE' Chart Help")}});
+  menus.push_back({"menu5",
+                   {DrawSteps("Go Back", commands::kGoBack100),
+                    DrawSteps("Go Forward", commands::kGoForward100),
+                    Help(commands::kChartSelectDateHelp, "Frequency Chart - Select Date Help")}});
+  menus.push_back({"menu6", {Help(commands::kPatternsHelp, "Patterns Help")}});
+  menus.push_back(
+      {"menu7", {Help(commands::kEntrySelectDateHelp, "Entering New or Changing Old Data Help")}});
+  menus.push_back(
+      {"menu8",
+       {DrawSteps("Go Back", commands::kGoBack100),
+        DrawSteps("Go Forward", commands::kGoForward100),
+        Help(commands::kGraphSelectDateHelp, "Archives and Trend Graph - Select Date Help")}});
+  menus.push_back({"menu9",
+                   {NumberToTest(), TimePeriodMenu(),
+                    Help(commands::kSkippingHabitTableHelp, "Skipping Habit Table Help")}});
+  menus.push_back(
+      {"menu0", {Help(commands::kRandomGeneratorHelp, "Random Number Generator Help")}});
+  menus.push_back({"menu_1", {Help(commands::kChartViewHelp, "Frequency Chart Help")}});
+  menus.push_back({"menu_2", {NumberToTest(), Help(commands::kGraphViewHelp, "Trend Graph Help")}});
+  menus.push_back(
+      {"menu_3", {Help(commands::kEntryViewHelp, "Enter New or Change Old Data Help")}});
   return menus;
-}
-
-void CollectIds(const MenuEntry& entry, std::vector<int>& ids) {
-  if (entry.id > 0)
-    ids.push_back(entry.id);
-  for (const MenuEntry& child : entry.items)
-    CollectIds(child, ids);
 }
 
 }  // namespace
@@ -94,13 +107,6 @@ const MenuResource* FindMenu(std::string_view name) {
       return &menu;
   }
   return nullptr;
-}
-
-std::vector<int> MenuCommandIds(const MenuResource& menu) {
-  std::vector<int> ids;
-  for (const MenuEntry& popup : menu.popups)
-    CollectIds(popup, ids);
-  return ids;
 }
 
 }  // namespace varnel

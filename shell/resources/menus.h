@@ -26,7 +26,4 @@ struct MenuResource {
 // unknown name.
 const MenuResource* FindMenu(std::string_view name);
 
-// Every command id that some item of `menu` sends, in menu order.
-std::vector<int> MenuCommandIds(const MenuResource& menu);
-
 }  // namespace varnel

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis_screen_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace varnel {
 namespace {
@@ -134,7 +134,6 @@ TEST(ConjunctionAnalyzer, ClickArea) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
     OpenScreen screen(1002);
-    auto& window = static_cast<ConjunctionAnalyzerWindow&>(screen.screen());
     screen.Click(100, 100);  // an earlier accepted click, on 4
     screen.Paint();
     ASSERT_EQ(screen.state().testedNumber, 4);
@@ -142,13 +141,11 @@ TEST(ConjunctionAnalyzer, ClickArea) {
 
     screen.Click(c.x, c.y);
     if (c.selects == 0) {
-      EXPECT_EQ(window.conjunctionClickX(), 1000);
       EXPECT_TRUE(screen.host().invalidated.empty());
       EXPECT_FALSE(screen.platform.PaintDue(screen.app));
       screen.Paint();  // uncovered later: the tested number stays
       EXPECT_EQ(screen.state().testedNumber, 20);
     } else {
-      EXPECT_EQ(window.conjunctionClickX(), c.x);
       EXPECT_EQ(screen.host().invalidated, (std::vector<Rect>{kChartArea}));
       EXPECT_EQ(screen.state().testedNumber, 20) << "the click itself selects nothing";
       ASSERT_TRUE(screen.platform.PaintDue(screen.app));
@@ -159,7 +156,6 @@ TEST(ConjunctionAnalyzer, ClickArea) {
 
 TEST(ConjunctionAnalyzer, PeriodButtonsKeepTheClickedNumber) {
   OpenScreen screen(1002);
-  EXPECT_EQ(static_cast<ConjunctionAnalyzerWindow&>(screen.screen()).conjunctionClickX(), 1000);
   screen.state().testedNumber = 9;
   screen.Paint();
   EXPECT_EQ(screen.state().testedNumber, 9) << "no click yet: the number left by other screens";

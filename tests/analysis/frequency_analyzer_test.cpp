@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis_screen_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace varnel {
 namespace {

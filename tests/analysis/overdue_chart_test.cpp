@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/text_format.h"
-#include "analysis_screen_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace varnel {
 namespace {

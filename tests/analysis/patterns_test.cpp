@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "analysis/patterns_window.h"
+#include "app/program_screens.h"
 #include "shell/application.h"
-#include "shell/fake_platform.h"
+#include "support/fake_platform.h"
 
 namespace varnel {
 namespace {
@@ -65,31 +67,35 @@ struct PatternsScreen {
   FakeHost& host() { return platform.Top(); }
 
   FakePlatform platform;
-  Application app{platform, DrawHistory::Supplied()};
+  Application app{platform, DrawHistory::Supplied(), ProgramScreens()};
 };
 
-TEST(Patterns, PaintDrawsTheFixedPartThenTheUpdateDrawsOnTheWholeScreen) {
+TEST(Patterns, PaintDrawsTheFixedPartThenTheUpdate) {
   PatternsScreen screen(1);
   const RecordingSurface& painted = screen.host().painted;
   EXPECT_EQ(screen.app.state().screenState, screens::kPatterns);
   EXPECT_EQ(screen.app.state().timePeriod, 1);
   EXPECT_EQ(screen.app.state().clickY, -1);
-  EXPECT_EQ(painted.ops().front(), "frame 1 1 636 438 3 #7F00FF");
-  EXPECT_EQ(painted.Count("line "), 260);
+  // The fixed part: the frame, the time scale and the texts.
+  ASSERT_EQ(painted.ops().size(), 1u + 260u + 4u + 1u + 1300u);
+  const std::vector<std::string> fixed(painted.ops().begin(), painted.ops().begin() + 265);
+  EXPECT_EQ(fixed.front(), "frame 1 1 636 438 3 #7F00FF");
+  EXPECT_EQ(std::count_if(fixed.begin(), fixed.end(),
+                          [](const std::string& op) { return op.starts_with("line "); }),
+            260);
   EXPECT_TRUE(painted.Contains("line 59 351 59 357 solid 1 #7F0000"));
   EXPECT_TRUE(painted.Contains("line 577 351 577 357 solid 1 #7F0000"));
   EXPECT_TRUE(painted.Contains("text 58 367 #00007F \"<-260 Draws Back\""));
   EXPECT_TRUE(painted.Contains("text 516 367 #00007F \"Present->\""));
   EXPECT_TRUE(painted.Contains("text 270 367 #0000FF \"Past 260 Draws\""));
-  EXPECT_TRUE(painted.Contains("text 440 10 #7F0000 \"Indicated Number:\""));
-  EXPECT_EQ(painted.ops().size(), 1u + 260u + 4u);
+  EXPECT_EQ(fixed.back(), "text 440 10 #7F0000 \"Indicated Number:\"");
 
-  // The dynamic part comes through a drawing context of its own, not clipped by the paint.
-  const RecordingSurface& drawn = screen.host().drawn;
-  EXPECT_EQ(screen.host().immediateCount, 1);
-  ASSERT_EQ(drawn.ops().size(), 1u + 1300u);
-  EXPECT_EQ(drawn.ops().front(), "text 563 10 #FFFF00 \" 1 \"");
-  const std::vector<DrawnMark> marks = MarksIn(drawn);
+  // Then the dynamic part, in the same paint: nothing is drawn outside it, so the paint causes
+  // no second one.
+  EXPECT_EQ(screen.host().immediateCount, 0);
+  EXPECT_TRUE(screen.host().drawn.ops().empty());
+  EXPECT_EQ(painted.ops()[265], "text 563 10 #FFFF00 \" 1 \"");
+  const std::vector<DrawnMark> marks = MarksIn(painted);
   ASSERT_EQ(marks.size(), 1300u);
   EXPECT_EQ(RowsAt(marks, 577), (std::set<int>{5, 25, 26, 36, 38}));
   EXPECT_EQ(RowsAt(marks, 59), (std::set<int>{2, 5, 30, 31, 33}));
@@ -136,7 +142,7 @@ TEST(Patterns, ClickOnARowIndicatesItsNumberAtOnceWithoutARepaint) {
       // Nor does a later repaint find anything to apply.
       screen.platform.PaintActive(screen.app);
       EXPECT_EQ(screen.app.state().testedNumber, 27);
-      EXPECT_EQ(host.drawn.ops().front(), "text 563 10 #FFFF00 \"27 \"");
+      EXPECT_TRUE(host.painted.Contains("text 563 10 #FFFF00 \"27 \""));
       continue;
     }
     EXPECT_EQ(screen.app.state().testedNumber, c.selects);
@@ -162,7 +168,7 @@ TEST(Patterns, TheNewestStoredDrawIsTheRightmostColumn) {
   PatternsScreen screen(7);
   ASSERT_EQ(screen.app.history().StoreDraw(261, {7, 1, 39, 20, 13}), StoreResult::kStored);
   screen.platform.PaintActive(screen.app);
-  const std::vector<DrawnMark> marks = MarksIn(screen.host().drawn);
+  const std::vector<DrawnMark> marks = MarksIn(screen.host().painted);
   ASSERT_EQ(marks.size(), 1300u);
   EXPECT_EQ(RowsAt(marks, 577), (std::set<int>{1, 7, 13, 20, 39}));
   // The former newest draw moved one column left; the former oldest one is gone.

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "analysis/random_generator_window.h"
+#include "app/program_screens.h"
 #include "shell/application.h"
-#include "shell/fake_platform.h"
+#include "support/fake_platform.h"
 
 namespace varnel {
 namespace {
@@ -86,7 +87,7 @@ struct RandomScreen {
   FakeHost& host() { return platform.Top(); }
 
   FakePlatform platform;
-  Application app{platform, DrawHistory::Supplied()};
+  Application app{platform, DrawHistory::Supplied(), ProgramScreens()};
 };
 
 // The set drawn at start-up with the clock at `clock`, or `set` put in its place.
@@ -156,6 +157,19 @@ TEST(RandomNumbersGenerator, NewSetIsDrawnAfterTheButtonReturns) {
   screen.app.Command(screen.app.mainWindow(), 1009);
   screen.platform.PaintActive(screen.app);
   EXPECT_EQ(screen.app.state().randomSet, (RandomSet{21, 22, 26, 27, 31}));
+}
+
+// The button is the screen's own: the same id reaching another window draws no new set.
+TEST(RandomNumbersGenerator, OnlyItsOwnScreenDrawsANewSet) {
+  RandomScreen screen({0, 0, 0, 0});
+  screen.app.Command(screen.app.activeWindow(), 1013);
+  screen.app.Command(screen.app.mainWindow(), 1000);
+  screen.platform.clock = {12, 34, 56, 78};
+  screen.host().invalidated.clear();
+  screen.app.Command(screen.app.activeWindow(), 1019);
+  screen.app.Command(screen.app.mainWindow(), 1019);
+  EXPECT_EQ(screen.app.state().randomSet, (RandomSet{1, 2, 34, 8, 11}));
+  EXPECT_TRUE(screen.host().invalidated.empty());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <map>
 #include <numeric>
@@ -7,8 +9,9 @@
 #include <vector>
 
 #include "analysis/skipping_habit_window.h"
+#include "app/program_screens.h"
 #include "shell/application.h"
-#include "shell/fake_platform.h"
+#include "support/fake_platform.h"
 
 namespace varnel {
 namespace {
@@ -72,9 +75,9 @@ const std::string kCaption = "text 500 7 #00007F \"Tested Number:\"";
 const std::string kFrameEdge = "line 636 1 636 438 solid 3 #FF0000";
 
 // What the update drew on the top line, in order.
-std::vector<std::string> TopLine(const RecordingSurface& drawn) {
+std::vector<std::string> TopLine(const std::vector<std::string>& ops) {
   std::vector<std::string> top;
-  for (const std::string& op : drawn.ops()) {
+  for (const std::string& op : ops) {
     if (op.starts_with("text ") && op.find(" 7 #") != std::string::npos)
       top.push_back(op);
     if (op.starts_with("line "))
@@ -85,7 +88,7 @@ std::vector<std::string> TopLine(const RecordingSurface& drawn) {
 
 struct SkipScreen {
   explicit SkipScreen(DrawHistory history = DrawHistory::Supplied())
-      : app(platform, std::move(history)) {
+      : app(platform, std::move(history), ProgramScreens()) {
     app.Start();
     app.Command(app.mainWindow(), 1008);
     platform.PaintActive(app);
@@ -105,6 +108,12 @@ struct SkipScreen {
 TEST(SkippingHabitTable, PaintDrawsTheFixedTableThenTheUpdate) {
   SkipScreen screen;
   const RecordingSurface& painted = screen.host().painted;
+  // The update is the paint's last part, from the tested number on; the paint draws nothing
+  // outside itself, so it causes no second one.
+  const auto update = std::find(painted.ops().begin(), painted.ops().end(),
+                                std::string("text 610 7 #FFFF00 \" 1  \""));
+  ASSERT_NE(update, painted.ops().end());
+  const std::vector<std::string> fixedOps(painted.ops().begin(), update);
   EXPECT_EQ(screen.app.state().screenState, screens::kSkippingHabit);
   EXPECT_EQ(painted.ops().front(), "frame 1 1 636 438 3 #FF0000");
   EXPECT_TRUE(painted.Contains("text 156 40 #000000 \"0\""));
@@ -117,17 +126,21 @@ TEST(SkippingHabitTable, PaintDrawsTheFixedTableThenTheUpdate) {
   EXPECT_EQ(painted.Count("line 102 "), 9);
   EXPECT_TRUE(painted.Contains("line 98 363 539 363 solid 5 #FF0000"));
   EXPECT_TRUE(painted.Contains("line 138 35 138 363 solid 5 #FF0000"));
-  EXPECT_EQ(painted.Count("line "), 18 + 6);
-  EXPECT_EQ(painted.ops().back(), "text 500 7 #00007F \"Tested Number:\"");
+  EXPECT_EQ(std::count_if(fixedOps.begin(), fixedOps.end(),
+                          [](const std::string& op) { return op.starts_with("line "); }),
+            18 + 6);
+  EXPECT_EQ(fixedOps.back(), "text 500 7 #00007F \"Tested Number:\"");
 
-  EXPECT_EQ(screen.host().immediateCount, 1);
-  EXPECT_EQ(TopLine(screen.host().drawn), (std::vector<std::string>{
-                                              "text 610 7 #FFFF00 \" 1  \"",
-                                              kFrameEdge,
-                                              kTenBlanks,
-                                              "text 240 7 #0000FF \"" + kLabel260 + "\"",
-                                              kCaption,
-                                          }));
+  EXPECT_EQ(screen.host().immediateCount, 0);
+  EXPECT_TRUE(screen.host().drawn.ops().empty());
+  EXPECT_EQ(TopLine(std::vector<std::string>(update, painted.ops().end())),
+            (std::vector<std::string>{
+                "text 610 7 #FFFF00 \" 1  \"",
+                kFrameEdge,
+                kTenBlanks,
+                "text 240 7 #0000FF \"" + kLabel260 + "\"",
+                kCaption,
+            }));
 }
 
 // Known figures of the supplied history, read both from CountSkips and from the table the screen
@@ -173,7 +186,7 @@ TEST(SkippingHabitTable, CountOfDrawsStandsBeforeTheLabelOfPeriodSixUntilAnother
   screen.Press(612);
   screen.Press(106);
   EXPECT_EQ(screen.app.state().timePeriod, 6);
-  EXPECT_EQ(TopLine(screen.host().drawn),
+  EXPECT_EQ(TopLine(screen.host().drawn.ops()),
             (std::vector<std::string>{
                 "text 610 7 #FFFF00 \"12  \"",
                 kFrameEdge,
@@ -185,13 +198,13 @@ TEST(SkippingHabitTable, CountOfDrawsStandsBeforeTheLabelOfPeriodSixUntilAnother
 
   // The ten blanks wipe the count; the label of period 1 follows without it.
   screen.Press(101);
-  EXPECT_EQ(TopLine(screen.host().drawn), (std::vector<std::string>{
-                                              "text 610 7 #FFFF00 \"12  \"",
-                                              kFrameEdge,
-                                              kTenBlanks,
-                                              "text 240 7 #0000FF \"" + kLabel260 + "\"",
-                                              kCaption,
-                                          }));
+  EXPECT_EQ(TopLine(screen.host().drawn.ops()), (std::vector<std::string>{
+                                                    "text 610 7 #FFFF00 \"12  \"",
+                                                    kFrameEdge,
+                                                    kTenBlanks,
+                                                    "text 240 7 #0000FF \"" + kLabel260 + "\"",
+                                                    kCaption,
+                                                }));
   EXPECT_TRUE(screen.host().invalidated.empty());
 }
 

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_screens.h"
 #include "qt/qt_test_app.h"
 #include "shell/application.h"
 #include "shell/qt/pixel_scale.h"
@@ -32,6 +33,7 @@
 #include "shell/qt/qt_platform.h"
 #include "shell/qt/qt_surface.h"
 #include "shell/resources/dialogs.h"
+#include "support/probe_screens.h"
 
 namespace varnel::qt {
 namespace {
@@ -70,10 +72,10 @@ int CommandOf(const std::string& dialog) {
 
 class QtApplicationTest : public ::testing::Test {
  protected:
-  explicit QtApplicationTest(ScreenFactory factory = CreateScreen) {
+  explicit QtApplicationTest(const ScreenRegistry& screens = ProgramScreens()) {
     testing::TestApp();
     platform = std::make_unique<QtPlatform>();
-    app = std::make_unique<Application>(*platform, DrawHistory::Supplied(), std::move(factory));
+    app = std::make_unique<Application>(*platform, DrawHistory::Supplied(), screens);
     platform->Attach(*app);
     platform->SetClock(ClockReading{12, 34, 56, 78});
     app->Start();
@@ -182,8 +184,7 @@ TEST_F(QtApplicationTest, MainMenuHasAboutAndHelpAtTheRightEnd) {
 }
 
 TEST_F(QtApplicationTest, MainWindowShowsItsPicture) {
-  if (!QFile::exists(QStringLiteral(":/varnel/bitmap_1.png")))
-    GTEST_SKIP() << "no BITMAP_1 yet";
+  ASSERT_TRUE(QFile::exists(QStringLiteral(":/varnel/bitmap_1.png"))) << "BITMAP_1 is not built in";
   const QImage image = ActiveImage();
   const QImage picture =
       QImage(QStringLiteral(":/varnel/bitmap_1.png")).convertToFormat(QImage::Format_RGB32);
@@ -232,6 +233,44 @@ TEST_F(QtApplicationTest, ALauncherGraysTheMainMenuAndExitRestoresTheMainPageUnc
     for (int item : kMainMenuItems)
       EXPECT_TRUE(FindAction(MainPage(), item)->isEnabled()) << item;
     EXPECT_EQ(ActiveImage(), before);
+  }
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    paints += event->type() == QEvent::Paint;
+    return false;
+  }
+};
+
+// The screens whose paint ends with their changing part draw it in that paint, not as a drawing
+// outside it that would ask for a second paint.
+TEST_F(QtApplicationTest, APaintOfAScreenWithAChangingPartIsOnePaintEvent) {
+  const std::vector<std::vector<int>> opened = {{1005}, {1008}, {1006, 1020}};
+  for (const std::vector<int>& steps : opened) {
+    SCOPED_TRACE(steps.front());
+    for (int id : steps) {
+      app->Command(app->activeWindow(), id);
+      Settle();
+    }
+    PaintCounter counter(platform->activeClient());
+    RecordingSurface record;
+    platform->SetRecorder(&record);
+    app->Command(app->activeWindow(), 719);  // repaints the chart area
+    Settle();
+    platform->SetRecorder(nullptr);
+    EXPECT_FALSE(record.ops().empty());
+    EXPECT_EQ(counter.paints, 1);
+    while (app->windowCount() > 1) {
+      app->Command(app->activeWindow(), app->windowCount() == 3 ? 1017 : 1013);
+      Settle();
+    }
   }
 }
 
@@ -501,10 +540,15 @@ class ProbeScreen : public ScreenWindow {
 
 class QtProbeTest : public QtApplicationTest {
  protected:
-  QtProbeTest()
-      : QtApplicationTest([](Application& a, int state) -> std::unique_ptr<MainWindow> {
+  QtProbeTest() : QtApplicationTest(Probes()) {}
+
+  static const ScreenRegistry& Probes() {
+    static const ScreenRegistry probes = testing_support::WithScreens(
+        ProgramScreens(), [](Application& a, int state) -> std::unique_ptr<MainWindow> {
           return std::make_unique<ProbeScreen>(a, state);
-        }) {}
+        });
+    return probes;
+  }
 };
 
 TEST_F(QtProbeTest, APaintRunsForWhatIsDueWithoutErasingAndImmediateDrawingShowsAtOnce) {
@@ -713,7 +757,7 @@ TEST(QtWindowPlace, TheWindowComesBackWhereTheUserLeftIt) {
   auto run = [&](const std::function<void(QWidget*)>& body) {
     QtPlatform platform;
     platform.SetPlaceSettings(&settings);
-    Application app(platform, DrawHistory::Supplied());
+    Application app(platform, DrawHistory::Supplied(), ProgramScreens());
     platform.Attach(app);
     app.Start();
     Settle();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_screens.h"
 #include "history/draw_history.h"
 #include "qt/qt_test_app.h"
 #include "shell/application.h"
@@ -237,7 +238,7 @@ void ExpectFreshAfterEveryStep(const Case& c, PixelScale scale) {
   SCOPED_TRACE(c.name);
   {
     PixelPlatform platform(scale);
-    Application app(platform, c.grown ? GrownHistory() : DrawHistory::Supplied());
+    Application app(platform, c.grown ? GrownHistory() : DrawHistory::Supplied(), ProgramScreens());
     app.Start();
     platform.PaintDue(app);
     for (std::size_t i = 0; i < c.steps.size(); ++i) {
@@ -302,7 +303,7 @@ TEST(FreshPaint, EveryScreensOuterFrameIsWhole) {
       SCOPED_TRACE(::testing::Message()
                    << "scale " << k << ", steps " << steps.front() << " " << steps.back());
       PixelPlatform platform(scale);
-      Application app(platform, DrawHistory::Supplied());
+      Application app(platform, DrawHistory::Supplied(), ProgramScreens());
       app.Start();
       for (int id : steps)
         app.Command(app.activeWindow(), id);

@@ -1,6 +1,7 @@
 // Keeping the history between runs, on the real file system.
 
 #include "shell/qt/history_store.h"
+#include "app/program_screens.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -432,7 +433,7 @@ TEST(HistoryStore, SaveOnTheDataEntryScreenWritesTheFile) {
   std::vector<std::string> told;
   platform.SetMessageHandler(
       [&told](std::string_view, std::string_view text) { told.emplace_back(text); });
-  Application app(platform, DrawHistory::Supplied());
+  Application app(platform, DrawHistory::Supplied(), ProgramScreens());
   platform.Attach(app);
   app.Start();
   for (int id : {1006, 1022, 1020})

@@ -1,6 +1,7 @@
 // The journal beside the saved history, and varnel-history on the real file system.
 
 #include "shell/qt/journal_store.h"
+#include "app/program_screens.h"
 
 #include <gtest/gtest.h>
 
@@ -176,7 +177,7 @@ TEST(HistoryToolOnDisk, ASaveOfTheProgramIsUndoneFromTheCommandLine) {
   platform.SetMessageHandler(
       [](std::string_view, std::string_view text) { ADD_FAILURE() << "told: " << text; });
   platform.SetHistoryStore(&store);
-  Application app(platform, DrawHistory::Supplied());
+  Application app(platform, DrawHistory::Supplied(), ProgramScreens());
   platform.Attach(app);
   app.Start();
   for (int id : {1006, 1022, 1020})

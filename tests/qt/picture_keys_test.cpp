@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "app/program_screens.h"
 #include "qt/qt_test_app.h"
 #include "shell/application.h"
 #include "shell/qt/qt_platform.h"
@@ -41,7 +42,7 @@ void WhenShown(Answer answer) {
 
 struct Running {
   QtPlatform platform;
-  Application app{platform, DrawHistory::Supplied()};
+  Application app{platform, DrawHistory::Supplied(), ProgramScreens()};
   std::vector<std::string> told;
 
   Running() {

@@ -1,4 +1,5 @@
 #include "shell/qt/qt_surface.h"
+#include "app/program_screens.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,9 @@
 
 #include "qt/qt_test_app.h"
 #include "shell/application.h"
-#include "shell/fake_platform.h"
 #include "shell/main_window.h"
 #include "shell/qt/qt_font.h"
+#include "support/fake_platform.h"
 
 namespace varnel::qt {
 namespace {
@@ -485,7 +486,7 @@ TEST_F(QtSurfaceTest, EveryScreenPaintsTheSamePixelsAsWithQPainterText) {
   // The screens with texts that the main window opens, on the supplied history.
   for (const int launcher : {1000, 1001, 1002, 1003, 1005, 1008}) {
     FakePlatform platform;
-    Application app(platform, DrawHistory::Supplied());
+    Application app(platform, DrawHistory::Supplied(), ProgramScreens());
     app.Start();
     app.Command(app.mainWindow(), launcher);
     image = Clean();
@@ -596,9 +597,8 @@ TEST_F(QtSurfaceTest, TheDrawnAreaHoldsEveryPixelDrawnAndLittleMore) {
 TEST_F(QtSurfaceTest, BitmapIsCopiedUnscaledAtItsTopLeftCorner) {
   QtSurface(image).Bitmap("NO_SUCH_PICTURE", 10, 10);
   EXPECT_TRUE(AllGrey());
-  if (!QFile::exists(QStringLiteral(":/varnel/bitmap_1.png"))) {
-    GTEST_SKIP() << "the picture BITMAP_1 is not built in yet";
-  }
+  ASSERT_TRUE(QFile::exists(QStringLiteral(":/varnel/bitmap_1.png")))
+      << "the picture BITMAP_1 is not built in";
   const QImage picture(QStringLiteral(":/varnel/bitmap_1.png"));
   EXPECT_EQ(picture.size(), QSize(163, 179));
   QtSurface(image).Bitmap("BITMAP_1", 242, 37);

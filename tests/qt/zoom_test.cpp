@@ -22,6 +22,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/program_screens.h"
 #include "qt/qt_test_app.h"
 #include "shell/application.h"
 #include "shell/qt/pixel_scale.h"
@@ -48,7 +49,7 @@ struct Program {
     testing::TestApp();
     platform = std::make_unique<QtPlatform>();
     platform->SetZoom(zoom);
-    app = std::make_unique<Application>(*platform, DrawHistory::Supplied());
+    app = std::make_unique<Application>(*platform, DrawHistory::Supplied(), ProgramScreens());
     platform->Attach(*app);
     platform->SetClock(ClockReading{12, 34, 56, 78});
     platform->SetDialogHandler([](std::string_view, QDialog&) {});
@@ -282,7 +283,7 @@ TEST(Zoom, TheKeysStepThroughTheZoomsAndTheSettingsKeepTheChoice) {
     testing::TestApp();
     QtPlatform next;
     next.SetPlaceSettings(&settings);
-    Application app(next, DrawHistory::Supplied());
+    Application app(next, DrawHistory::Supplied(), ProgramScreens());
     next.Attach(app);
     app.Start();
     EXPECT_EQ(next.zoom(), 1.25);
@@ -297,7 +298,7 @@ TEST(Zoom, TheFirstStartOpensAtTheLargestStepThatFitsTheScreen) {
   QSettings settings(folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
   QtPlatform platform;
   platform.SetPlaceSettings(&settings);
-  Application app(platform, DrawHistory::Supplied());
+  Application app(platform, DrawHistory::Supplied(), ProgramScreens());
   platform.Attach(app);
   app.Start();
   const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "dates/date_navigation.h"
+#include "app/program_screens.h"
 #include "shell/application.h"
-#include "shell/fake_platform.h"
 #include "shell/resources/dialogs.h"
+#include "support/fake_platform.h"
+#include "support/probe_screens.h"
 
 namespace varnel {
 namespace {
@@ -30,6 +31,8 @@ class ProbeScreen : public ScreenWindow {
       state().selectedDraw = history().drawCount() - 1;
     }
   }
+  // Like the Skipping Habit Table, state 9 redraws its selection by its internal command.
+  int SelectionUpdateCommand() const override { return screenState_ == 9 ? CmSkipTableUpdate : 0; }
   bool InternalCommand(int id) override {
     const bool selector = screenState_ == 5 || screenState_ == 7 || screenState_ == 8;
     if (id == CmCalendarUpdate && !selector)
@@ -47,8 +50,10 @@ class ProbeScreen : public ScreenWindow {
 class CommandFlow : public ::testing::Test {
  protected:
   CommandFlow()
-      : app(platform, DrawHistory::Supplied(),
-            [this](Application& a, int s) { return std::make_unique<ProbeScreen>(a, s, log); }) {
+      : probes(testing_support::WithScreens(
+            ProgramScreens(),
+            [this](Application& a, int s) { return std::make_unique<ProbeScreen>(a, s, log); })),
+        app(platform, DrawHistory::Supplied(), probes) {
     platform.clock = {0, 0, 0, 0};
     app.Start();
   }
@@ -72,6 +77,7 @@ class CommandFlow : public ::testing::Test {
   SharedState& s() { return app.state(); }
 
   std::vector<int> log;
+  ScreenRegistry probes;
   FakePlatform platform;
   Application app;
 };
@@ -229,21 +235,6 @@ TEST_F(CommandFlow, InternalCommandsReachTheActiveScreenOrItsOwner) {
   EXPECT_EQ(log, std::vector<int>{CmSkipTableUpdate * 100 + 11});
 }
 
-TEST_F(CommandFlow, NavigationUpdatesTheCalendarOnlyOnSelectors) {
-  Press(1004);
-  log.clear();
-  Press(1022);  // already at the newest draw: clamped, yet the calendar is redrawn
-  EXPECT_EQ(s().selectedDraw, 526);
-  EXPECT_EQ(log, std::vector<int>{CmCalendarUpdate * 100 + 5});
-  Press(303);
-  EXPECT_EQ(s().selectedDraw, 26);
-  Press(1013);
-  log.clear();
-  Press(1001);
-  Press(1021);
-  EXPECT_TRUE(log.empty());
-}
-
 TEST_F(CommandFlow, MenuCommandsOpenTheirDialogsOnTheirWindow) {
   app.Command(app.mainWindow(), 12);
   EXPECT_EQ(MainHost().dialogs, std::vector<std::string>{"ABOUT"});
@@ -253,50 +244,6 @@ TEST_F(CommandFlow, MenuCommandsOpenTheirDialogsOnTheirWindow) {
   EXPECT_EQ(platform.Top().dialogs,
             (std::vector<std::string>{"DIALOG_6", "DIALOG_5A", "DIALOG_8B", "DIALOG_0"}));
   EXPECT_EQ(MainHost().dialogs.size(), 1u);
-}
-
-TEST_F(CommandFlow, GenerateNewRandomNumbersDrawsAtTheCurrentClock) {
-  Press(1009);
-  platform.clock = {12, 34, 56, 78};
-  platform.Top().invalidated.clear();
-  Press(1019);
-  EXPECT_EQ(s().randomSet, (RandomSet{31, 27, 22, 21, 26}));
-  EXPECT_EQ(platform.Top().invalidated, (std::vector<Rect>{{3, 3, 637, 394}}));
-}
-
-TEST(DateNavigation, ClampsToTheRangeOfEachSelector) {
-  struct Case {
-    int screenState;
-    int command;
-    int from;  // selectedDraw, or recentPos on the entry selector
-    int to;
-  };
-  const Case cases[] = {
-      {5, 1022, 526, 526}, {5, 1021, 0, 0},     {5, 1023, 5, 0},     {5, 1023, 9, 1},
-      {5, 1024, 518, 526}, {5, 1024, 519, 526}, {5, 1024, 517, 525}, {5, 1025, 300, 0},
-      {5, 1026, 3, 526},   {8, 304, 999, 0},    {8, 401, 426, 526},  {8, 401, 427, 526},
-      {8, 401, 425, 525},  {8, 302, 200, 0},    {8, 403, 20, 520},   {7, 1022, 260, 261},
-      {7, 1022, 261, 261}, {7, 1026, 261, 260}, {7, 1023, 8, 1},     {7, 1023, 9, 1},
-      {7, 1023, 10, 2},    {7, 1024, 254, 261}, {7, 1024, 253, 261}, {7, 1024, 252, 260},
-      {7, 1021, 1, 1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.screenState << " " << c.command << " " << c.from);
-    SharedState s;
-    s.browseLimit = 527;
-    s.entryBase = 527;
-    int& moved = c.screenState == 7 ? s.recentPos : s.selectedDraw;
-    moved = c.from;
-    ASSERT_TRUE(NavigateSelection(s, c.screenState, c.command));
-    EXPECT_EQ(moved, c.to);
-    if (c.screenState == 7) {
-      EXPECT_EQ(s.selectedDraw, 527 - 261 + c.to);
-    }
-  }
-  SharedState s;
-  EXPECT_FALSE(NavigateSelection(s, 7, 1025));  // the entry selector has no "First Entered Draw"
-  EXPECT_FALSE(NavigateSelection(s, 7, 301));
-  EXPECT_FALSE(NavigateSelection(s, 2, 1021));
 }
 
 }  // namespace

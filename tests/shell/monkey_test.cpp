@@ -17,11 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "app/program_screens.h"
 #include "dates/data_entry_window.h"
 #include "history/history_file.h"
 #include "history_invariants.h"
 #include "shell/application.h"
-#include "shell/fake_platform.h"
+#include "support/fake_platform.h"
 
 namespace varnel {
 namespace {
@@ -51,6 +52,18 @@ constexpr ScreenRow kScreens[14] = {
 
 constexpr int kMainMenuItems[] = {12, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118};
 constexpr int kStepItems[] = {301, 302, 303, 304, 401, 402, 403, 404};
+
+// Every command id that some item of a menu sends, in menu order.
+std::vector<int> MenuCommandIds(const std::vector<MenuEntry>& entries) {
+  std::vector<int> ids;
+  for (const MenuEntry& entry : entries) {
+    if (entry.id > 0)
+      ids.push_back(entry.id);
+    for (int id : MenuCommandIds(entry.items))
+      ids.push_back(id);
+  }
+  return ids;
+}
 
 // Every id the command table knows.
 std::vector<int> TableIds() {
@@ -146,7 +159,7 @@ class Monkey {
   void Start(DrawHistory history) {
     app_.reset();
     platform_ = std::make_unique<FakePlatform>();
-    app_ = std::make_unique<Application>(*platform_, std::move(history));
+    app_ = std::make_unique<Application>(*platform_, std::move(history), ProgramScreens());
     app_->Start();
     trail_.clear();
   }
@@ -206,7 +219,7 @@ class Monkey {
       MainWindow& w = platform_->Top(a.depth).window();
       std::vector<int> offered;
       if (Below(2) == 0) {
-        offered = MenuCommandIds(w.menu());
+        offered = MenuCommandIds(w.menu().popups);
       } else {
         for (const ButtonSpec& b : w.buttons())
           offered.push_back(b.id);

@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "app/program_screens.h"
 #include "shell/application.h"
-#include "shell/fake_platform.h"
+#include "support/fake_platform.h"
 
 namespace varnel {
 namespace {
 
 struct Program {
-  Program() : app(platform, DrawHistory::Supplied()) { app.Start(); }
+  Program() : app(platform, DrawHistory::Supplied(), ProgramScreens()) { app.Start(); }
   void Press(int id) { app.Command(app.activeWindow(), id); }
   bool Key(varnel::Key key) { return app.KeyDown(app.activeWindow(), key); }
 

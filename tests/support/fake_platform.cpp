@@ -1,4 +1,4 @@
-#include "shell/fake_platform.h"
+#include "support/fake_platform.h"
 
 #include <algorithm>
 

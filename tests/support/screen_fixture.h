@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "analysis/bar_chart.h"
+#include "app/program_screens.h"
 #include "history/draw_history.h"
 #include "shell/application.h"
-#include "shell/fake_platform.h"
+#include "support/fake_platform.h"
 
 namespace varnel {
 
@@ -26,7 +27,7 @@ namespace varnel::testing_support {
 class OpenScreen {
  public:
   explicit OpenScreen(int launcher, DrawHistory history = DrawHistory::Supplied())
-      : app(platform, std::move(history)) {
+      : app(platform, std::move(history), ProgramScreens()) {
     app.Start();
     app.Command(app.mainWindow(), launcher);
   }

@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/program_screens.h"
 #include "dates/data_entry_window.h"
 #include "history/draw_history.h"
 #include "shell/application.h"
-#include "shell/fake_platform.h"
+#include "support/fake_platform.h"
 
 namespace varnel {
 namespace {
@@ -42,7 +44,7 @@ std::string SelectionFrame(int n, const char* color) {
 struct EntryScreen {
   explicit EntryScreen(std::vector<int> navigation = {},
                        DrawHistory history = DrawHistory::Supplied())
-      : app(platform, std::move(history)) {
+      : app(platform, std::move(history), ProgramScreens()) {
     app.Start();
     Press(1006);
     for (int id : navigation)
@@ -59,10 +61,16 @@ struct EntryScreen {
     Click(x, y);
   }
 
+  // Everything drawn since the last paint began: the paint, then the drawing at once after it.
+  std::vector<std::string> Drawn() {
+    std::vector<std::string> ops = host().painted.ops();
+    ops.insert(ops.end(), host().drawn.ops().begin(), host().drawn.ops().end());
+    return ops;
+  }
   // What the five boxes show now: the last values written into them.
   Boxes ShownBoxes() {
     Boxes boxes{-1, -1, -1, -1, -1};
-    for (const std::string& op : host().drawn.ops()) {
+    for (const std::string& op : Drawn()) {
       for (int i = 1; i <= 5; ++i) {
         const std::string at = "text " + std::to_string(52 * i + 6) + " 77 #0000FF \"";
         if (op.starts_with(at)) {
@@ -77,7 +85,7 @@ struct EntryScreen {
   // The numbers framed red now, replaying the frames drawn and erased since the last paint.
   std::set<int> RedFrames() {
     std::set<int> framed;
-    for (const std::string& op : host().drawn.ops()) {
+    for (const std::string& op : Drawn()) {
       for (int n = 1; n <= 39; ++n) {
         if (op == SelectionFrame(n, "#FF0000"))
           framed.insert(n);
@@ -87,15 +95,25 @@ struct EntryScreen {
     }
     return framed;
   }
+  // The number whose cell the cursor's magenta outline stands on in the last paint, or 0.
+  int CursorShown() {
+    int number = 0;
+    for (const std::string& op : host().painted.ops()) {
+      int left = 0;
+      int top = 0;
+      if (op.ends_with(" 3 #FF00FF") && std::sscanf(op.c_str(), "frame %d %d", &left, &top) == 2)
+        number = 7 * ((left - 54) / 41) + (top - 141) / 39 + 1;
+    }
+    return number;
+  }
   std::string Message() {
     std::string last;
-    for (const std::string& op : host().drawn.ops()) {
+    for (const std::string& op : Drawn()) {
       if (op.starts_with("text 54 114 ") || op.starts_with("text 57 114 "))
         last = op;
     }
     return last;
   }
-  DataEntryWindow& screen() { return dynamic_cast<DataEntryWindow&>(app.activeWindow()); }
 
   FakePlatform platform;
   Application app;
@@ -140,7 +158,7 @@ TEST(DataEntry, OpensOnTheSelectedPositionWithTheFixedPictureInOrder) {
                        " 103 3 #FF0000");
   }
   const std::vector<std::string>& painted = screen.host().painted.ops();
-  ASSERT_EQ(painted.size(), expected.size() + 78u);
+  ASSERT_EQ(painted.size(), expected.size() + 78u + 7u);
   EXPECT_EQ(std::vector<std::string>(painted.begin(), painted.begin() + 12), expected);
   // The cells, row by row: 1 8 15 22 29 36, then 2 9 ..., the last row without column 5.
   EXPECT_EQ(painted[12], "frame 54 141 91 176 3 #00007F");
@@ -148,14 +166,14 @@ TEST(DataEntry, OpensOnTheSelectedPositionWithTheFixedPictureInOrder) {
   EXPECT_EQ(painted[15], "text 106 151 #00007F \" 8\"");
   EXPECT_EQ(painted[22], "frame 259 141 296 176 3 #00007F");
   EXPECT_EQ(painted[23], "text 270 151 #00007F \"36\"");
-  EXPECT_EQ(painted.back(), "text 229 385 #00007F \"35\"");
+  EXPECT_EQ(painted[painted.size() - 8], "text 229 385 #00007F \"35\"");
   EXPECT_TRUE(screen.host().painted.Contains("text 270 268 #00007F \"39\""));
   EXPECT_FALSE(screen.host().painted.Contains("frame 259 297 296 332 3 #00007F"));
 
-  // The changing part comes through a drawing surface of its own.
-  EXPECT_EQ(screen.host().immediateCount, 1);
+  // Then the changing part, in the same paint: nothing is drawn outside it.
+  EXPECT_EQ(screen.host().immediateCount, 0);
   EXPECT_EQ(
-      screen.host().drawn.ops(),
+      std::vector<std::string>(painted.end() - 7, painted.end()),
       (std::vector<std::string>{"text 58 77 #0000FF \"  0 \"", "text 110 77 #0000FF \"  0 \"",
                                 "text 162 77 #0000FF \"  0 \"", "text 214 77 #0000FF \"  0 \"",
                                 "text 266 77 #0000FF \"  0 \"", kClearValid, kInvalid}));
@@ -188,7 +206,6 @@ TEST(DataEntry, OpeningShowsTheStoredNumbersInStoredOrder) {
     EXPECT_EQ(boxes, c.boxes);
     EXPECT_EQ(screen.RedFrames(), AsSet(boxes));
     EXPECT_EQ(screen.Message(), c.valid ? kValid : kInvalid);
-    EXPECT_EQ(screen.screen().entryValid(), c.valid);
     if (!c.date.empty()) {
       EXPECT_TRUE(screen.host().painted.Contains("text 80 33 #FFFF00 \"" + c.date + "\""));
     }
@@ -283,8 +300,6 @@ TEST(DataEntry, ClicksSelectDeselectAndSortAtOnce) {
     EXPECT_EQ(screen.ShownBoxes(), c.boxes);
     EXPECT_EQ(screen.RedFrames(), AsSet(c.boxes));
     EXPECT_EQ(screen.Message(), c.valid ? kValid : kInvalid);
-    EXPECT_EQ(screen.screen().entryValid(), c.valid);
-    EXPECT_EQ(screen.screen().entryNumbers(), c.boxes);
     // A repaint applies no click again.
     screen.platform.PaintActive(screen.app);
     EXPECT_EQ(screen.ShownBoxes(), c.boxes);
@@ -397,7 +412,7 @@ TEST(DataEntry, SaveDoesNothingWhileTheEntryIsIncomplete) {
     EntryScreen screen(clicks.size() == 1 ? std::vector<int>{} : std::vector<int>{1022});
     for (int n : clicks)
       screen.ClickNumber(n);
-    ASSERT_FALSE(screen.screen().entryValid());
+    ASSERT_EQ(screen.Message(), kInvalid);
     screen.Press(1000);
     EXPECT_EQ(screen.app.state().screenState, screens::kDataEntry);
     EXPECT_EQ(screen.app.windowCount(), 3);
@@ -421,7 +436,9 @@ TEST(DataEntry, AFullHistoryRefusesTheNewDrawAndSaysSoKeepingTheEntry) {
   EXPECT_TRUE(screen.platform.kept.empty());
   // Still open with the entry, so "Exit without Saving" is the user's choice.
   EXPECT_EQ(screen.app.state().screenState, screens::kDataEntry);
-  EXPECT_EQ(screen.screen().entryNumbers(), (Boxes{6, 7, 8, 9, 10}));
+  screen.platform.PaintActive(screen.app);
+  EXPECT_EQ(screen.ShownBoxes(), (Boxes{6, 7, 8, 9, 10}));
+  EXPECT_EQ(screen.Message(), kValid);
 }
 
 // The grid from the keyboard: each key sequence must leave the entry exactly as the clicks on the
@@ -484,10 +501,7 @@ TEST(DataEntry, KeysSelectAsClicksDoAndMoveACursorOverTheNumbers) {
     EntryScreen clicked(c.navigation);
     for (int n : c.clicks)
       clicked.ClickNumber(n);
-    EXPECT_EQ(keyed.screen().cursorNumber(), c.cursor);
     EXPECT_EQ(keyed.app.state().screenState, screens::kDataEntry);
-    EXPECT_EQ(keyed.screen().entryNumbers(), clicked.screen().entryNumbers());
-    EXPECT_EQ(keyed.screen().entryValid(), clicked.screen().entryValid());
     EXPECT_EQ(keyed.ShownBoxes(), clicked.ShownBoxes());
     EXPECT_EQ(keyed.RedFrames(), clicked.RedFrames());
     EXPECT_EQ(keyed.Message(), clicked.Message());
@@ -499,6 +513,7 @@ TEST(DataEntry, KeysSelectAsClicksDoAndMoveACursorOverTheNumbers) {
           return op.starts_with("frame ") && op.ends_with(" 3 #FF00FF");
         }));
     EXPECT_EQ(magenta, c.cursor != 0 ? 1 : 0);
+    EXPECT_EQ(keyed.CursorShown(), c.cursor);
   }
 }
 
@@ -536,7 +551,7 @@ TEST(DataEntry, EnterSavesAValidEntryAndEscapeLeavesWithoutSaving) {
     EXPECT_TRUE(screen.platform.kept.empty());
     screen.app.KeyDown(screen.app.activeWindow(), Key::kDigit1);
     screen.app.KeyDown(screen.app.activeWindow(), Key::kEnter);  // takes the 1
-    EXPECT_TRUE(screen.screen().entryValid());
+    EXPECT_EQ(screen.Message(), kValid);
     screen.app.KeyDown(screen.app.activeWindow(), Key::kEnter);  // Save
     EXPECT_EQ(screen.app.state().screenState, screens::kEntryDateSelect);
     ASSERT_EQ(screen.platform.kept.size(), 1u);

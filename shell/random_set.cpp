@@ -1,4 +1,4 @@
-#include "analysis/random_set.h"
+#include "shell/random_set.h"
 
 namespace varnel {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis_screen_fixture.h"
 #include "history/draw_calendar.h"
+#include "support/screen_fixture.h"
 
 namespace varnel {
 namespace {

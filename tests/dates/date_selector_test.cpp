@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "analysis/text_format.h"
-#include "analysis_screen_fixture.h"
 #include "history/draw_calendar.h"
+#include "support/screen_fixture.h"
 
 namespace varnel {
 namespace {
@@ -234,6 +234,25 @@ TEST(DateSelector, NavigationRedrawsOnlyTheDynamicPartAtOnce) {
     EXPECT_TRUE(full[static_cast<std::size_t>(content)].starts_with("text 320 96 "));
     EXPECT_EQ(drawn, std::vector<std::string>(full.begin() + content, full.end()));
   }
+}
+
+TEST(DateSelector, NavigationUpdatesTheCalendarOnlyOnSelectors) {
+  OpenScreen screen(1004);
+  screen.Paint();
+  int before = screen.host().immediateCount;
+  screen.Press(1022);  // already at the newest draw: clamped, yet the calendar is redrawn
+  EXPECT_EQ(screen.state().selectedDraw, 526);
+  EXPECT_EQ(screen.host().immediateCount, before + 1);
+  screen.Press(303);
+  EXPECT_EQ(screen.state().selectedDraw, 26);
+  screen.Press(1013);
+  screen.Press(1001);
+  screen.Paint();
+  before = screen.host().immediateCount;
+  screen.Press(1021);
+  EXPECT_EQ(screen.host().immediateCount, before);
+  EXPECT_TRUE(screen.host().invalidated.empty());
+  EXPECT_EQ(screen.state().selectedDraw, 26);
 }
 
 TEST(DateSelector, StepFromA31stIntoA30DayMonthLeavesNoStaleDayOrFrame) {
