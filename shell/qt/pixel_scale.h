@@ -19,23 +19,33 @@ class PixelScale {
  public:
   PixelScale() = default;
   explicit PixelScale(double factor)
-      : factor_(factor > 0 && std::isfinite(factor) ? factor : 1.0), unit_(factor_ == 1.0) {}
+      : factor_(factor > 0 && std::isfinite(factor) ? factor : 1.0),
+        unit_(factor_ == 1.0),
+        whole_(factor_ == std::floor(factor_) && factor_ <= kWholest ? static_cast<int>(factor_)
+                                                                     : 0) {}
 
   double factor() const { return factor_; }
   bool unit() const { return unit_; }
 
-  int Edge(int x) const { return unit_ ? x : static_cast<int>(std::floor(factor_ * x + 0.5)); }
+  // At a whole k every rounding below is exact: an edge is k·x, a band starts at k·from.
+  int Edge(int x) const {
+    if (whole_ != 0)
+      return whole_ * x;
+    return static_cast<int>(std::floor(factor_ * x + 0.5));
+  }
   int Width(int w) const {
     if (unit_)
       return w;
+    if (whole_ != 0)
+      return whole_ * w > 1 ? whole_ * w : 1;
     const int scaled = static_cast<int>(std::floor(factor_ * w + 0.5));
     return scaled > 1 ? scaled : 1;
   }
   // Where a band of w client pixels from `from` on (a pen's width across its line) starts: its
   // Width(w) device pixels centred on k·(from + w/2).
   int Band(int from, int w) const {
-    if (unit_)
-      return from;
+    if (whole_ != 0)
+      return whole_ * from;
     return static_cast<int>(std::floor(factor_ * (from + w / 2.0) - Width(w) / 2.0 + 0.5));
   }
   // The coordinate whose pixel holds device pixel d: Edge(x) <= d < Edge(x + 1).
@@ -73,8 +83,10 @@ class PixelScale {
   }
 
  private:
+  static constexpr double kWholest = 64;  // whole scales beyond this take the general rounding
   double factor_ = 1.0;
   bool unit_ = true;
+  int whole_ = 1;  // k when it is a whole number, else 0
 };
 
 // The zoom steps of the window, and of the snapshot tool's pictures.

@@ -451,36 +451,72 @@ class QtSurface::Canvas {
     }
   }
 
-  // A dotted line along a row (y1 = y2) or a column: every other pixel from (x1, y1) on,
-  // towards (x2, y2) and short of it; clipped box by box rather than dot by dot.
-  void Dots(int x1, int y1, int x2, int y2, QRgb pixel) const {
+  // A dotted line along a row (y1 = y2) or a column: a dot at every other client pixel from
+  // (x1, y1) on, towards (x2, y2) and short of it, each the square of the one-pixel pen at `k`;
+  // clipped box by box rather than dot by dot.
+  void Dots(int x1, int y1, int x2, int y2, const PixelScale& k, QRgb pixel) const {
     const bool alongRow = y1 == y2;
     const int from = alongRow ? x1 : y1;
     const int to = alongRow ? x2 : y2;
-    const int across = alongRow ? y1 : x1;
-    const int lo = from < to ? from : to + 1;  // the positions lo..hi-1 the line passes
+    const int lo = from < to ? from : to + 1;  // the client positions lo..hi-1 the line passes
     const int hi = from < to ? to : from + 1;
+    const int size = k.Width(1);
+    const int band = k.Band(alongRow ? y1 : x1, 1);  // the device rows (columns) it covers
     for (const Box& box : boxes_) {
-      const int acrossLo = alongRow ? box.top : box.left;
-      const int acrossHi = alongRow ? box.bottom : box.right;
-      if (across < acrossLo || across >= acrossHi)
+      const int acrossLo = std::max(band, alongRow ? box.top : box.left);
+      const int acrossHi = std::min(band + size, alongRow ? box.bottom : box.right);
+      if (acrossLo >= acrossHi)
         continue;
-      int a = std::max(lo, alongRow ? box.left : box.top);
-      const int b = std::min(hi, alongRow ? box.right : box.bottom);
-      if ((a - from) % 2 != 0)
-        ++a;  // the dots stand an even distance from the start point
-      if (a >= b)
+      const int boxLo = alongRow ? box.left : box.top;
+      const int boxHi = alongRow ? box.right : box.bottom;
+      // From the dot before the box's first client position on; the dots stand an even
+      // distance from the start point.
+      int at = std::max(lo, k.unit() ? boxLo : k.Logical(boxLo) - 1);
+      if ((at - from) % 2 != 0)
+        ++at;
+      if (k.unit()) {  // one pixel a dot, every other pixel
+        const int b = std::min(hi, boxHi);
+        if (at >= b)
+          continue;
+        if (alongRow) {
+          QRgb* row = Row(band);
+          for (int x = at; x < b; x += 2)
+            row[x] = pixel;
+          Mark(at, band, b, band + 1);
+        } else {
+          QRgb* dot = Row(at) + band;
+          for (int y = at; y < b; y += 2, dot += 2 * stride_)
+            *dot = pixel;
+          Mark(band, at, band + 1, b);
+        }
+        continue;
+      }
+      int drawnLo = boxHi;
+      int drawnHi = boxLo;
+      for (; at < hi; at += 2) {
+        const int start = k.Band(at, 1);
+        if (start >= boxHi)
+          break;
+        const int l = std::max(start, boxLo);
+        const int r = std::min(start + size, boxHi);
+        if (l >= r)
+          continue;
+        if (alongRow) {
+          for (int y = acrossLo; y < acrossHi; ++y)
+            std::fill(Row(y) + l, Row(y) + r, pixel);
+        } else {
+          for (int y = l; y < r; ++y)
+            std::fill(Row(y) + acrossLo, Row(y) + acrossHi, pixel);
+        }
+        drawnLo = std::min(drawnLo, l);
+        drawnHi = r;
+      }
+      if (drawnLo >= drawnHi)
         continue;
       if (alongRow) {
-        QRgb* row = Row(across);
-        for (int x = a; x < b; x += 2)
-          row[x] = pixel;
-        Mark(a, across, b, across + 1);
+        Mark(drawnLo, acrossLo, drawnHi, acrossHi);
       } else {
-        QRgb* at = Row(a) + across;
-        for (int y = a; y < b; y += 2, at += 2 * stride_)
-          *at = pixel;
-        Mark(across, a, across + 1, b);
+        Mark(acrossLo, drawnLo, acrossHi, drawnHi);
       }
     }
   }
@@ -537,9 +573,8 @@ void QtSurface::Line(int x1, int y1, int x2, int y2, PenStyle style, int width, 
     return;
   }
 
-  // Along a row or a column at 1, the dots are clipped box by box rather than dot by dot.
-  if (dotted && k.unit() && (x1 == x2 || y1 == y2)) {
-    canvas.Dots(x1, y1, x2, y2, pixel);
+  if (dotted && (x1 == x2 || y1 == y2)) {
+    canvas.Dots(x1, y1, x2, y2, k, pixel);
     return;
   }
 

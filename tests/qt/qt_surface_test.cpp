@@ -1,5 +1,6 @@
 #include "shell/qt/qt_surface.h"
 #include "app/program_screens.h"
+#include "shell/qt/pixel_scale.h"
 
 #include <gtest/gtest.h>
 
@@ -530,57 +531,70 @@ void DrawSomeLines(Surface& s) {
     s.Line(l.x1, l.y1, l.x2, l.y2, l.style, l.width, colors::kRed);
 }
 
+// At every scale, the clip and the drawn area in device pixels.
 TEST_F(QtSurfaceTest, AClippedLineIsTheUnclippedOneCutToTheClip) {
-  QtSurface(image).Line(0, 0, 1, 0, PenStyle::kSolid, 1, colors::kBlue);  // not grey everywhere
-  const QImage start = image;
-  QImage whole = image;
-  QtSurface unclipped(whole);
-  DrawSomeLines(unclipped);
-  const QRegion clips[] = {QRegion(3, 3, 634, 391),
-                           QRegion(100, 60, 7, 300) + QRegion(0, 200, 40, 30),
-                           QRegion(21, 66, 1, 1) + QRegion(600, 0, 40, 440)};
-  for (const QRegion& clip : clips) {
-    image = start;
-    QtSurface clipped(image, clip);
-    DrawSomeLines(clipped);
-    int inside = 0;
-    for (int y = 0; y < image.height(); ++y) {
-      for (int x = 0; x < image.width(); ++x) {
-        const bool in = clip.contains(QPoint(x, y));
-        inside += in && whole.pixel(x, y) != start.pixel(x, y);
-        ASSERT_EQ(image.pixel(x, y), in ? whole.pixel(x, y) : start.pixel(x, y))
-            << x << "," << y << " in " << clip.boundingRect().x();
+  for (const double k : {1.0, 1.5, 2.0, 3.0}) {
+    SCOPED_TRACE(k);
+    const PixelScale scale(k);
+    QImage start(scale.Size(image.size()), QImage::Format_RGB32);
+    start.fill(QColor(0xC0, 0xC0, 0xC0));
+    QtSurface(start, scale).Line(0, 0, 1, 0, PenStyle::kSolid, 1, colors::kBlue);  // not all grey
+    QImage whole = start;
+    QtSurface unclipped(whole, scale);
+    DrawSomeLines(unclipped);
+    const QRegion clips[] = {QRegion(3, 3, 634, 391),
+                             QRegion(100, 60, 7, 300) + QRegion(0, 200, 40, 30),
+                             QRegion(21, 66, 1, 1) + QRegion(600, 0, 40, 440)};
+    for (const QRegion& clip : clips) {
+      QImage drawn = start;
+      QtSurface clipped(drawn, clip, scale);
+      DrawSomeLines(clipped);
+      const QRegion device = scale.Region(clip);
+      int inside = 0;
+      for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+          const bool in = device.contains(QPoint(x, y));
+          inside += in && whole.pixel(x, y) != start.pixel(x, y);
+          ASSERT_EQ(drawn.pixel(x, y), in ? whole.pixel(x, y) : start.pixel(x, y))
+              << x << "," << y << " in " << clip.boundingRect().x();
+        }
       }
+      EXPECT_GT(inside, 0);
     }
-    EXPECT_GT(inside, 0);
   }
 }
 
 TEST_F(QtSurfaceTest, TheDrawnAreaHoldsEveryPixelDrawnAndLittleMore) {
-  const QImage start = image;
-  DrawnArea drawn(image.width(), image.height());
-  EXPECT_TRUE(drawn.isEmpty());
-  {
-    QtSurface surface(image, QRegion(0, 0, 640, 300));
-    surface.SetDrawnArea(&drawn);
-    DrawSomeLines(surface);
-    surface.Frame(50, 50, 90, 80, 3, colors::kBlue);
-    surface.FilledFrame(200, 250, 260, 320, 5, colors::kBlue);
-    surface.Text(400, 100, "Wing fi 1992", colors::kBlue);  // "fi" goes through QPainter
-    surface.Text(630, 20, "12", colors::kBlue);             // off the right edge
-    surface.Bitmap("BITMAP_1", 500, 260);
-  }
-  const QRegion region = drawn.Region();
-  EXPECT_FALSE(drawn.isEmpty());
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      if (image.pixel(x, y) != start.pixel(x, y)) {
-        ASSERT_TRUE(region.contains(QPoint(x, y))) << x << "," << y;
+  for (const double k : {1.0, 1.5, 2.0, 3.0}) {
+    SCOPED_TRACE(k);
+    const PixelScale scale(k);
+    QImage picture(scale.Size(image.size()), QImage::Format_RGB32);
+    picture.fill(QColor(0xC0, 0xC0, 0xC0));
+    const QImage start = picture;
+    DrawnArea drawn(picture.width(), picture.height());
+    EXPECT_TRUE(drawn.isEmpty());
+    {
+      QtSurface surface(picture, QRegion(0, 0, 640, 300), scale);
+      surface.SetDrawnArea(&drawn);
+      DrawSomeLines(surface);
+      surface.Frame(50, 50, 90, 80, 3, colors::kBlue);
+      surface.FilledFrame(200, 250, 260, 320, 5, colors::kBlue);
+      surface.Text(400, 100, "Wing fi 1992", colors::kBlue);  // "fi" goes through QPainter
+      surface.Text(630, 20, "12", colors::kBlue);             // off the right edge
+      surface.Bitmap("BITMAP_1", 500, 260);
+    }
+    const QRegion region = drawn.Region();
+    EXPECT_FALSE(drawn.isEmpty());
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) {
+        if (picture.pixel(x, y) != start.pixel(x, y)) {
+          ASSERT_TRUE(region.contains(QPoint(x, y))) << x << "," << y;
+        }
       }
     }
+    EXPECT_FALSE(region.intersects(scale.Rect(QRect(0, 300, 640, 140))));  // outside the clip
+    EXPECT_LT(region.rectCount(), 64 * k * k);
   }
-  EXPECT_FALSE(region.intersects(QRect(0, 300, 640, 140)));  // outside the clip
-  EXPECT_LT(region.rectCount(), 64);
 
   // A small drawing far from the rest is a small rectangle of its own.
   DrawnArea two(image.width(), image.height());
