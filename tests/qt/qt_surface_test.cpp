@@ -531,13 +531,19 @@ void DrawSomeLines(Surface& s) {
     s.Line(l.x1, l.y1, l.x2, l.y2, l.style, l.width, colors::kRed);
 }
 
+// A light-grey client area drawn at `scale`.
+QImage GreyPicture(const PixelScale& scale) {
+  QImage picture(scale.Size(QSize(kClientWidth, kClientHeight)), QImage::Format_RGB32);
+  picture.fill(QColor(0xC0, 0xC0, 0xC0));
+  return picture;
+}
+
 // At every scale, the clip and the drawn area in device pixels.
 TEST_F(QtSurfaceTest, AClippedLineIsTheUnclippedOneCutToTheClip) {
   for (const double k : {1.0, 1.5, 2.0, 3.0}) {
     SCOPED_TRACE(k);
     const PixelScale scale(k);
-    QImage start(scale.Size(image.size()), QImage::Format_RGB32);
-    start.fill(QColor(0xC0, 0xC0, 0xC0));
+    QImage start = GreyPicture(scale);
     QtSurface(start, scale).Line(0, 0, 1, 0, PenStyle::kSolid, 1, colors::kBlue);  // not all grey
     QImage whole = start;
     QtSurface unclipped(whole, scale);
@@ -568,8 +574,7 @@ TEST_F(QtSurfaceTest, TheDrawnAreaHoldsEveryPixelDrawnAndLittleMore) {
   for (const double k : {1.0, 1.5, 2.0, 3.0}) {
     SCOPED_TRACE(k);
     const PixelScale scale(k);
-    QImage picture(scale.Size(image.size()), QImage::Format_RGB32);
-    picture.fill(QColor(0xC0, 0xC0, 0xC0));
+    QImage picture = GreyPicture(scale);
     const QImage start = picture;
     DrawnArea drawn(picture.width(), picture.height());
     EXPECT_TRUE(drawn.isEmpty());
