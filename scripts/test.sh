@@ -8,7 +8,25 @@ cd "$(dirname "$0")/.."
 # In CI every warning is an error (a user's own build only warns).
 bash scripts/setup.sh -DVARNEL_WERROR=ON
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+# Runs ctest in one build folder and adds its counts to the totals said at the end.
+passed=0
+failed=0
+run_ctest() {
+  local log
+  log=$(mktemp)
+  ctest --test-dir "$1" --output-on-failure -j "$(nproc)" | tee "$log"
+  local summary
+  summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
+  rm -f "$log"
+  local bad=${summary#*passed, }
+  bad=${bad%% tests failed*}
+  local total=${summary##* out of }
+  passed=$((passed + total - bad))
+  failed=$((failed + bad))
+}
+
+run_ctest build
 
 # --- Release build: -O3 brings warnings of its own, so CI builds it as well (warnings are errors).
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARNEL_WERROR=ON >/dev/null
@@ -20,7 +38,7 @@ run_sanitized_tests() {
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNEL_SANITIZE=ON \
         -DVARNEL_BUILD_BENCH=OFF -DVARNEL_WERROR=ON >/dev/null
   cmake --build build-asan -j "$(nproc)"
-  ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+  run_ctest build-asan
 }
 
 # --- Fuzzers of the saved history and of its journal, each for a bounded time (build-fuzz/).
@@ -48,3 +66,6 @@ timed() {
 
 timed run_sanitized_tests
 timed run_fuzzers
+
+# The closing line counts the tests of both runs.
+echo "ctest: $passed passed, $failed failed"
