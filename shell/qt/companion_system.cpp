@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <iostream>
 
+#include "shell/qt/data_files.h"
 #include "shell/qt/history_store.h"
 #include "shell/qt/journal_store.h"
 #include "shell/qt/single_instance.h"
@@ -20,10 +21,6 @@ QString Path(const std::string& path) {
   return QString::fromStdString(path);
 }
 
-std::string Text(const QString& text) {
-  return QDir::toNativeSeparators(text).toStdString();
-}
-
 }  // namespace
 
 CompanionSystem::CompanionSystem(std::string version) : version_(std::move(version)) {}
@@ -31,15 +28,15 @@ CompanionSystem::CompanionSystem(std::string version) : version_(std::move(versi
 CompanionSystem::~CompanionSystem() = default;
 
 std::string CompanionSystem::DefaultDataFolder() {
-  return Text(HistoryStore::InUserDataFolder().folder());
+  return PathText(HistoryStore::InUserDataFolder().folder());
 }
 
 std::string CompanionSystem::HistoryPath(const std::string& folder) {
-  return Text(HistoryStore(Path(folder)).filePath());
+  return PathText(HistoryStore(Path(folder)).filePath());
 }
 
 std::string CompanionSystem::JournalPath(const std::string& folder) {
-  return Text(qt::JournalPath(Path(folder)));
+  return PathText(qt::JournalPath(Path(folder)));
 }
 
 companion::FileText CompanionSystem::ReadFile(const std::string& path) {

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "history/history_file.h"
+#include "shell/qt/data_files.h"
 #include "shell/qt/journal_store.h"
 
 namespace varnel::qt {
@@ -22,10 +23,6 @@ const QString kFileName = QStringLiteral("history.txt");
 // Far more than the largest history the program can hold; anything bigger is not one of ours
 // and is not read into memory.
 constexpr qint64 kMaxFileSize = 2 * 1024 * 1024;
-
-std::string Text(const QString& text) {
-  return QDir::toNativeSeparators(text).toStdString();
-}
 
 // The system's words for an errno value ("Permission denied").
 std::string ErrorText(int code) {
@@ -49,7 +46,7 @@ HistoryStore::Loaded HistoryStore::Load() {
   if (folder_.isEmpty())
     return {DrawHistory::Supplied(), {}};
   const QString path = filePath();
-  const std::string shown = Text(path);
+  const std::string shown = PathText(path);
   auto nothingSaved = [](const std::string& what) {
     return "No change will be saved to disk in this run, so as not to overwrite " + what +
            ". The program starts with its built-in history.";
@@ -103,15 +100,12 @@ HistoryStore::Loaded HistoryStore::Load() {
     return {std::move(*history), {}};
 
   // Keep the damaged file under a name of its own; never over another file.
-  const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-  QString aside = path + QStringLiteral(".damaged-") + stamp;
-  for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
-    aside = path + QStringLiteral(".damaged-") + stamp + QStringLiteral("-%1").arg(n);
+  const QString aside = DamagedCopyName(path);
   const std::string problem =
       "The saved draw history " + shown + " could not be read: " + why + ".";
   if (QFile::rename(path, aside)) {
     return {DrawHistory::Supplied(),
-            problem + "\n\nThe file has been kept unchanged as " + Text(aside) +
+            problem + "\n\nThe file has been kept unchanged as " + PathText(aside) +
                 ". The program starts with its built-in history; the next Save writes a new "
                 "history file."};
   }
@@ -135,7 +129,7 @@ bool HistoryStore::Save(const DrawHistory& history, std::string* error, std::str
   if (folder_.isEmpty())
     return fail("no folder for the program's data could be found");
   if (!QDir().mkpath(folder_))
-    return fail("the folder " + Text(folder_) + " could not be created");
+    return fail("the folder " + PathText(folder_) + " could not be created");
   RemoveLeftovers();
 
   // Every step is checked, and on any failure the new file is thrown away, so the old one stays
@@ -145,7 +139,7 @@ bool HistoryStore::Save(const DrawHistory& history, std::string* error, std::str
   QSaveFile file(filePath());
   auto failed = [&](const QString& reason) {
     file.cancelWriting();
-    return fail(Text(filePath()) + " could not be written: " + reason.toStdString());
+    return fail(PathText(filePath()) + " could not be written: " + reason.toStdString());
   };
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
     return failed(file.errorString());
@@ -165,7 +159,8 @@ bool HistoryStore::Save(const DrawHistory& history, std::string* error, std::str
   record.Write();
   notice_ = record.notice();
   if (!file.commit())
-    return fail(Text(filePath()) + " could not be written: " + file.errorString().toStdString());
+    return fail(PathText(filePath()) +
+                " could not be written: " + file.errorString().toStdString());
   record.Keep();
   return true;
 }

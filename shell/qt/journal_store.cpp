@@ -11,16 +11,13 @@
 
 #include "history/history_file.h"
 #include "history/journal.h"
+#include "shell/qt/data_files.h"
 
 namespace varnel::qt {
 namespace {
 
 // A journal is a few lines per Save; anything this big is not one of ours.
 constexpr qint64 kMaxJournalSize = 64 * 1024 * 1024;
-
-std::string Text(const QString& text) {
-  return QDir::toNativeSeparators(text).toStdString();
-}
 
 // Why the journal at `path` cannot be used, or an empty string when it can (or is missing).
 // Read whole: for the start of the program.
@@ -91,17 +88,14 @@ std::string AppendProblem(const QString& path) {
 // Moves the unusable journal aside, under a name no other file has, and says so.
 std::string SetAside(const QString& path, const std::string& why) {
   const std::string problem =
-      "The journal of saved changes " + Text(path) + " could not be read: " + why + ".";
-  const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-  QString aside = path + QStringLiteral(".damaged-") + stamp;
-  for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
-    aside = path + QStringLiteral(".damaged-") + stamp + QStringLiteral("-%1").arg(n);
+      "The journal of saved changes " + PathText(path) + " could not be read: " + why + ".";
+  const QString aside = DamagedCopyName(path);
   if (!QFile::rename(path, aside)) {
     return problem +
            "\n\nIt could not be moved aside, so it has been left as it is and changes are not "
            "journalled; the draw history itself is saved as usual.";
   }
-  return problem + "\n\nIt has been kept unchanged as " + Text(aside) +
+  return problem + "\n\nIt has been kept unchanged as " + PathText(aside) +
          ". A new journal begins; the draw history itself is not affected.";
 }
 
@@ -179,8 +173,8 @@ void JournalRecord::Write() {
                        ::fsync(file.handle()) == 0;
   if (!written) {
     notice_ += (notice_.empty() ? "" : "\n\n") +
-               std::string("This change could not be written to ") + "the journal " + Text(path_) +
-               " (" + file.errorString().toStdString() +
+               std::string("This change could not be written to ") + "the journal " +
+               PathText(path_) + " (" + file.errorString().toStdString() +
                "), so it cannot be undone from there; the draw history itself is saved as usual.";
     file.close();
     if (sizeBefore < 0) {

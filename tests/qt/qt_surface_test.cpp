@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "qt/qt_pixels.h"
 #include "qt/qt_test_app.h"
 #include "shell/application.h"
 #include "shell/main_window.h"
@@ -38,16 +39,7 @@ class QtSurfaceTest : public ::testing::Test {
 
   QRgb At(int x, int y) const { return image.pixel(x, y); }
   // The pixels that are not light grey.
-  std::vector<QPoint> Painted() const {
-    std::vector<QPoint> painted;
-    for (int y = 0; y < image.height(); ++y) {
-      for (int x = 0; x < image.width(); ++x) {
-        if (image.pixel(x, y) != kGrey)
-          painted.emplace_back(x, y);
-      }
-    }
-    return painted;
-  }
+  std::vector<QPoint> Painted() const { return testing::PaintedPixels(image, kGrey); }
   // The bounding box of what is painted, as left, top, right-1, bottom-1 (inclusive).
   QRect Bounds() const {
     QRect bounds;

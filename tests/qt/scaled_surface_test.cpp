@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "qt/qt_pixels.h"
 #include "qt/qt_test_app.h"
 #include "shell/main_window.h"
 #include "shell/qt/pixel_scale.h"
@@ -30,14 +31,7 @@ QImage Clean(double k, QRgb fill = kGrey) {
 }
 
 std::vector<QPoint> Painted(const QImage& image, QRgb background = kGrey) {
-  std::vector<QPoint> painted;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      if (image.pixel(x, y) != background)
-        painted.emplace_back(x, y);
-    }
-  }
-  return painted;
+  return testing::PaintedPixels(image, background);
 }
 
 // Inclusive bounds of what is painted.
