@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QLocalServer>
-#include <QLockFile>
+#include <QSocketNotifier>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -12,9 +11,14 @@ namespace varnel::qt {
 // local socket, both in the user's runtime folder (QStandardPaths::RuntimeLocation, else the
 // temporary folder). A second start connects to the socket, asks the running copy to show its
 // window and ends; this is the only case that ends a start. What a copy that died leaves behind
-// (a lock whose process is gone, a lock file holding garbage, a socket nobody listens on) is
-// cleared away, and when the lock cannot be taken at all (a full or read-only runtime folder)
-// the program runs anyway, unguarded, and says why on standard error. Needs the QApplication.
+// (a lock file, whatever it holds, a socket nobody listens on) is cleared away, and when the lock
+// cannot be taken at all (a full or read-only runtime folder) the program runs anyway, unguarded,
+// and says why on standard error. Acquire() needs the QCoreApplication (for the socket's
+// notifications); AcquireLockOnly() does not.
+//
+// The lock is flock(2) on the lock file: the system lets go of it when its holder ends, however it
+// ends, so a dead copy's lock never blocks, and taking it writes nothing to the disk that must be
+// synced. The file holds the holder's pid, program name and host, one a line, for a reader.
 class SingleInstance {
  public:
   explicit SingleInstance(const QString& name = QStringLiteral("varnel-analyzer"),
@@ -32,7 +36,7 @@ class SingleInstance {
   bool AcquireLockOnly();
   // What kept this copy from guarding itself ("" when it is guarded, or before Acquire()).
   const QString& problem() const { return problem_; }
-  bool guarded() const { return lock_.isLocked() && server_ != nullptr && server_->isListening(); }
+  bool guarded() const { return locked() && server_ != nullptr; }
   // Runs whenever a later start asks this copy to show its window.
   void SetShowRequestHandler(std::function<void()> handler) { onShowRequest_ = std::move(handler); }
   // Gives the lock and the socket up before this object goes (for an exit that skips the
@@ -48,15 +52,25 @@ class SingleInstance {
   }
 
  private:
+  enum class Lock { kTaken, kHeldByAnother, kFailed };
+
+  bool locked() const { return lockFd_ >= 0; }
   // True if a copy listens on the socket; it has then been asked to show itself.
   bool AskRunningCopyToShow();
-  bool TakeLock();
+  // kTaken when the lock is ours, kHeldByAnother while a live process holds it; kFailed when it
+  // cannot be taken for any other reason (problem_ then says why).
+  Lock TryLock();
+  // The lock file, locked before anyone can see it; -1 (errno set) if it cannot be made, EEXIST
+  // if another process made one first.
+  int CreateLockedFile();
   void Listen();
+  void Accept();
 
   QString path_;
   QString serverName_;
-  QLockFile lock_;
-  std::unique_ptr<QLocalServer> server_;
+  int lockFd_ = -1;
+  int serverFd_ = -1;
+  std::unique_ptr<QSocketNotifier> server_;  // the parent of the connections' notifiers
   QString problem_;
   std::function<void()> onShowRequest_;
 };

@@ -219,6 +219,34 @@ TEST_F(RunningCopy, TheLockAloneAsksNothingAndListensNowhere) {
   EXPECT_FALSE(program.AcquireLockOnly());
 }
 
+// The holder's lock is the lock, not what its file says: a live copy blocks whatever is written
+// there (here a pid that no longer runs, garbage, nothing), and a copy that has gone leaves
+// nothing behind.
+TEST_F(RunningCopy, ALiveCopyBlocksWhateverItsLockFileSays) {
+  QProcess gone;
+  gone.start(QStringLiteral("/bin/true"));
+  ASSERT_TRUE(gone.waitForFinished());
+  const QByteArray deadPid = QByteArray::number(gone.processId() > 0 ? gone.processId() : 999999);
+  const QString lock = runtime.filePath(QStringLiteral("varnel-analyzer.lock"));
+  for (const QByteArray& said :
+       {deadPid + "\nvarnel-analyzer\n" + QSysInfo::machineHostName().toLocal8Bit() + "\n",
+        QByteArray("\x01\xff garbage\n"), QByteArray()}) {
+    SCOPED_TRACE(said.toStdString());
+    QFile file(lock);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(said);
+    file.close();
+    SingleInstance tool(QStringLiteral("varnel-analyzer"), runtime.path());
+    EXPECT_FALSE(tool.AcquireLockOnly());
+    EXPECT_TRUE(tool.problem().isEmpty()) << tool.problem().toStdString();
+  }
+  running.reset();
+  EXPECT_EQ(QDir(runtime.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+            QStringList());
+  SingleInstance next(QStringLiteral("varnel-analyzer"), runtime.path());
+  EXPECT_TRUE(next.AcquireLockOnly());
+}
+
 TEST_F(RunningCopy, TheProgramsSecondStartAsksTheRunningCopyToShowItself) {
   const testing::Finished second = testing::RunToEnd(
       QStringLiteral(VARNEL_ANALYZER_EXE), {}, testing::HeadlessEnvironment(runtime.path()), 10000);
