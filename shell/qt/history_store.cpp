@@ -4,9 +4,9 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <cerrno>
@@ -168,14 +168,25 @@ bool HistoryStore::Save(const DrawHistory& history, std::string* error, std::str
 void HistoryStore::RemoveLeftovers() const {
   // QSaveFile writes into "history.txt." plus six letters or digits next to the file (or gives
   // its unnamed file that name just before the rename); a run killed during a Save leaves it.
-  static const QRegularExpression ours(QStringLiteral("^history\\.txt\\.[A-Za-z0-9]{6}$"));
-  const QDir dir(folder_);
-  const QFileInfoList candidates =
-      dir.entryInfoList({kFileName + QStringLiteral(".??????")},
-                        QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-  for (const QFileInfo& entry : candidates) {
-    if (ours.match(entry.fileName()).hasMatch() && entry.isFile() && !entry.isSymLink())
-      QFile::remove(entry.filePath());
+  // Told by its name without a pattern: a wildcard or a regular expression would load and compile
+  // the expression engine at every start.
+  auto isOurs = [](const QString& name) {
+    const QString prefix = kFileName + QLatin1Char('.');
+    if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
+      return false;
+    for (qsizetype i = prefix.size(); i < name.size(); ++i) {
+      const char16_t c = name[i].unicode();
+      if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')))
+        return false;
+    }
+    return true;
+  };
+  QDirIterator entries(folder_, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+  while (entries.hasNext()) {
+    const QString path = entries.next();
+    const QFileInfo entry = entries.fileInfo();
+    if (isOurs(entry.fileName()) && entry.isFile() && !entry.isSymLink())
+      QFile::remove(path);
   }
 }
 
