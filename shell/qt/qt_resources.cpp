@@ -27,4 +27,16 @@ QImage LoadPng(const QString& path) {
   return image;
 }
 
+QImage BuiltInImage(std::string_view name) {
+  for (int i = 0; i < kBuiltInPictureCount; ++i) {
+    const BuiltInPicture& picture = kBuiltInPictures[i];
+    if (name == picture.name) {
+      // Read only: a change would make a copy of its own.
+      return QImage(reinterpret_cast<const uchar*>(picture.pixels), picture.width, picture.height,
+                    picture.width * 4, QImage::Format_ARGB32);
+    }
+  }
+  return QImage();
+}
+
 }  // namespace varnel::qt

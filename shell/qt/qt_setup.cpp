@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QIconEngine>
 #include <QImage>
 #include <QPalette>
 #include <QPixmap>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <optional>
 
 #include "shell/qt/app_names.h"
 #include "shell/qt/qt_font.h"
@@ -16,6 +19,40 @@
 
 namespace varnel::qt {
 namespace {
+
+// An icon of the style that is read from its file only when it is first drawn or measured.
+class DeferredIcon : public QIconEngine {
+ public:
+  DeferredIcon(QPointer<QStyle> style, QStyle::StandardPixmap which)
+      : style_(std::move(style)), which_(which) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Icon().pixmap(size, 1.0, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Icon().actualSize(size, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return Icon().availableSizes(mode, state);
+  }
+  bool isNull() override { return Icon().isNull(); }
+  QIconEngine* clone() const override { return new DeferredIcon(*this); }
+
+ private:
+  QIcon& Icon() {
+    if (!icon_) {
+      icon_ = style_ ? style_->standardIcon(which_) : QIcon();
+    }
+    return *icon_;
+  }
+
+  QPointer<QStyle> style_;
+  QStyle::StandardPixmap which_;
+  std::optional<QIcon> icon_;
+};
 
 // The Windows style, with the menus after a separator of a menu bar at its right end: there
 // stands "Help", in the same bar as the other menus, so that Alt and the arrow keys reach it.
@@ -27,6 +64,17 @@ class ProgramStyle : public QProxyStyle {
     if (hint == SH_DrawMenuBarSeparator)
       return 1;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+  // Every menu bar makes a button for the menus that do not fit, with this icon; it is read from
+  // a PNG file, and the first read of an image file has Qt look through all its image plug-ins
+  // (0.3 ms of the start). The program's menus always fit: the icon is read if it is ever shown.
+  QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                     const QWidget* widget) const override {
+    if (option == nullptr && (which == SP_ToolBarHorizontalExtensionButton ||
+                              which == SP_ToolBarVerticalExtensionButton)) {
+      return QIcon(new DeferredIcon(QPointer<QStyle>(baseStyle()), which));
+    }
+    return QProxyStyle::standardIcon(which, option, widget);
   }
 };
 
@@ -52,7 +100,7 @@ void SetUpApplication(QApplication& app) {
   QApplication::setFont(WidgetFont());
   // "VN" at 32 px; the desktop icon's larger sizes follow after the first paint
   // (AddLargeWindowIcons).
-  const QImage icon = LoadPng(QStringLiteral(":/varnel/vn_icon.png"));
+  const QImage icon = BuiltInImage("vn_icon");
   if (!icon.isNull())
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 }

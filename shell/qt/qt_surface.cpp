@@ -61,8 +61,11 @@ const QImage& Picture(std::string_view name) {
   const QString key = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
   auto it = pictures.find(key);
   if (it == pictures.end()) {
+    const QString file = key.toLower();
+    const QImage builtIn = BuiltInImage(file.toStdString());
     const QImage picture =
-        LoadPng(QStringLiteral(":/varnel/") + key.toLower() + QStringLiteral(".png"));
+        builtIn.isNull() ? LoadPng(QStringLiteral(":/varnel/") + file + QStringLiteral(".png"))
+                         : builtIn;
     it = pictures.insert(
         key, picture.isNull() ? picture : picture.convertToFormat(QImage::Format_ARGB32));
   }

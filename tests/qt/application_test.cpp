@@ -31,6 +31,7 @@
 #include "shell/qt/pixel_scale.h"
 #include "shell/qt/qt_dialog.h"
 #include "shell/qt/qt_platform.h"
+#include "shell/qt/qt_resources.h"
 #include "shell/qt/qt_surface.h"
 #include "shell/resources/dialogs.h"
 #include "support/probe_screens.h"
@@ -197,6 +198,25 @@ TEST_F(QtApplicationTest, MainWindowShowsItsPicture) {
   QImage grey(rest.size(), QImage::Format_RGB32);
   grey.fill(QColor(0xC0, 0xC0, 0xC0));
   EXPECT_EQ(rest, grey);
+}
+
+// The pictures decoded when the program is built are their PNG files, pixel for pixel, the
+// icon's transparent ones included, and the window icon is the icon's.
+TEST_F(QtApplicationTest, TheBuiltInPicturesAreTheirPngFiles) {
+  for (const char* name : {"bitmap_1", "vn_icon"}) {
+    SCOPED_TRACE(name);
+    const QString file = QStringLiteral(":/varnel/%1.png").arg(QLatin1String(name));
+    ASSERT_TRUE(QFile::exists(file));
+    const QImage builtIn = BuiltInImage(name);
+    ASSERT_FALSE(builtIn.isNull());
+    EXPECT_EQ(builtIn, QImage(file).convertToFormat(QImage::Format_ARGB32));
+  }
+  EXPECT_TRUE(BuiltInImage("bitmap_2").isNull());
+  // A pixmap keeps its pixels premultiplied: the colour of a transparent one is gone.
+  const QImage shown = QApplication::windowIcon().pixmap(32, 32).toImage();
+  EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+            QImage(QStringLiteral(":/varnel/vn_icon.png"))
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 TEST_F(QtApplicationTest, ALauncherGraysTheMainMenuAndExitRestoresTheMainPageUnchanged) {
