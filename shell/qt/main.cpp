@@ -81,12 +81,23 @@ int main(int argc, char** argv) {
   QSettings settings;
   platform.SetPlaceSettings(&settings);
   instance.SetShowRequestHandler([&platform] { platform.BringToFront(); });
-  // The history saved by an earlier run, if there is a good one.
   varnel::qt::HistoryStore store = varnel::qt::HistoryStore::InUserDataFolder();
-  varnel::qt::HistoryStore::Loaded loaded = varnel::qt::LoadAtStart(store);
-  varnel::Application app(platform, std::move(loaded.history), varnel::ProgramScreens());
+  varnel::Application app(platform, varnel::DrawHistory::Supplied(), varnel::ProgramScreens());
   platform.Attach(app);
   platform.SetHistoryStore(&store);
+  // The history saved by an earlier run, if there is a good one, is read once the main window is
+  // on the screen: it shows nothing of it, and anything that does is reached through an event,
+  // before which the platform has it read (RunAfterFirstPaint). What became of a damaged history
+  // file or journal is told once, over the main window.
+  platform.RunAfterFirstPaint([&app, &store, &platform] {
+    varnel::qt::HistoryStore::Loaded loaded = varnel::qt::LoadAtStart(store);
+    app.history() = std::move(loaded.history);  // its recent draws are built
+    if (!loaded.notice.empty()) {
+      QTimer::singleShot(0, [&platform, notice = std::move(loaded.notice)] {
+        platform.Tell("Varnel Lottery Analyzer", notice);
+      });
+    }
+  });
   // For the start-up benchmark only: end as soon as the first paint of the main window has
   // reached the screen (the next turn of the event loop), without the teardown, which is not
   // part of the start.
@@ -99,11 +110,6 @@ int main(int argc, char** argv) {
     });
   }
   app.Start();
-  // What became of a damaged history file or journal is told once, over the main window.
-  if (!loaded.notice.empty()) {
-    QTimer::singleShot(
-        0, [&platform, &loaded] { platform.Tell("Varnel Lottery Analyzer", loaded.notice); });
-  }
   // Runs until the main window is gone (Platform::Quit).
   return qtApp.exec();
 }

@@ -186,15 +186,18 @@ class Page : public QWidget {
   QString title;
 
   void Command(int id) {
+    platform_.RunStartWork();
     if (window != nullptr && platform_.app_ != nullptr)
       platform_.app_->Command(*window, id);
   }
   void LeftButtonDown(int x, int y) {
+    platform_.RunStartWork();
     if (window != nullptr && platform_.app_ != nullptr) {
       platform_.app_->LeftButtonDown(*window, x, y);
     }
   }
   bool KeyDown(Key key) {
+    platform_.RunStartWork();
     return window != nullptr && platform_.app_ != nullptr && platform_.app_->KeyDown(*window, key);
   }
   // Opens the Help menu as if it had been clicked (F1 where Help offers a choice).
@@ -570,6 +573,8 @@ void QtPlatform::RunPaint(Page& page) {
   ClientWidget& client = *page.client;
   if (client.due.isEmpty() || page.window == nullptr || app_ == nullptr)
     return;
+  if (firstPaintDone_)
+    RunStartWork();
   // Into the persistent picture, clipped to what is due, without erasing.
   const QRegion due = client.due;
   client.due = QRegion();
@@ -591,6 +596,8 @@ void QtPlatform::FirstPaintDone() {
     std::function<void()> callback = std::move(firstPaint_);
     callback();
   }
+  if (startWork_)
+    QTimer::singleShot(0, top_.get(), [this] { RunStartWork(); });
   QTimer::singleShot(0, top_.get(), [] { AddLargeWindowIcons(); });
   WarmUpGlyphsWhenIdle();
 }
@@ -637,8 +644,23 @@ void QtPlatform::RunDialog(std::string_view name, Page& owner) {
   dialog->exec();
 }
 
+void QtPlatform::RunAfterFirstPaint(std::function<void()> work) {
+  startWork_ = std::move(work);
+  if (firstPaintDone_)
+    QTimer::singleShot(0, top_.get(), [this] { RunStartWork(); });
+}
+
+void QtPlatform::RunStartWork() {
+  if (!startWork_)
+    return;
+  std::function<void()> work = std::move(startWork_);
+  startWork_ = nullptr;
+  work();
+}
+
 // The window manager's close button (and Alt+F4): the active window's Exit.
 void QtPlatform::CloseRequested() {
+  RunStartWork();
   if (app_ != nullptr)
     app_->CloseRequested();
 }

@@ -88,6 +88,10 @@ class QtPlatform : public Platform {
   double zoom() const { return zoom_; }
   // Runs once, when the first page has been painted and copied to the screen.
   void SetFirstPaintCallback(std::function<void()> callback) { firstPaint_ = std::move(callback); }
+  // Work that the first paint does not need, run once: on the turn of the event loop after the
+  // first paint, or at once when an event reaches the windows before that (a command, a click, a
+  // key, the close button, a later paint), so that it is always done before it can be seen.
+  void RunAfterFirstPaint(std::function<void()> work);
 
   // --- Inspection ---
   QWidget* topLevel() const;
@@ -122,6 +126,7 @@ class QtPlatform : public Platform {
 
   void RunPaint(Page& page);
   void FirstPaintDone();
+  void RunStartWork();  // what RunAfterFirstPaint left, if it has not run yet
   void WarmUpGlyphsWhenIdle();
   void RemovePage(Page* page);
   void PageChanged();
@@ -140,6 +145,7 @@ class QtPlatform : public Platform {
   MessageHandler messageHandler_;
   RecordingSurface* recorder_ = nullptr;
   std::function<void()> firstPaint_;
+  std::function<void()> startWork_;
   bool firstPaintDone_ = false;
   double zoom_ = 1.0;
   bool quitRequested_ = false;

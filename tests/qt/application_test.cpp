@@ -440,6 +440,46 @@ TEST_F(QtApplicationTest, TheGlyphsAreReadiedWhileIdleAfterTheFirstPaint) {
   EXPECT_FALSE(QtSurface::WarmUpGlyphs(0));
 }
 
+// The work the first paint does not need (reading the saved history) runs on the turn after the
+// first paint, or, when an event comes first, before the windows see that event; once.
+TEST(StartWork, RunsAfterTheFirstPaintOrBeforeAnEarlierEvent) {
+  testing::TestApp();
+  for (const bool eventFirst : {false, true}) {
+    SCOPED_TRACE(eventFirst ? "a command first" : "no event");
+    QtPlatform platform;
+    Application app(platform, DrawHistory::Supplied(), ProgramScreens());
+    platform.Attach(app);
+    platform.SetClock(ClockReading{12, 34, 56, 78});
+    DrawHistory saved = DrawHistory::Supplied();
+    saved.StoreDraw(DrawHistory::kNextRow, {1, 2, 3, 4, 5});
+    int runs = 0;
+    int screenStateThen = -1;
+    platform.RunAfterFirstPaint([&] {
+      ++runs;
+      screenStateThen = app.state().screenState;
+      app.history() = saved;
+    });
+    app.Start();
+    EXPECT_EQ(runs, 0);
+    if (eventFirst) {
+      // "Frequency Analyses" before any paint: the screen opens on the saved history.
+      QPushButton* launcher = FindButton(platform.activePage(), 1000);
+      ASSERT_NE(launcher, nullptr);
+      launcher->click();
+      EXPECT_EQ(runs, 1);
+      EXPECT_EQ(screenStateThen, 0);
+      EXPECT_EQ(app.state().screenState, 1);
+    }
+    Settle();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(app.history().drawCount(), 528);
+    Settle();
+    EXPECT_EQ(runs, 1);
+    app.Command(app.activeWindow(), 1013);  // out of the screen, if one is open
+    Settle();
+  }
+}
+
 // Collects what a page's client area is asked to repaint, and counts its buttons' paints.
 class PaintSpy : public QObject {
  public:
