@@ -66,10 +66,13 @@ void WriteHolder(int fd) {
   const QByteArray text = QByteArray::number(static_cast<qint64>(::getpid())) + '\n' +
                           QByteArray(program_invocation_short_name) + '\n' +
                           QSysInfo::machineHostName().toLocal8Bit() + '\n';
-  if (::ftruncate(fd, 0) == 0) {
-    const ssize_t written =
-        ::pwrite(fd, text.constData(), static_cast<std::size_t>(text.size()), 0);
-    (void)written;
+  // Written over the last holder's lines, which are nearly always as long: emptying the file
+  // first would free its block only to take one again.
+  const auto size = static_cast<off_t>(text.size());
+  if (::pwrite(fd, text.constData(), static_cast<std::size_t>(size), 0) == size &&
+      ::lseek(fd, 0, SEEK_END) > size) {
+    const int cut = ::ftruncate(fd, size);
+    (void)cut;
   }
 }
 
@@ -102,9 +105,8 @@ void SingleInstance::Release() {
     ::unlink(Native(serverName_).constData());
   }
   if (locked()) {
-    // Removed while still held: a process that opened the file meanwhile finds, once the lock is
-    // its own, that the file is gone, and starts afresh.
-    ::unlink(Native(path_).constData());
+    // The file stays for the next copy, unlocked: deleting it would cost the file system a
+    // millisecond at every end of the program (and someone may have it open already).
     ::close(lockFd_);
     lockFd_ = -1;
   }
@@ -173,8 +175,8 @@ bool SingleInstance::AskRunningCopyToShow() {
 
 SingleInstance::Lock SingleInstance::TryLock() {
   const QByteArray path = Native(path_);
-  // Each round is lost only to a holder that removed the file as it let go, or to another
-  // process that made it first; a few are plenty.
+  // Each round is lost only to a removal of the file, or to another process that made it first;
+  // a few are plenty.
   for (int round = 0; round < 16; ++round) {
     int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
@@ -198,11 +200,13 @@ SingleInstance::Lock SingleInstance::TryLock() {
       problem_ = LockProblem(path_, error);
       return Lock::kFailed;
     }
+    // Removed by someone after we opened it (an older copy of the program removed it as it let
+    // go): whoever opens it now must not lock another file than ours.
     if (!SameFile(fd, path)) {
       ::close(fd);
       continue;
     }
-    // A file that a copy which died left behind, whatever it holds.
+    // The file of a copy that has ended or died, whatever it holds.
     WriteHolder(fd);
     lockFd_ = fd;
     return Lock::kTaken;

@@ -18,7 +18,8 @@ namespace varnel::qt {
 //
 // The lock is flock(2) on the lock file: the system lets go of it when its holder ends, however it
 // ends, so a dead copy's lock never blocks, and taking it writes nothing to the disk that must be
-// synced. The file holds the holder's pid, program name and host, one a line, for a reader.
+// synced. The file stays when its holder ends; it holds the last holder's pid, program name and
+// host, one a line, for a reader.
 class SingleInstance {
  public:
   explicit SingleInstance(const QString& name = QStringLiteral("varnel-analyzer"),

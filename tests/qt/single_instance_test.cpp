@@ -220,8 +220,8 @@ TEST_F(RunningCopy, TheLockAloneAsksNothingAndListensNowhere) {
 }
 
 // The holder's lock is the lock, not what its file says: a live copy blocks whatever is written
-// there (here a pid that no longer runs, garbage, nothing), and a copy that has gone leaves
-// nothing behind.
+// there (here a pid that no longer runs, garbage, nothing), and once it has gone its file, which
+// stays, blocks nobody.
 TEST_F(RunningCopy, ALiveCopyBlocksWhateverItsLockFileSays) {
   QProcess gone;
   gone.start(QStringLiteral("/bin/true"));
@@ -242,9 +242,16 @@ TEST_F(RunningCopy, ALiveCopyBlocksWhateverItsLockFileSays) {
   }
   running.reset();
   EXPECT_EQ(QDir(runtime.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
-            QStringList());
+            QStringList{QStringLiteral("varnel-analyzer.lock")});
+  // The next holder's lines replace whatever was there, however long.
+  testing::WriteAll(lock, QByteArray(300, 'x'));
   SingleInstance next(QStringLiteral("varnel-analyzer"), runtime.path());
   EXPECT_TRUE(next.AcquireLockOnly());
+  QFile file(lock);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+                                QByteArray(program_invocation_short_name) + '\n' +
+                                QSysInfo::machineHostName().toLocal8Bit() + '\n');
 }
 
 TEST_F(RunningCopy, TheProgramsSecondStartAsksTheRunningCopyToShowItself) {
