@@ -364,6 +364,7 @@ class ImmediateSurface : public Surface {
       tee_.emplace(surface_, *recorder);
   }
   ~ImmediateSurface() override {
+    surface_.Flush();  // the lines it still keeps, before the page is asked to show them
     if (client_ && !drawn_.isEmpty())
       client_->UpdatePicture(drawn_.Region());
   }

@@ -11,7 +11,9 @@
 #include <cstring>
 #include <deque>
 #include <iterator>
+#include <limits>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -550,6 +552,87 @@ QtSurface::QtSurface(QImage& image, const QRegion& clip, PixelScale scale)
   }
 }
 
+void QtSurface::AddColumn(int left, int top, int right, int bottom, QRgb pixel) {
+  for (const Box& box : boxes_) {
+    const Column c = {std::max(left, box.left), std::max(top, box.top), std::min(right, box.right),
+                      std::min(bottom, box.bottom), pixel};
+    if (c.left >= c.right || c.top >= c.bottom)
+      continue;
+    columns_.push_back(c);
+    if (drawn_ != nullptr)
+      drawn_->Add(c.left, c.top, c.right, c.bottom);
+  }
+}
+
+void QtSurface::Flush() {
+  if (columns_.empty())
+    return;
+  const std::vector<Column>& c = columns_;
+  if (c.size() <= 2) {  // a frame's sides: nothing to gain by a sweep
+    for (const Column& column : c) {
+      QRgb* row = bits_ + column.top * stride_;
+      for (int y = column.top; y < column.bottom; ++y, row += stride_)
+        std::fill(row + column.left, row + column.right, column.pixel);
+    }
+    columns_.clear();
+    return;
+  }
+  // Kept from one sweep to the next, so that a sweep does not allocate.
+  static thread_local struct {
+    std::vector<std::uint32_t> order;   // the columns by their first row
+    std::vector<std::uint32_t> across;  // those over the rows being drawn, in the order drawn
+    std::vector<int> xs;                // their pixels along a row, in that order
+    std::vector<QRgb> pixels;
+  } sweep;
+  std::vector<std::uint32_t>& order = sweep.order;
+  std::vector<std::uint32_t>& across = sweep.across;
+  order.resize(c.size());
+  std::iota(order.begin(), order.end(), 0u);
+  // Usually in that order already: the marks of a chart start on one row.
+  auto higher = [&c](std::uint32_t a, std::uint32_t b) { return c[a].top < c[b].top; };
+  if (!std::is_sorted(order.begin(), order.end(), higher))
+    std::stable_sort(order.begin(), order.end(), higher);
+  // Down the rows, from one row where a column starts or ends to the next: every row between
+  // gets the same pixels, in the order drawn, so that where columns overlap the one drawn last
+  // is written last.
+  across.clear();
+  std::size_t next = 0;
+  int y = 0;
+  while (next < order.size() || !across.empty()) {
+    if (across.empty())
+      y = c[order[next]].top;
+    for (; next < order.size() && c[order[next]].top == y; ++next) {
+      const std::uint32_t i = order[next];
+      across.insert(std::upper_bound(across.begin(), across.end(), i), i);
+    }
+    int until = next < order.size() ? c[order[next]].top : std::numeric_limits<int>::max();
+    sweep.xs.clear();
+    sweep.pixels.clear();
+    bool oneColour = true;
+    for (const std::uint32_t i : across) {
+      const Column& column = c[i];
+      until = std::min(until, column.bottom);
+      oneColour = oneColour && column.pixel == c[across.front()].pixel;
+      for (int x = column.left; x < column.right; ++x) {
+        sweep.xs.push_back(x);
+        sweep.pixels.push_back(column.pixel);
+      }
+    }
+    const QRgb pixel = c[across.front()].pixel;
+    for (QRgb* row = bits_ + y * stride_; y < until; ++y, row += stride_) {
+      if (oneColour) {
+        for (const int x : sweep.xs)
+          row[x] = pixel;
+      } else {
+        for (std::size_t j = 0; j < sweep.xs.size(); ++j)
+          row[sweep.xs[j]] = sweep.pixels[j];
+      }
+    }
+    std::erase_if(across, [&c, y](std::uint32_t i) { return c[i].bottom == y; });
+  }
+  columns_.clear();
+}
+
 void QtSurface::Line(int x1, int y1, int x2, int y2, PenStyle style, int width, Color color) {
   if (x1 == x2 && y1 == y2)
     return;
@@ -561,18 +644,19 @@ void QtSurface::Line(int x1, int y1, int x2, int y2, PenStyle style, int width, 
   const int half = w / 2;
   const int across = k.Width(w);  // the pen's width in device pixels
 
-  if (!dotted && y1 == y2) {  // start included, end excluded, whichever way it runs
+  if (!dotted && x1 == x2) {  // start included, end excluded, whichever way it runs
+    const int lo = y1 < y2 ? y1 : y2 + 1;
+    const int hi = y1 < y2 ? y2 : y1 + 1;
+    const int left = k.Band(x1 - half, w);
+    AddColumn(left, k.Edge(lo), left + across, k.Edge(hi), pixel);
+    return;
+  }
+  Flush();
+  if (!dotted && y1 == y2) {
     const int lo = x1 < x2 ? x1 : x2 + 1;
     const int hi = x1 < x2 ? x2 : x1 + 1;
     const int top = k.Band(y1 - half, w);
     canvas.Fill(k.Edge(lo), top, k.Edge(hi), top + across, pixel);
-    return;
-  }
-  if (!dotted && x1 == x2) {
-    const int lo = y1 < y2 ? y1 : y2 + 1;
-    const int hi = y1 < y2 ? y2 : y1 + 1;
-    const int left = k.Band(x1 - half, w);
-    canvas.Fill(left, k.Edge(lo), left + across, k.Edge(hi), pixel);
     return;
   }
 
@@ -625,14 +709,38 @@ void QtSurface::Line(int x1, int y1, int x2, int y2, PenStyle style, int width, 
   int x = fromX;
   int y = fromY;
   int err = (xMajor ? dx : dy) / 2;
+  auto paint = [&](int l, int t, int r, int b) {
+    if (unclipped) {
+      canvas.Put(l, t, r, b, pixel);
+    } else {
+      canvas.Fill(l, t, r, b, pixel);
+    }
+  };
+  if (!dotted && xMajor) {
+    // The steps that stay on one band of rows are filled as one rectangle, row by row, rather
+    // than as a column of the pen's width at every step.
+    int runFrom = x;
+    for (int i = 0; i < steps; ++i) {
+      const int at = x;
+      x += sx;
+      err -= dy;
+      if (err < 0 || i + 1 == steps) {
+        paint(std::min(runFrom, at), y, std::max(runFrom, at) + 1, y + stepHeight);
+        runFrom = x;
+      }
+      if (err < 0) {
+        y += sy;
+        err += dx;
+      }
+    }
+    if (unclipped)
+      canvas.Mark(left, top, right, bottom);
+    return;
+  }
   for (int i = 0; i < steps; ++i) {
     if (!dotted || i % 2 == 0) {
       const auto [l, t] = place(x, y);
-      if (unclipped) {
-        canvas.Put(l, t, l + stepWidth, t + stepHeight, pixel);
-      } else {
-        canvas.Fill(l, t, l + stepWidth, t + stepHeight, pixel);
-      }
+      paint(l, t, l + stepWidth, t + stepHeight);
     }
     if (xMajor) {
       x += sx;
@@ -659,6 +767,7 @@ void QtSurface::Frame(int x1, int y1, int x2, int y2, int width, Color color) {
   Line(x2, y1, x2, y2, PenStyle::kSolid, width, color);
   Line(x2, y2, x1, y2, PenStyle::kSolid, width, color);
   Line(x1, y2, x1, y1, PenStyle::kSolid, width, color);
+  Flush();
   const int w = std::max(width, 1);
   if (w == 1)
     return;  // the start points already close the corners
@@ -675,6 +784,7 @@ void QtSurface::Frame(int x1, int y1, int x2, int y2, int width, Color color) {
 }
 
 void QtSurface::FilledFrame(int left, int top, int right, int bottom, int width, Color color) {
+  Flush();
   if (left > right)
     std::swap(left, right);
   if (top > bottom)
@@ -728,6 +838,7 @@ QRect QtSurface::TextCell(std::string_view text) {
 }
 
 void QtSurface::Text(int x, int y, std::string_view text, Color color) {
+  Flush();
   if (text.empty())
     return;
   const DrawnChars chars(text);
@@ -815,6 +926,7 @@ void QtSurface::PaintedText(int x, int y, std::string_view text, Color color) {
 }
 
 void QtSurface::Bitmap(std::string_view name, int x, int y) {
+  Flush();
   const QImage& original = Picture(name);
   if (original.isNull())
     return;

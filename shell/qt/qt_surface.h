@@ -64,6 +64,13 @@ namespace varnel::qt {
 // text that QPainter draws whole at 1 is drawn whole with that font, from its cell's corner). The
 // clip is given in client coordinates. A picture resource is resampled to its device size: pixel
 // for pixel repeated at a whole k, smoothed otherwise.
+//
+// Solid vertical lines drawn one after another (a chart's marks, an axis's ticks) are kept and
+// drawn together, row by row, when the next drawing call that is not one comes, at Flush() or
+// when the surface ends: a column walks down the rows a whole image row apart, one cache line a
+// pixel, and row by row their pixels are written in the order of the image. Each pixel still
+// ends with the colour of the last line drawn over it. Every other call has put all its pixels
+// (and those of the lines before it) into the image when it returns.
 class DrawnArea;
 
 class QtSurface : public Surface {
@@ -71,6 +78,12 @@ class QtSurface : public Surface {
   explicit QtSurface(QImage& image, const QRegion& clip = QRegion(),
                      PixelScale scale = PixelScale());
   QtSurface(QImage& image, PixelScale scale) : QtSurface(image, QRegion(), scale) {}
+  ~QtSurface() override { Flush(); }
+  QtSurface(const QtSurface&) = delete;
+  QtSurface& operator=(const QtSurface&) = delete;
+
+  // Draws the vertical lines still kept into the image.
+  void Flush();
 
   // From now on every pixel drawn is also added to `area`, in the image's (device) pixels (not
   // owned; nullptr: none).
@@ -99,6 +112,14 @@ class QtSurface : public Surface {
     int left, top, right, bottom;
   };
   class Canvas;  // the image's pixels during one drawing call (qt_surface.cpp)
+  // A vertical line kept for Flush: its pixels within one clip box, right and bottom exclusive.
+  struct Column {
+    int left, top, right, bottom;
+    QRgb pixel;
+  };
+
+  // Keeps the pixels left..right-1, top..bottom-1 of a vertical line, clipped, for Flush.
+  void AddColumn(int left, int top, int right, int bottom, QRgb pixel);
 
   // Through QPainter, for a text with a character the glyph cache does not hold.
   void PaintedText(int x, int y, std::string_view text, Color color);
@@ -114,6 +135,7 @@ class QtSurface : public Surface {
   // The clip's rectangles within the image (the whole image when unclipped).
   std::vector<Box> boxes_;
   DrawnArea* drawn_ = nullptr;
+  std::vector<Column> columns_;  // in the order drawn
 };
 
 // The part of a picture that drawing has touched, kept coarsely so that it costs little to keep

@@ -78,8 +78,10 @@ class PixelPlatform : public Platform {
     PixelHost& top = Top();
     QImage fresh = Background(scale);
     top.target = &fresh;
-    QtSurface surface(fresh, scale);
-    app.Paint(top.window, surface);
+    {
+      QtSurface surface(fresh, scale);
+      app.Paint(top.window, surface);
+    }
     top.target = &top.image;
     return fresh;
   }

@@ -462,11 +462,13 @@ class PaintedTextSurface : public Surface {
     rest_.FilledFrame(left, top, right, bottom, width, color);
   }
   void Text(int x, int y, std::string_view text, Color color) override {
+    rest_.Flush();  // the lines drawn before the text go under it
     if (!text.empty())
       PaintText(image_, x, y, text, color);
     ++texts;
   }
   void Bitmap(std::string_view name, int x, int y) override { rest_.Bitmap(name, x, y); }
+  void Flush() { rest_.Flush(); }
 
   int texts = 0;
 
@@ -483,11 +485,14 @@ TEST_F(QtSurfaceTest, EveryScreenPaintsTheSamePixelsAsWithQPainterText) {
     app.Start();
     app.Command(app.mainWindow(), launcher);
     image = Clean();
-    QtSurface surface(image);
-    app.Paint(app.activeWindow(), surface);
+    {
+      QtSurface surface(image);
+      app.Paint(app.activeWindow(), surface);
+    }
     QImage expected = Clean();
     PaintedTextSurface reference(expected);
     app.Paint(app.activeWindow(), reference);
+    reference.Flush();
     EXPECT_GT(reference.texts, 0) << "screen " << launcher;
     EXPECT_EQ(image, expected) << "screen " << launcher;
   }

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -204,6 +205,90 @@ TEST_F(ScaledSurfaceTest, DrawingStaysInsideTheClipGivenInClientCoordinates) {
   surface.Bitmap("BITMAP_1", 500, 300);
   // (3,3)-(637,394) at 1.5: device 5..955 × 5..590.
   EXPECT_EQ(Bounds(image), QRect(QPoint(5, 5), QPoint(955, 590)));
+}
+
+// Vertical lines are kept and drawn together, row by row, when something else is drawn or the
+// surface ends; the picture must be the one that drawing each call at once gives, wherever the
+// lines overlap one another and the rest, and the drawn area must be the same too.
+TEST_F(ScaledSurfaceTest, VerticalLinesDrawnTogetherEndAsIfEachWereDrawnAtOnce) {
+  using Draw = std::function<void(Surface&)>;
+  std::vector<Draw> calls;
+  auto line = [&calls](int x1, int y1, int x2, int y2, int width, Color color,
+                       PenStyle style = PenStyle::kSolid) {
+    calls.push_back([=](Surface& s) { s.Line(x1, y1, x2, y2, style, width, color); });
+  };
+  // Marks of several widths and colours, either way up, starting and ending on different rows,
+  // over one another, then lines over them, under a text and across a filled frame.
+  for (int x = 100; x < 160; x += 2) {
+    const int top = 50 + (x * 7) % 60;
+    const Color color = x % 6 == 0 ? colors::kBlue : colors::kRed;
+    if (x % 4 == 0) {
+      line(x, 300, x, top, 1 + x % 3, color);
+    } else {
+      line(x, top, x, 300 - x % 9, 1 + x % 3, color);
+    }
+  }
+  line(110, 60, 110, 280, 5, colors::kDarkGreen);
+  line(104, 250, 104, 40, 3, colors::kYellow);
+  line(120, 200, 120, 201, 1, colors::kMagenta);  // a one-pixel stub
+  line(126, 90, 126, 89, 2, colors::kCyan);       // and one drawn upwards
+  line(140, 80, 140, 80, 3, colors::kBlack);      // nothing
+  calls.push_back([](Surface& s) { s.Text(96, 100, "Over the marks", colors::kDarkBlue); });
+  for (int x = 97; x < 180; x += 3)
+    line(x, 95 + x % 11, x, 125 + x % 13, x % 2 + 1, colors::kOrange);
+  calls.push_back([](Surface& s) { s.FilledFrame(130, 150, 200, 220, 3, colors::kRed); });
+  for (int x = 125; x < 210; x += 5)
+    line(x, 140 + x % 17, x, 230 - x % 5, 1, colors::kViolet);
+  line(0, 180, 640, 180, 3, colors::kGreen);  // across them all
+  line(115, 30, 115, 330, 1, colors::kGrey);
+  line(90, 40, 180, 300, 3, colors::kPurple);
+  line(133, 60, 133, 290, 1, colors::kBlack, PenStyle::kDotted);
+  calls.push_back([](Surface& s) { s.Frame(90, 40, 150, 310, 3, colors::kDarkRed); });
+  line(150, 20, 150, 330, 2, colors::kBlue);  // over a side of the frame
+  line(0, 250, 640, 250, 1, colors::kBlack, PenStyle::kDotted);
+  for (int x = 300; x < 320; ++x)  // left for the surface's end
+    line(x, 10 + x % 4, x, 430 - x % 6, 1 + x % 5, x % 2 ? colors::kRed : colors::kBlue);
+
+  const QRegion boxes = QRegion(0, 0, 640, 120) + QRegion(0, 170, 125, 100) +
+                        QRegion(128, 140, 200, 300) + QRegion(312, 0, 3, 440);
+  for (const double k : kZoomSteps) {
+    const PixelScale scale(k);
+    for (const QRegion& clip : {QRegion(), boxes}) {
+      SCOPED_TRACE(::testing::Message() << k << (clip.isEmpty() ? "" : " clipped"));
+      QImage together = Clean(k);
+      DrawnArea drawnTogether(together.width(), together.height());
+      {
+        QtSurface surface(together, clip, scale);
+        surface.SetDrawnArea(&drawnTogether);
+        for (const Draw& draw : calls)
+          draw(surface);
+      }
+      QImage oneByOne = Clean(k);
+      DrawnArea drawnOneByOne(oneByOne.width(), oneByOne.height());
+      for (const Draw& draw : calls) {
+        QtSurface surface(oneByOne, clip, scale);
+        surface.SetDrawnArea(&drawnOneByOne);
+        draw(surface);
+      }
+      EXPECT_EQ(together, oneByOne);
+      EXPECT_EQ(drawnTogether.Region(), drawnOneByOne.Region());
+    }
+  }
+  // The order shows: where lines cross, the one drawn last is seen.
+  QImage image = Clean(1.0);
+  {
+    QtSurface surface(image);
+    for (const Draw& draw : calls)
+      draw(surface);
+    surface.Flush();
+    EXPECT_EQ(image.pixel(112, 110), 0xFFFF7F00u);  // an orange mark over the green line
+    EXPECT_EQ(image.pixel(108, 99), 0xFF007F00u);   // the green line over a mark
+    EXPECT_EQ(image.pixel(108, 100), kGrey);        // and the text's cell over it
+    EXPECT_EQ(image.pixel(104, 200), 0xFFFFFF00u);  // the yellow line over a red mark
+    EXPECT_EQ(image.pixel(120, 200), 0xFFFF00FFu);  // the stub over its mark
+    EXPECT_EQ(image.pixel(150, 200), 0xFF0000FFu);  // the last line over the frame
+    EXPECT_EQ(image.pixel(320, 300), 0xFFFF0000u);  // those left for the end, drawn at Flush
+  }
 }
 
 // The text the surface draws at scale k, as QPainter draws it: its cell and each character where
