@@ -384,6 +384,26 @@ VARNEL_WITH_AVX2 void FillLongRows(QRgb* to, qsizetype stride, int n, int rows, 
   }
 }
 
+// `rows` rows of n pixels from `to` on, `stride` pixels apart, a column of a few pixels across
+// as straight stores.
+void DrawColumn(QRgb* to, qsizetype stride, int n, int rows, QRgb pixel) {
+  for (; rows > 0; --rows, to += stride) {
+    switch (n) {
+      case 3:
+        to[2] = pixel;
+        [[fallthrough]];
+      case 2:
+        to[1] = pixel;
+        [[fallthrough]];
+      case 1:
+        to[0] = pixel;
+        break;
+      default:
+        std::fill_n(to, n, pixel);
+    }
+  }
+}
+
 }  // namespace
 
 // The pixels of one drawing call, as the surface found them when it was made.
@@ -558,9 +578,20 @@ void QtSurface::AddColumn(int left, int top, int right, int bottom, QRgb pixel) 
                       std::min(bottom, box.bottom), pixel};
     if (c.left >= c.right || c.top >= c.bottom)
       continue;
-    columns_.push_back(c);
     if (drawn_ != nullptr)
       drawn_->Add(c.left, c.top, c.right, c.bottom);
+    // Beside the one kept last, on the same rows in the same colour (the strokes of a block):
+    // one wider column.
+    if (!columns_.empty()) {
+      Column& last = columns_.back();
+      if (last.top == c.top && last.bottom == c.bottom && last.pixel == c.pixel &&
+          (last.right == c.left || c.right == last.left)) {
+        last.left = std::min(last.left, c.left);
+        last.right = std::max(last.right, c.right);
+        continue;
+      }
+    }
+    columns_.push_back(c);
   }
 }
 
@@ -568,64 +599,84 @@ void QtSurface::Flush() {
   if (columns_.empty())
     return;
   const std::vector<Column>& c = columns_;
-  if (c.size() <= 2) {  // a frame's sides: nothing to gain by a sweep
-    for (const Column& column : c) {
-      QRgb* row = bits_ + column.top * stride_;
-      for (int y = column.top; y < column.bottom; ++y, row += stride_)
-        std::fill(row + column.left, row + column.right, column.pixel);
-    }
+  if (c.size() <= 2) {  // a bar, a frame's sides: nothing to gain by a sweep
+    for (const Column& column : c)
+      DrawColumn(bits_ + column.top * stride_ + column.left, stride_, column.right - column.left,
+                 column.bottom - column.top, column.pixel);
     columns_.clear();
     return;
   }
   // Kept from one sweep to the next, so that a sweep does not allocate.
-  static thread_local struct {
+  struct Sweep {
     std::vector<std::uint32_t> order;   // the columns by their first row
     std::vector<std::uint32_t> across;  // those over the rows being drawn, in the order drawn
-    std::vector<int> xs;                // their pixels along a row, in that order
-    std::vector<QRgb> pixels;
-  } sweep;
-  std::vector<std::uint32_t>& order = sweep.order;
-  std::vector<std::uint32_t>& across = sweep.across;
-  order.resize(c.size());
-  std::iota(order.begin(), order.end(), 0u);
-  // Usually in that order already: the marks of a chart start on one row.
-  auto higher = [&c](std::uint32_t a, std::uint32_t b) { return c[a].top < c[b].top; };
-  if (!std::is_sorted(order.begin(), order.end(), higher))
-    std::stable_sort(order.begin(), order.end(), higher);
+    std::vector<std::uint32_t> merged;
+    std::vector<int> starts;  // how many columns start above each row (for the order)
+    struct Run {
+      int left, width;
+      QRgb pixel;
+    };
+    std::vector<Run> runs;  // what the columns across cover of a row, in the order drawn
+  };
+  static thread_local Sweep sweep;
+  auto& [order, across, merged, starts, runs] = sweep;
+  const std::size_t n = c.size();
+  // By their first row, those of one row in the order drawn: usually so already (the marks of a
+  // chart start on one row), else counted into place.
+  int first = c[0].top;
+  int last = c[0].top;
+  bool sorted = true;
+  for (std::size_t i = 1; i < n; ++i) {
+    sorted = sorted && c[i].top >= c[i - 1].top;
+    first = std::min(first, c[i].top);
+    last = std::max(last, c[i].top);
+  }
+  order.resize(n);
+  if (sorted) {
+    std::iota(order.begin(), order.end(), 0u);
+  } else {
+    starts.assign(static_cast<std::size_t>(last - first) + 2, 0);
+    for (const Column& column : c)
+      ++starts[static_cast<std::size_t>(column.top - first) + 1];
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    for (std::uint32_t i = 0; i < n; ++i)
+      order[static_cast<std::size_t>(starts[static_cast<std::size_t>(c[i].top - first)]++)] = i;
+  }
   // Down the rows, from one row where a column starts or ends to the next: every row between
   // gets the same pixels, in the order drawn, so that where columns overlap the one drawn last
   // is written last.
   across.clear();
   std::size_t next = 0;
   int y = 0;
-  while (next < order.size() || !across.empty()) {
+  while (next < n || !across.empty()) {
     if (across.empty())
       y = c[order[next]].top;
-    for (; next < order.size() && c[order[next]].top == y; ++next) {
-      const std::uint32_t i = order[next];
-      across.insert(std::upper_bound(across.begin(), across.end(), i), i);
+    const std::size_t kept = across.size();
+    for (; next < n && c[order[next]].top == y; ++next)
+      across.push_back(order[next]);
+    if (kept > 0 && kept < across.size() && across[kept - 1] > across[kept]) {
+      merged.resize(across.size());
+      std::merge(across.begin(), across.begin() + static_cast<std::ptrdiff_t>(kept),
+                 across.begin() + static_cast<std::ptrdiff_t>(kept), across.end(), merged.begin());
+      across.swap(merged);
     }
-    int until = next < order.size() ? c[order[next]].top : std::numeric_limits<int>::max();
-    sweep.xs.clear();
-    sweep.pixels.clear();
-    bool oneColour = true;
+    int until = next < n ? c[order[next]].top : std::numeric_limits<int>::max();
+    runs.clear();
+    const QRgb pixel = c[across.front()].pixel;
+    bool dots = true;  // all one pixel wide, in one colour (a chart's marks)
     for (const std::uint32_t i : across) {
       const Column& column = c[i];
       until = std::min(until, column.bottom);
-      oneColour = oneColour && column.pixel == c[across.front()].pixel;
-      for (int x = column.left; x < column.right; ++x) {
-        sweep.xs.push_back(x);
-        sweep.pixels.push_back(column.pixel);
-      }
+      runs.push_back({column.left, column.right - column.left, column.pixel});
+      dots = dots && column.right - column.left == 1 && column.pixel == pixel;
     }
-    const QRgb pixel = c[across.front()].pixel;
     for (QRgb* row = bits_ + y * stride_; y < until; ++y, row += stride_) {
-      if (oneColour) {
-        for (const int x : sweep.xs)
-          row[x] = pixel;
+      if (dots) {
+        for (const Sweep::Run& run : runs)
+          row[run.left] = pixel;
       } else {
-        for (std::size_t j = 0; j < sweep.xs.size(); ++j)
-          row[sweep.xs[j]] = sweep.pixels[j];
+        for (const Sweep::Run& run : runs)
+          std::fill_n(row + run.left, run.width, run.pixel);
       }
     }
     std::erase_if(across, [&c, y](std::uint32_t i) { return c[i].bottom == y; });
@@ -648,7 +699,16 @@ void QtSurface::Line(int x1, int y1, int x2, int y2, PenStyle style, int width, 
     const int lo = y1 < y2 ? y1 : y2 + 1;
     const int hi = y1 < y2 ? y2 : y1 + 1;
     const int left = k.Band(x1 - half, w);
-    AddColumn(left, k.Edge(lo), left + across, k.Edge(hi), pixel);
+    const int top = k.Edge(lo);
+    const int bottom = k.Edge(hi);
+    // A short column walks few rows: drawn at once, unless lines before it are still kept (it
+    // must then come after them).
+    constexpr int kShort = 16;
+    if (columns_.empty() && bottom - top < kShort) {
+      canvas.Fill(left, top, left + across, bottom, pixel);
+    } else {
+      AddColumn(left, top, left + across, bottom, pixel);
+    }
     return;
   }
   Flush();

@@ -65,12 +65,13 @@ namespace varnel::qt {
 // clip is given in client coordinates. A picture resource is resampled to its device size: pixel
 // for pixel repeated at a whole k, smoothed otherwise.
 //
-// Solid vertical lines drawn one after another (a chart's marks, an axis's ticks) are kept and
-// drawn together, row by row, when the next drawing call that is not one comes, at Flush() or
-// when the surface ends: a column walks down the rows a whole image row apart, one cache line a
-// pixel, and row by row their pixels are written in the order of the image. Each pixel still
-// ends with the colour of the last line drawn over it. Every other call has put all its pixels
-// (and those of the lines before it) into the image when it returns.
+// Solid vertical lines drawn one after another (a chart's marks) are kept and drawn together,
+// row by row, when the next drawing call that is not one comes, at Flush() or when the surface
+// ends: a tall column walks down the image a whole row apart, one cache line a pixel, and row by
+// row their pixels are written in the order of the image. Each pixel still ends with the colour
+// of the last line drawn over it. A short line (under 16 device pixels) is drawn at once when
+// none is kept. Every other call has put all its pixels (and those of the lines before it) into
+// the image when it returns.
 class DrawnArea;
 
 class QtSurface : public Surface {

@@ -246,6 +246,15 @@ TEST_F(ScaledSurfaceTest, VerticalLinesDrawnTogetherEndAsIfEachWereDrawnAtOnce) 
   calls.push_back([](Surface& s) { s.Frame(90, 40, 150, 310, 3, colors::kDarkRed); });
   line(150, 20, 150, 330, 2, colors::kBlue);  // over a side of the frame
   line(0, 250, 640, 250, 1, colors::kBlack, PenStyle::kDotted);
+  // Blocks of strokes side by side, either way along, one of them in another colour; a column
+  // across them; a short tick drawn at once and columns over it.
+  for (int x = 200; x < 210; ++x)
+    line(x, 300, x, 320, 1, x == 204 ? colors::kBlue : colors::kDarkRed);
+  for (int x = 219; x >= 210; --x)
+    line(x, 320, x, 300, 1, colors::kDarkRed);
+  line(207, 290, 207, 330, 3, colors::kGreen);
+  calls.push_back([](Surface& s) { s.Text(180, 330, "Block", colors::kBlack); });
+  line(305, 200, 305, 203, 3, colors::kGreen);
   for (int x = 300; x < 320; ++x)  // left for the surface's end
     line(x, 10 + x % 4, x, 430 - x % 6, 1 + x % 5, x % 2 ? colors::kRed : colors::kBlue);
 
@@ -288,6 +297,9 @@ TEST_F(ScaledSurfaceTest, VerticalLinesDrawnTogetherEndAsIfEachWereDrawnAtOnce) 
     EXPECT_EQ(image.pixel(120, 200), 0xFFFF00FFu);  // the stub over its mark
     EXPECT_EQ(image.pixel(150, 200), 0xFF0000FFu);  // the last line over the frame
     EXPECT_EQ(image.pixel(320, 300), 0xFFFF0000u);  // those left for the end, drawn at Flush
+    EXPECT_EQ(image.pixel(204, 310), 0xFF0000FFu);  // a stroke of its own colour in a block
+    EXPECT_EQ(image.pixel(207, 310), 0xFF00FF00u);  // the column across the block
+    EXPECT_EQ(image.pixel(212, 310), 0xFF7F0000u);  // strokes drawn leftwards
   }
 }
 
