@@ -404,6 +404,100 @@ void DrawColumn(QRgb* to, qsizetype stride, int n, int rows, QRgb pixel) {
   }
 }
 
+// What a fill that writes only what changes has changed: the pixels left..right-1,
+// top..bottom-1 from its corner (nothing when left >= right).
+struct Changed {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Whether the n pixels from `at` on (n <= 4) all are `pixel`.
+bool AllAre(const QRgb* at, int n, QRgb pixel) {
+  bool same = at[0] == pixel;
+  for (int i = 1; i < n; ++i)
+    same = same && at[i] == pixel;
+  return same;
+}
+
+// `rows` rows of n pixels (n <= 4, a vertical line) from `to` on, `stride` pixels apart: pixel by
+// pixel, each written only if it has another colour. Mostly the line is there already, so the
+// rows are looked at first, and written from the first one that differs.
+Changed FillNarrowChanged(QRgb* to, qsizetype stride, int n, int rows, QRgb pixel) {
+  int from = 0;
+  if (n == 1) {
+    while (from < rows && *to == pixel) {
+      ++from;
+      to += stride;
+    }
+  } else {
+    while (from < rows && AllAre(to, n, pixel)) {
+      ++from;
+      to += stride;
+    }
+  }
+  if (from == rows)
+    return {};
+  Changed changed{n, rows, 0, 0};
+  for (int y = from; y < rows; ++y, to += stride) {
+    for (int i = 0; i < n; ++i) {
+      if (to[i] != pixel) {
+        to[i] = pixel;
+        changed.left = std::min(changed.left, i);
+        changed.right = std::max(changed.right, i + 1);
+        changed.top = std::min(changed.top, y);
+        changed.bottom = y + 1;
+      }
+    }
+  }
+  return changed;
+}
+
+// Where a row of n pixels from `at` on first differs from `pixel` (n if nowhere), and one past
+// where it last differs (0 if nowhere). Looked at eight pixels at a time where the row is long.
+int FirstOther(const QRgb* at, int n, QRgb pixel) {
+  int i = 0;
+  if (n >= 8) {
+    const EightPixels eight = {pixel, pixel, pixel, pixel, pixel, pixel, pixel, pixel};
+    while (i + 8 <= n && std::memcmp(at + i, &eight, sizeof eight) == 0)
+      i += 8;
+  }
+  while (i < n && at[i] == pixel)
+    ++i;
+  return i;
+}
+int EndOfOthers(const QRgb* at, int n, QRgb pixel) {
+  int i = n;
+  if (n >= 8) {
+    const EightPixels eight = {pixel, pixel, pixel, pixel, pixel, pixel, pixel, pixel};
+    while (i >= 8 && std::memcmp(at + i - 8, &eight, sizeof eight) == 0)
+      i -= 8;
+  }
+  while (i > 0 && at[i - 1] == pixel)
+    --i;
+  return i;
+}
+
+// The same for rows of more pixels: each row from its first pixel of another colour to its last
+// one. Kept out of line, so that the narrow lines' way stays short.
+[[gnu::noinline]] Changed FillWideChanged(QRgb* to, qsizetype stride, int n, int rows, QRgb pixel) {
+  Changed changed{n, rows, 0, 0};
+  for (int y = 0; y < rows; ++y, to += stride) {
+    const int first = FirstOther(to, n, pixel);
+    if (first == n)
+      continue;
+    const int end = first + 1 == n ? n : EndOfOthers(to, n, pixel);
+    if (end - first < 24) {
+      std::fill(to + first, to + end, pixel);
+    } else {
+      FillLongRows(to + first, stride, end - first, 1, pixel);
+    }
+    changed.left = std::min(changed.left, first);
+    changed.right = std::max(changed.right, end);
+    changed.top = std::min(changed.top, y);
+    changed.bottom = y + 1;
+  }
+  return changed;
+}
+
 }  // namespace
 
 // The pixels of one drawing call, as the surface found them when it was made.
@@ -464,6 +558,32 @@ class QtSurface::Canvas {
         FillLongRows(row, stride_, n, cb - ct, pixel);
       }
       Mark(cl, ct, cr, cb);
+    }
+  }
+
+  // Fill, for the lines and rectangles that are often drawn over themselves. Where the drawn
+  // area is kept, which is then what is shown again, only what changes is written and marked: in
+  // each row from the first pixel of another colour to the last one. Drawing what is already
+  // there (a mark redrawn in its colour, an empty cell wiped) costs a look at its pixels and
+  // shows nothing again.
+  void FillChanged(int l, int t, int r, int b, QRgb pixel) const {
+    if (drawn_ == nullptr) {
+      Fill(l, t, r, b, pixel);
+      return;
+    }
+    for (const Box& box : boxes_) {
+      const int cl = std::max(l, box.left);
+      const int ct = std::max(t, box.top);
+      const int cr = std::min(r, box.right);
+      const int cb = std::min(b, box.bottom);
+      if (cl >= cr || ct >= cb)
+        continue;
+      QRgb* at = Row(ct) + cl;
+      const int n = cr - cl;
+      const Changed changed = n <= 4 ? FillNarrowChanged(at, stride_, n, cb - ct, pixel)
+                                     : FillWideChanged(at, stride_, n, cb - ct, pixel);
+      if (changed.left < changed.right)
+        Mark(cl + changed.left, ct + changed.top, cl + changed.right, ct + changed.bottom);
     }
   }
 
@@ -685,6 +805,14 @@ void QtSurface::Flush() {
 }
 
 void QtSurface::Line(int x1, int y1, int x2, int y2, PenStyle style, int width, Color color) {
+  if (x1 != x2 || style != PenStyle::kSolid) {
+    OtherLine(x1, y1, x2, y2, style, width, color);
+  } else if (y1 != y2) {
+    VerticalLine(x1, y1, y2, width, Rgb(color));
+  }
+}
+
+void QtSurface::OtherLine(int x1, int y1, int x2, int y2, PenStyle style, int width, Color color) {
   if (x1 == x2 && y1 == y2)
     return;
   const Canvas canvas(*this);
@@ -695,31 +823,14 @@ void QtSurface::Line(int x1, int y1, int x2, int y2, PenStyle style, int width, 
   const int half = w / 2;
   const int across = k.Width(w);  // the pen's width in device pixels
 
-  if (!dotted && x1 == x2) {  // start included, end excluded, whichever way it runs
-    const int lo = y1 < y2 ? y1 : y2 + 1;
-    const int hi = y1 < y2 ? y2 : y1 + 1;
-    const int left = k.Band(x1 - half, w);
-    const int top = k.Edge(lo);
-    const int bottom = k.Edge(hi);
-    // A short column walks few rows: drawn at once, unless lines before it are still kept (it
-    // must then come after them).
-    constexpr int kShort = 16;
-    if (columns_.empty() && bottom - top < kShort) {
-      canvas.Fill(left, top, left + across, bottom, pixel);
-    } else {
-      AddColumn(left, top, left + across, bottom, pixel);
-    }
-    return;
-  }
   Flush();
-  if (!dotted && y1 == y2) {
+  if (!dotted && y1 == y2) {  // start included, end excluded, whichever way it runs
     const int lo = x1 < x2 ? x1 : x2 + 1;
     const int hi = x1 < x2 ? x2 : x1 + 1;
     const int top = k.Band(y1 - half, w);
-    canvas.Fill(k.Edge(lo), top, k.Edge(hi), top + across, pixel);
+    canvas.FillChanged(k.Edge(lo), top, k.Edge(hi), top + across, pixel);
     return;
   }
-
   if (dotted && (x1 == x2 || y1 == y2)) {
     canvas.Dots(x1, y1, x2, y2, k, pixel);
     return;
@@ -822,6 +933,28 @@ void QtSurface::Line(int x1, int y1, int x2, int y2, PenStyle style, int width, 
     canvas.Mark(left, top, right, bottom);
 }
 
+// Much of what the screens draw are solid vertical lines (the marks of the patterns, a thousand
+// at every click, the rules of the tables and the calendar), so they take the shortest way to
+// the pixels. A short one walks few rows: drawn at once, unless lines before it are still kept
+// (it must then come after them). A tall one is kept for the sweep of Flush, except where the
+// drawn area is kept: there each is drawn at once, writing and marking only what changes.
+void QtSurface::VerticalLine(int x, int y1, int y2, int width, QRgb pixel) {
+  const PixelScale& k = scale_;
+  const int w = std::max(width, 1);
+  const int lo = y1 < y2 ? y1 : y2 + 1;  // start included, end excluded, whichever way it runs
+  const int hi = y1 < y2 ? y2 : y1 + 1;
+  const int left = k.Band(x - w / 2, w);
+  const int right = left + k.Width(w);
+  const int top = k.Edge(lo);
+  const int bottom = k.Edge(hi);
+  constexpr int kShort = 16;
+  if (drawn_ != nullptr || (columns_.empty() && bottom - top < kShort)) {
+    Canvas(*this).FillChanged(left, top, right, bottom, pixel);
+  } else {
+    AddColumn(left, top, right, bottom, pixel);
+  }
+}
+
 void QtSurface::Frame(int x1, int y1, int x2, int y2, int width, Color color) {
   Line(x1, y1, x2, y1, PenStyle::kSolid, width, color);
   Line(x2, y1, x2, y2, PenStyle::kSolid, width, color);
@@ -839,7 +972,7 @@ void QtSurface::Frame(int x1, int y1, int x2, int y2, int width, Color color) {
   for (const auto& [cx, cy] : corners) {
     const int left = k.Band(cx + from, w);
     const int top = k.Band(cy + from, w);
-    canvas.Fill(left, top, left + across, top + across, Rgb(color));
+    canvas.FillChanged(left, top, left + across, top + across, Rgb(color));
   }
 }
 
@@ -853,7 +986,8 @@ void QtSurface::FilledFrame(int left, int top, int right, int bottom, int width,
     return;
   const Canvas canvas(*this);
   const PixelScale& k = scale_;
-  canvas.Fill(k.Edge(left), k.Edge(top), k.Edge(right), k.Edge(bottom), Rgb(colors::kLightGrey));
+  canvas.FillChanged(k.Edge(left), k.Edge(top), k.Edge(right), k.Edge(bottom),
+                     Rgb(colors::kLightGrey));
   // The outline is centred on the rectangle's border pixels: columns left and right-1, rows top
   // and bottom-1.
   const QRgb pixel = Rgb(color);
@@ -866,10 +1000,10 @@ void QtSurface::FilledFrame(int left, int top, int right, int bottom, int width,
   const int bottomBand = k.Band(bottom - 1 + from, w);
   const int r = rightBand + across;  // exclusive
   const int b = bottomBand + across;
-  canvas.Fill(l, t, r, t + across, pixel);  // top
-  canvas.Fill(l, bottomBand, r, b, pixel);  // bottom
-  canvas.Fill(l, t, l + across, b, pixel);  // left
-  canvas.Fill(rightBand, t, r, b, pixel);   // right
+  canvas.FillChanged(l, t, r, t + across, pixel);  // top
+  canvas.FillChanged(l, bottomBand, r, b, pixel);  // bottom
+  canvas.FillChanged(l, t, l + across, b, pixel);  // left
+  canvas.FillChanged(rightBand, t, r, b, pixel);   // right
 }
 
 bool QtSurface::WarmUpGlyphs(int count, PixelScale scale) {

@@ -70,8 +70,8 @@ namespace varnel::qt {
 // ends: a tall column walks down the image a whole row apart, one cache line a pixel, and row by
 // row their pixels are written in the order of the image. Each pixel still ends with the colour
 // of the last line drawn over it. A short line (under 16 device pixels) is drawn at once when
-// none is kept. Every other call has put all its pixels (and those of the lines before it) into
-// the image when it returns.
+// none is kept, and so is every line where a drawn area is kept (SetDrawnArea). Every other call
+// has put all its pixels (and those of the lines before it) into the image when it returns.
 class DrawnArea;
 
 class QtSurface : public Surface {
@@ -87,7 +87,9 @@ class QtSurface : public Surface {
   void Flush();
 
   // From now on every pixel drawn is also added to `area`, in the image's (device) pixels (not
-  // owned; nullptr: none).
+  // owned; nullptr: none). Where the area is kept, what a fill or a straight line would draw in
+  // the colour a pixel already has is neither written nor added: only what changes needs to be
+  // shown again.
   void SetDrawnArea(DrawnArea* area) { drawn_ = area; }
 
   void Line(int x1, int y1, int x2, int y2, PenStyle style, int width, Color color) override;
@@ -122,6 +124,10 @@ class QtSurface : public Surface {
   // Keeps the pixels left..right-1, top..bottom-1 of a vertical line, clipped, for Flush.
   void AddColumn(int left, int top, int right, int bottom, QRgb pixel);
 
+  // A solid line from (x, y1) to (x, y2), y1 != y2.
+  void VerticalLine(int x, int y1, int y2, int width, QRgb pixel);
+  // Any other line.
+  void OtherLine(int x1, int y1, int x2, int y2, PenStyle style, int width, Color color);
   // Through QPainter, for a text with a character the glyph cache does not hold.
   void PaintedText(int x, int y, std::string_view text, Color color);
 

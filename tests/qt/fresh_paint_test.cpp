@@ -1,11 +1,13 @@
 // Every picture equals what a fresh paint of the same state draws: the commands and clicks that
-// redraw a part of a screen at once, or repaint a part of it, leave no stale pixel behind.
+// redraw a part of a screen at once, or repaint a part of it, leave no stale pixel behind, in the
+// picture nor in what is shown of it.
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QRegion>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,11 +45,23 @@ class PixelHost : public WindowHost {
   void SetMenuItemEnabled(int, bool) override {}
   void RunDialog(std::string_view) override {}
 
+  // Copies what `area` (in the picture's pixels) covers of the picture to what is shown.
+  void Show(const QRegion& area) {
+    for (const QRect& r : area) {
+      for (int y = r.top(); y <= r.bottom(); ++y)
+        std::copy_n(image.constScanLine(y) + 4 * r.left(), 4 * r.width(),
+                    shown.scanLine(y) + 4 * r.left());
+    }
+  }
+
   PixelPlatform& platform;
   MainWindow& window;
   QImage image;
   QImage* target = &image;  // where immediate drawing goes
   QRegion due{0, 0, kClientWidth, kClientHeight};
+  // What the screen shows of the picture: a paint shows what was due, a drawing at once the area
+  // it drew.
+  QImage shown;
 };
 
 class PixelPlatform : public Platform {
@@ -68,9 +82,13 @@ class PixelPlatform : public Platform {
     PixelHost& top = Top();
     if (top.due.isEmpty())
       return;
-    QtSurface surface(top.image, top.due, scale);
+    const QRegion due = top.due;
     top.due = QRegion();
-    app.Paint(top.window, surface);
+    {
+      QtSurface surface(top.image, due, scale);
+      app.Paint(top.window, surface);
+    }
+    top.Show(scale.Region(due));
   }
 
   // The active window's whole picture painted afresh from its state, on a new background.
@@ -91,11 +109,34 @@ class PixelPlatform : public Platform {
 };
 
 PixelHost::PixelHost(PixelPlatform& p, MainWindow& w)
-    : platform(p), window(w), image(Background(p.scale)) {
+    : platform(p), window(w), image(Background(p.scale)), shown(image.copy()) {
   platform.hosts.push_back(this);
 }
+
+// Drawing at once as the program's windows draw: what it drew is then shown.
+class ShowingSurface : public QtSurface {
+ public:
+  ShowingSurface(PixelHost& host, QImage& target)
+      : QtSurface(target, host.platform.scale),
+        host_(host),
+        showing_(&target == &host.image),
+        drawn_(target.width(), target.height()) {
+    SetDrawnArea(&drawn_);
+  }
+  ~ShowingSurface() override {
+    Flush();
+    if (showing_)
+      host_.Show(drawn_.Region());
+  }
+
+ private:
+  PixelHost& host_;
+  bool showing_;  // not when drawing into a fresh picture
+  DrawnArea drawn_;
+};
+
 std::unique_ptr<Surface> PixelHost::DrawNow() {
-  return std::make_unique<QtSurface>(*target, platform.scale);
+  return std::make_unique<ShowingSurface>(*this, *target);
 }
 PixelHost::~PixelHost() {
   std::erase(platform.hosts, this);
@@ -135,6 +176,18 @@ DrawHistory GrownHistory() {
   for (int i = 0; i < 300; ++i)
     archive.push_back(i % 2 == 0 ? Draw{{1, 2, 3, 4, 5}} : Draw{{6, 7, 8, 9, 10}});
   return DrawHistory::FromArchive(std::move(archive)).value();
+}
+
+// Whether two pictures are the same, byte for byte.
+bool SameBytes(const QImage& a, const QImage& b) {
+  if (a.size() != b.size() || a.format() != b.format())
+    return false;
+  const auto row = static_cast<std::size_t>(a.width()) * 4;
+  for (int y = 0; y < a.height(); ++y) {
+    if (std::memcmp(a.constScanLine(y), b.constScanLine(y), row) != 0)
+      return false;
+  }
+  return true;
 }
 
 // Where and how much two pictures differ.
@@ -252,13 +305,15 @@ void ExpectFreshAfterEveryStep(const Case& c, PixelScale scale) {
       }
       platform.PaintDue(app);
       const QImage& got = platform.Top().image;
+      const QImage& shown = platform.Top().shown;
       const QImage fresh = platform.FreshPicture(app);
-      if (got != fresh) {
+      if (!SameBytes(got, fresh) || !SameBytes(shown, fresh)) {
         ADD_FAILURE() << "after step " << i + 1 << " ("
                       << (step.command != 0
                               ? "command " + std::to_string(step.command)
                               : "click " + std::to_string(step.x) + "," + std::to_string(step.y))
-                      << "): " << Difference(got, fresh);
+                      << "): " << Difference(got, fresh) << " in the picture, "
+                      << Difference(shown, fresh) << " on the screen";
         break;
       }
     }

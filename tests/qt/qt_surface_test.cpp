@@ -610,6 +610,67 @@ TEST_F(QtSurfaceTest, TheDrawnAreaHoldsEveryPixelDrawnAndLittleMore) {
   EXPECT_EQ(two.Region(), QRegion(text) + QRegion(600, 400, 21, 21));
 }
 
+// The lines and rectangles that the screens draw over themselves at once (marks, rules, wiped
+// cells, frames), with one mark and one frame in the colour `changed`.
+void DrawOverItself(Surface& s, Color changed) {
+  for (int x = 59; x <= 577; x += 2) {
+    const int top = 36 + 8 * (x % 39);
+    s.Line(x, top, x, top + 6, PenStyle::kSolid, 1, x == 301 ? changed : colors::kPurple);
+  }
+  s.Line(40, 300, 40, 200, PenStyle::kSolid, 3, colors::kBlue);
+  s.Line(100, 380, 500, 380, PenStyle::kSolid, 2, colors::kBlue);
+  s.Line(520, 390, 110, 390, PenStyle::kSolid, 1, colors::kDarkRed);
+  s.FilledFrame(147, 400, 172, 410, 1, colors::kLightGrey);  // an empty cell wiped
+  s.Frame(590, 100, 630, 180, 3, changed);
+  s.Frame(10, 20, 50, 50, 3, colors::kRed);
+}
+
+// Drawn at once (with the drawn area kept), what is drawn over itself is left alone and not
+// shown again; what changes is, and the picture is the one that writing every pixel gives.
+TEST_F(QtSurfaceTest, DrawnOverItselfOnlyWhatChangesIsShownAgain) {
+  for (const double k : {1.0, 1.5, 2.0, 3.0}) {
+    SCOPED_TRACE(k);
+    const PixelScale scale(k);
+    QImage picture = GreyPicture(scale);
+    auto drawAtOnce = [&](Color changed) {
+      DrawnArea drawn(picture.width(), picture.height());
+      QtSurface surface(picture, scale);
+      surface.SetDrawnArea(&drawn);
+      DrawOverItself(surface, changed);
+      surface.Flush();
+      return drawn.Region();
+    };
+    EXPECT_FALSE(drawAtOnce(colors::kYellow).isEmpty());
+    const QImage first = picture;
+    EXPECT_TRUE(drawAtOnce(colors::kYellow).isEmpty());
+    EXPECT_EQ(picture, first);
+
+    const QRegion shown = drawAtOnce(colors::kRed);
+    QImage written = GreyPicture(scale);
+    {
+      QtSurface surface(written, scale);
+      DrawOverItself(surface, colors::kRed);
+    }
+    EXPECT_EQ(picture, written);
+    int changedPixels = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) {
+        if (picture.pixel(x, y) != first.pixel(x, y)) {
+          ++changedPixels;
+          ASSERT_TRUE(shown.contains(QPoint(x, y))) << x << "," << y;
+        }
+      }
+    }
+    EXPECT_GT(changedPixels, 0);
+    // Left of the frame, the mark that changed, exactly; below the marks, nothing.
+    const int markTop = 36 + 8 * (301 % 39);
+    const QRect mark(scale.Band(301, 1), scale.Edge(markTop), scale.Width(1),
+                     scale.Edge(markTop + 6) - scale.Edge(markTop));
+    EXPECT_EQ(shown & scale.Rect(QRect(0, 0, 580, 440)), QRegion(mark));
+    EXPECT_FALSE(shown.intersects(scale.Rect(QRect(0, 350, 640, 90))));
+  }
+}
+
 TEST_F(QtSurfaceTest, BitmapIsCopiedUnscaledAtItsTopLeftCorner) {
   QtSurface(image).Bitmap("NO_SUCH_PICTURE", 10, 10);
   EXPECT_TRUE(AllGrey());
