@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,9 @@ class ForwardingSurface : public Surface {
 class TeeSurface : public Surface {
  public:
   TeeSurface(Surface& first, Surface& second) : first_(first), second_(second) {}
+  // Owns the first surface, which ends with the tee (a drawing at once that is shown then).
+  TeeSurface(std::unique_ptr<Surface> first, Surface& second)
+      : owned_(std::move(first)), first_(*owned_), second_(second) {}
   void Line(int x1, int y1, int x2, int y2, PenStyle style, int width, Color color) override {
     first_.Line(x1, y1, x2, y2, style, width, color);
     second_.Line(x1, y1, x2, y2, style, width, color);
@@ -81,6 +85,7 @@ class TeeSurface : public Surface {
   }
 
  private:
+  std::unique_ptr<Surface> owned_;  // before first_, which may refer to it
   Surface& first_;
   Surface& second_;
 };

@@ -352,43 +352,25 @@ namespace {
 
 // Drawing at once on a page's picture; the page shows what was drawn when the surface is
 // released. Only that is updated: the rest of the client area, its buttons included, is not
-// painted again.
-class ImmediateSurface : public Surface {
+// painted again. The screen's calls reach the picture's surface directly (an update draws a
+// thousand marks).
+class ImmediateSurface : public QtSurface {
  public:
-  ImmediateSurface(ClientWidget* client, RecordingSurface* recorder)
-      : client_(client),
-        surface_(client->image, client->scale),
+  explicit ImmediateSurface(ClientWidget* client)
+      : QtSurface(client->image, client->scale),
+        client_(client),
         drawn_(client->image.width(), client->image.height()) {
-    surface_.SetDrawnArea(&drawn_);
-    if (recorder != nullptr)
-      tee_.emplace(surface_, *recorder);
+    SetDrawnArea(&drawn_);
   }
   ~ImmediateSurface() override {
-    surface_.Flush();  // the lines it still keeps, before the page is asked to show them
+    Flush();  // the lines it still keeps, before the page is asked to show them
     if (client_ && !drawn_.isEmpty())
       client_->UpdatePicture(drawn_.Region());
   }
-  void Line(int x1, int y1, int x2, int y2, PenStyle style, int width, Color color) override {
-    Out().Line(x1, y1, x2, y2, style, width, color);
-  }
-  void Frame(int x1, int y1, int x2, int y2, int width, Color color) override {
-    Out().Frame(x1, y1, x2, y2, width, color);
-  }
-  void FilledFrame(int left, int top, int right, int bottom, int width, Color color) override {
-    Out().FilledFrame(left, top, right, bottom, width, color);
-  }
-  void Text(int x, int y, std::string_view text, Color color) override {
-    Out().Text(x, y, text, color);
-  }
-  void Bitmap(std::string_view name, int x, int y) override { Out().Bitmap(name, x, y); }
 
  private:
-  Surface& Out() { return tee_ ? static_cast<Surface&>(*tee_) : surface_; }
-
   QPointer<ClientWidget> client_;
-  QtSurface surface_;
   DrawnArea drawn_;
-  std::optional<TeeSurface> tee_;
 };
 
 }  // namespace
@@ -411,7 +393,10 @@ class QtHost : public WindowHost {
     if (!page_)
       return std::make_unique<RecordingSurface>();  // nowhere to draw
     page_->client->Fit();
-    return std::make_unique<ImmediateSurface>(page_->client, platform_.recorder_);
+    auto surface = std::make_unique<ImmediateSurface>(page_->client);
+    if (platform_.recorder_ != nullptr)
+      return std::make_unique<TeeSurface>(std::move(surface), *platform_.recorder_);
+    return surface;
   }
   void SetMenuItemEnabled(int command, bool enabled) override {
     if (!page_)
