@@ -20,15 +20,8 @@ std::string IndicatedNumberText(int number) {
 std::vector<PatternMark> PatternMarks(const DrawHistory& history, int indicatedNumber) {
   std::vector<PatternMark> marks;
   marks.reserve(DrawHistory::kRecentRows * kNumbersPerDraw);
-  for (int k = 1; k <= DrawHistory::kRecentRows; ++k) {
-    const Draw& draw = history.Recent(k);
-    for (int slot = 1; slot <= kNumbersPerDraw; ++slot) {
-      const int v = draw[slot];
-      // An empty slot leaves its column blank.
-      if (v > 0)
-        marks.push_back({PatternsColumnX(k), v, v == indicatedNumber});
-    }
-  }
+  ForEachPatternMark(history, indicatedNumber,
+                     [&marks](const PatternMark& mark) { marks.push_back(mark); });
   return marks;
 }
 
@@ -86,11 +79,11 @@ void PatternsWindow::Update(Surface& surface) {
     s.clickY = kNoPendingClick;
   }
   DrawText(surface, 563, 10, IndicatedNumberText(s.testedNumber), colors::kYellow);
-  for (const PatternMark& mark : PatternMarks(history(), s.testedNumber)) {
+  ForEachPatternMark(history(), s.testedNumber, [&surface](const PatternMark& mark) {
     const int top = PatternsMarkTop(mark.number);
     DrawLine(surface, mark.x, top, mark.x, top + 6, PenStyle::kSolid, 1,
              mark.indicated ? colors::kYellow : colors::kPurple);
-  }
+  });
 }
 
 }  // namespace varnel

@@ -38,6 +38,21 @@ struct PatternMark {
 // a draw (the order they are drawn in); the marks of `indicatedNumber` are flagged.
 std::vector<PatternMark> PatternMarks(const DrawHistory& history, int indicatedNumber);
 
+// The same marks, in the same order, each handed to `visit` as it is found (the update draws
+// them so, without a list).
+template <typename Visit>
+void ForEachPatternMark(const DrawHistory& history, int indicatedNumber, Visit&& visit) {
+  for (int k = 1; k <= DrawHistory::kRecentRows; ++k) {
+    const Draw& draw = history.Recent(k);
+    for (int slot = 1; slot <= kNumbersPerDraw; ++slot) {
+      const int v = draw[slot];
+      // An empty slot leaves its column blank.
+      if (v > 0)
+        visit(PatternMark{PatternsColumnX(k), v, v == indicatedNumber});
+    }
+  }
+}
+
 // The last 260 draws as rows of marks, one row per number, with the indicated number (the shared
 // tested number) in yellow. A click on a row indicates that row's number at once.
 class PatternsWindow : public ScreenWindow {
