@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QRegion>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -42,13 +43,31 @@ inline QApplication& BenchApp() {
   return *app;
 }
 
+// Drawing at once as the program's windows draw: into the picture, keeping the area that is to
+// be shown again, which is worked out when the drawing ends.
+class ImmediateImageSurface : public qt::QtSurface {
+ public:
+  ImmediateImageSurface(QImage& image, qt::PixelScale scale)
+      : QtSurface(image, scale), drawn_(image.width(), image.height()) {
+    SetDrawnArea(&drawn_);
+  }
+  ~ImmediateImageSurface() override {
+    Flush();
+    const QRegion shown = drawn_.Region();
+    benchmark::DoNotOptimize(shown);
+  }
+
+ private:
+  qt::DrawnArea drawn_;
+};
+
 // A window host whose picture is one image, drawn at a scale.
 class ImageHost : public WindowHost {
  public:
   ImageHost(QImage& image, qt::PixelScale scale) : image_(image), scale_(scale) {}
   void Invalidate(const Rect&) override {}
   std::unique_ptr<Surface> DrawNow() override {
-    return std::make_unique<qt::QtSurface>(image_, scale_);
+    return std::make_unique<ImmediateImageSurface>(image_, scale_);
   }
   void SetMenuItemEnabled(int, bool) override {}
   void RunDialog(std::string_view) override {}
