@@ -523,6 +523,12 @@ class QtSurface::Canvas {
     return nullptr;
   }
 
+  // What of l..r-1, t..b-1 lies in `box` (nothing when left >= right or top >= bottom).
+  static Box Clipped(const Box& box, int l, int t, int r, int b) {
+    return {std::max(l, box.left), std::max(t, box.top), std::min(r, box.right),
+            std::min(b, box.bottom)};
+  }
+
   // Tells the drawn area, if one is kept, that l..r-1, t..b-1 (inside the image) was drawn.
   void Mark(int l, int t, int r, int b) const {
     if (drawn_ != nullptr)
@@ -532,10 +538,7 @@ class QtSurface::Canvas {
   // Fills the pixels l..r-1, t..b-1 (inside the clip and the image).
   void Fill(int l, int t, int r, int b, QRgb pixel) const {
     for (const Box& box : boxes_) {
-      const int cl = std::max(l, box.left);
-      const int ct = std::max(t, box.top);
-      const int cr = std::min(r, box.right);
-      const int cb = std::min(b, box.bottom);
+      const auto [cl, ct, cr, cb] = Clipped(box, l, t, r, b);
       if (cl >= cr || ct >= cb)
         continue;
       QRgb* row = Row(ct) + cl;
@@ -572,10 +575,7 @@ class QtSurface::Canvas {
       return;
     }
     for (const Box& box : boxes_) {
-      const int cl = std::max(l, box.left);
-      const int ct = std::max(t, box.top);
-      const int cr = std::min(r, box.right);
-      const int cb = std::min(b, box.bottom);
+      const auto [cl, ct, cr, cb] = Clipped(box, l, t, r, b);
       if (cl >= cr || ct >= cb)
         continue;
       QRgb* at = Row(ct) + cl;
