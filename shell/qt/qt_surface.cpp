@@ -243,11 +243,54 @@ class GlyphCache {
   // The glyph of a character (its key in DrawnChars) of a prepared text.
   const Glyph& operator[](int key) const { return chars_[static_cast<size_t>(key)].glyph; }
 
+  // The rows of a text cell, counted from its glyphs' top row: every cell starts at tileTop() or
+  // below and ends at tileTop() + tileRows() or above, wherever its text stands.
+  int tileTop() const { return tileTop_; }
+  int tileRows() const { return tileRows_; }
+
+  // A character of a prepared text in one colour as its text cell holds it: light grey with the
+  // glyph's ink, tileRows() rows of `width` pixels from tileTop() on, `width` a character's
+  // widest place in the cell. Texts are opaque, so a text's cell is these tiles copied side by
+  // side, row by row, and only the ink a glyph has outside its own place is drawn over them.
+  const QRgb* Tile(int key, QRgb pixel, int width) {
+    Tiles* tiles = nullptr;
+    for (Tiles& t : tiles_) {
+      if (t.pixel == pixel) {
+        tiles = &t;
+        break;
+      }
+    }
+    if (tiles == nullptr) {
+      tiles_.emplace_back();
+      tiles = &tiles_.back();
+      tiles->pixel = pixel;
+    }
+    std::vector<QRgb>& tile = tiles->tiles[static_cast<size_t>(key)];
+    if (tile.empty()) {
+      tile.assign(static_cast<size_t>(width) * static_cast<size_t>(tileRows_), kTileGrey);
+      for (const Glyph::Run& run : (*this)[key].runs) {
+        const int row = run.dy - tileTop_;
+        if (row < 0 || row >= tileRows_)
+          continue;
+        const int from = std::max(run.dx, 0);
+        const int to = std::min(run.dx + run.length, width);
+        for (int col = from; col < to; ++col)
+          tile[static_cast<size_t>(row * width + col)] = pixel;
+      }
+    }
+    return tile.data();
+  }
+
  private:
   enum class State : unsigned char { kUnknown, kCached, kPainted };
   struct Entry {
     State state = State::kUnknown;
     Glyph glyph;
+  };
+  static constexpr QRgb kTileGrey = 0xFFC0C0C0;  // qRgb(0xC0, 0xC0, 0xC0)
+  struct Tiles {                                 // the tiles of one colour, by key
+    QRgb pixel = 0;
+    std::array<std::vector<QRgb>, DrawnChars::kKeys> tiles;
   };
 
   void Reset(const QFont& font) {
@@ -262,6 +305,21 @@ class GlyphCache {
     pairs_.assign(DrawnChars::kKeys * DrawnChars::kKeys, State::kUnknown);
     nextChar_ = 0;
     nextPair_ = 0;
+    tiles_.clear();
+    // Where a cell's rows lie from its glyphs' top row: at a fractional scale that moves by a
+    // pixel with the text's place (the places of a few client pixels repeat).
+    const QFontMetrics unit(font);
+    int top = 0;
+    int bottom = 0;
+    for (int y = 0; y < 64; ++y) {
+      const int glyphTop = scale_.Edge(y + unit.ascent()) - ascent_;
+      const int cellTop = scale_.Edge(y) - glyphTop;
+      const int cellBottom = scale_.Edge(y + unit.height()) - glyphTop;
+      top = y == 0 ? cellTop : std::min(top, cellTop);
+      bottom = y == 0 ? cellBottom : std::max(bottom, cellBottom);
+    }
+    tileTop_ = top;
+    tileRows_ = bottom - top;
   }
 
   // `s` (one or two characters) as QPainter draws it alone; nothing if its ink reaches the
@@ -352,7 +410,87 @@ class GlyphCache {
   std::vector<State> pairs_;  // by first key × kKeys + second
   std::size_t nextChar_ = 0;  // the next character WarmUp looks at
   std::size_t nextPair_ = 0;  // and the next pair
+  int tileTop_ = 0;
+  int tileRows_ = 0;
+  std::deque<Tiles> tiles_;  // one for each colour met; kept in place as it grows
 };
+
+// Copies n pixels in moves of 8, 4, 2 or 1, the last one overlapping the one before: a
+// character is a few pixels wide, too few for a call of memcpy.
+inline void CopyPixels(QRgb* to, const QRgb* from, int n) {
+  if (n >= 8) {
+    for (int i = 0; i < n - 8; i += 8)
+      std::memcpy(to + i, from + i, 8 * sizeof(QRgb));
+    std::memcpy(to + n - 8, from + n - 8, 8 * sizeof(QRgb));
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4 * sizeof(QRgb));
+    std::memcpy(to + n - 4, from + n - 4, 4 * sizeof(QRgb));
+  } else if (n >= 2) {
+    std::memcpy(to, from, 2 * sizeof(QRgb));
+    std::memcpy(to + n - 2, from + n - 2, 2 * sizeof(QRgb));
+  } else if (n == 1) {
+    *to = *from;
+  }
+}
+
+// Writes the cell of a prepared text, rows cellTop..cellBottom-1 of the image, whose characters
+// stand from client x on and whose glyphs' top row is `baseline`: the tiles of its characters
+// side by side, then the ink a glyph has beyond its own place in the cell. The cell and the
+// ink must lie inside the image and the clip. False, with nothing written, where a tile does
+// not hold a character's place (a text longer than the room kept here, or a scale whose places
+// the tiles do not cover).
+bool TiledText(QRgb* bits, qsizetype stride, const PixelScale& k, int x, const DrawnChars& chars,
+               QRgb pixel, int baseline, int cellTop, int cellBottom) {
+  struct Place {
+    const QRgb* tile;
+    int at;     // the first column
+    int width;  // the columns of the cell it covers
+    int tileWidth;
+    bool spills;  // ink beyond them
+  };
+  constexpr size_t kMostChars = 128;
+  if (chars.size() > kMostChars)
+    return false;
+  GlyphCache& unit = GlyphCache::Get();
+  GlyphCache& glyphs = k.unit() ? unit : GlyphCache::Get(k);
+  const int firstRow = cellTop - baseline - glyphs.tileTop();  // of the tiles, in the cell
+  if (firstRow < 0 || firstRow + (cellBottom - cellTop) > glyphs.tileRows())
+    return false;
+  std::array<Place, kMostChars> places;
+  int pen = x;
+  for (size_t i = 0; i < chars.size(); ++i) {
+    const int key = chars[i];
+    const int advance = unit[key].advance;
+    const int at = k.Edge(pen);
+    const int width = k.Edge(pen + advance) - at;
+    // A character's widest place: its advance at 1, round(k·advance) or one more elsewhere.
+    const int tileWidth = k.unit() ? advance : k.Width(advance) + 1;
+    if (width > tileWidth)
+      return false;
+    const Glyph& glyph = glyphs[key];
+    const bool spills = !glyph.runs.empty() && (glyph.inkLeft < 0 || glyph.inkRight > width ||
+                                                baseline + glyph.inkTop < cellTop ||
+                                                baseline + glyph.inkBottom > cellBottom);
+    places[i] = {glyphs.Tile(key, pixel, tileWidth), at, width, tileWidth, spills};
+    pen += advance;
+  }
+  const size_t n = chars.size();
+  QRgb* row = bits + cellTop * stride;
+  for (int tileRow = firstRow; tileRow < firstRow + (cellBottom - cellTop); ++tileRow) {
+    for (size_t i = 0; i < n; ++i) {
+      const Place& place = places[i];
+      CopyPixels(row + place.at, place.tile + tileRow * place.tileWidth, place.width);
+    }
+    row += stride;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    if (!places[i].spills)
+      continue;
+    for (const Glyph::Run& run : glyphs[chars[i]].runs)
+      std::fill_n(bits + (baseline + run.dy) * stride + places[i].at + run.dx, run.length, pixel);
+  }
+  return true;
+}
 
 // Sets n pixels from `to` on. The full-screen fill of a screen's background is much of a paint's
 // time, so long runs go as fast as QImage::fill: 32 bytes at a time on aligned addresses, with
@@ -1050,13 +1188,14 @@ void QtSurface::Text(int x, int y, std::string_view text, Color color) {
     advance += unit[chars[i]].advance;
   // The cell in device pixels, and where the glyphs' ink reaches beyond it.
   const int baseline = k.Edge(y + unit.ascent()) - glyphs.ascent();  // the glyphs' top row
-  int left = k.Edge(x);
-  int top = k.Edge(y);
-  int right = k.Edge(x + advance);
-  int bottom = k.Edge(y + unit.height());
-  // The opaque light-grey cell first, spaces included; then the glyphs over it.
-  const Canvas canvas(*this);
-  canvas.Fill(left, top, right, bottom, Rgb(colors::kLightGrey));
+  const int cellLeft = k.Edge(x);
+  const int cellTop = k.Edge(y);
+  const int cellRight = k.Edge(x + advance);
+  const int cellBottom = k.Edge(y + unit.height());
+  int left = cellLeft;
+  int top = cellTop;
+  int right = cellRight;
+  int bottom = cellBottom;
   int pen = x;
   for (size_t i = 0; i < chars.size(); ++i) {
     const Glyph& glyph = glyphs[chars[i]];
@@ -1070,8 +1209,16 @@ void QtSurface::Text(int x, int y, std::string_view text, Color color) {
     pen += unit[chars[i]].advance;
   }
   const QRgb pixel = Rgb(color);
-  // Inside one clip box, the runs are written straight, without clipping each.
+  const Canvas canvas(*this);
+  // Inside one clip box, the cell is written straight, without clipping: its characters' tiles
+  // side by side, row by row, and then the ink that reaches beyond a character's place.
   const bool unclipped = canvas.Holding(left, top, right, bottom) != nullptr;
+  if (unclipped && TiledText(bits_, stride_, k, x, chars, pixel, baseline, cellTop, cellBottom)) {
+    canvas.Mark(left, top, right, bottom);
+    return;
+  }
+  // The opaque light-grey cell first, spaces included; then the glyphs over it.
+  canvas.Fill(cellLeft, cellTop, cellRight, cellBottom, Rgb(colors::kLightGrey));
   pen = x;
   for (size_t i = 0; i < chars.size(); ++i) {
     const int at = k.Edge(pen);
