@@ -493,32 +493,78 @@ bool TiledText(QRgb* bits, qsizetype stride, const PixelScale& k, int x, const D
 }
 
 // Sets n pixels from `to` on. The full-screen fill of a screen's background is much of a paint's
-// time, so long runs go as fast as QImage::fill: 32 bytes at a time on aligned addresses, with
-// AVX2 where the processor has it (the plain loop of single stores is left as it is by the
-// compiler). Short ones (the steps of a line, a glyph's runs) are plain loops.
+// time, so long runs go as fast as QImage::fill: 32 bytes at a time, with AVX2 where the
+// processor has it (the plain loop of single stores is left as it is by the compiler): the
+// first and the last eight pixels unaligned, overlapping what lies between them, and that on
+// 32-byte boundaries. Short ones (the steps of a line, a glyph's runs) are plain loops.
 using EightPixels = QRgb __attribute__((vector_size(32)));
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define VARNEL_WITH_AVX2 __attribute__((target_clones("avx2", "default")))
+#define VARNEL_INLINED __attribute__((always_inline)) inline
 #else
 #define VARNEL_WITH_AVX2
+#define VARNEL_INLINED inline
 #endif
+
+// Inlined into the functions below, and so compiled for each processor they are compiled for.
+VARNEL_INLINED void FillSpan(QRgb* to, int n, QRgb pixel) {
+  if (n < 8) {
+    for (int i = 0; i < n; ++i)
+      to[i] = pixel;
+    return;
+  }
+  const EightPixels eight = {pixel, pixel, pixel, pixel, pixel, pixel, pixel, pixel};
+  QRgb* const end = to + n;
+  std::memcpy(to, &eight, sizeof eight);
+  std::memcpy(end - 8, &eight, sizeof eight);
+  auto* at =
+      reinterpret_cast<QRgb*>((reinterpret_cast<std::uintptr_t>(to) + 32) & ~std::uintptr_t{31});
+  for (; at + 16 <= end; at += 16) {
+    std::memcpy(at, &eight, sizeof eight);
+    std::memcpy(at + 8, &eight, sizeof eight);
+  }
+  if (at + 8 <= end)
+    std::memcpy(at, &eight, sizeof eight);
+}
 
 // `rows` rows of n pixels each from `to` on, `stride` pixels apart: one call for a whole
 // rectangle, as a text's cell is fifteen rows.
 VARNEL_WITH_AVX2 void FillLongRows(QRgb* to, qsizetype stride, int n, int rows, QRgb pixel) {
-  const EightPixels eight = {pixel, pixel, pixel, pixel, pixel, pixel, pixel, pixel};
-  for (; rows > 0; --rows, to += stride) {
-    QRgb* at = to;
-    int left = n;
-    for (; left > 0 && (reinterpret_cast<std::uintptr_t>(at) & 31u) != 0; --left)
-      *at++ = pixel;
-    for (; left >= 16; left -= 16, at += 16) {
-      std::memcpy(at, &eight, sizeof eight);
-      std::memcpy(at + 8, &eight, sizeof eight);
+  for (; rows > 0; --rows, to += stride)
+    FillSpan(to, n, pixel);
+}
+
+// A rectangle filled light grey with an outline, in device pixels, right and bottom exclusive:
+// the inside, and the outline's bands of `across` pixels, the top and bottom ones from left to
+// right, the side ones from top to bottom. The outline covers the inside where they meet.
+struct FramedRect {
+  int insideLeft, insideTop, insideRight, insideBottom;
+  int left, top, right, bottom;
+  int across;
+  QRgb inside, outline;
+};
+
+// Draws it row by row, each row once: the background of a screen is one of these, drawn over
+// the whole picture, which in five fills (the inside, then the four sides) the image's rows
+// would each have to come back for.
+VARNEL_WITH_AVX2 void FillFramedRows(QRgb* bits, qsizetype stride, const FramedRect& f) {
+  const int from = std::min(f.insideTop, f.top);
+  const int to = std::max(f.insideBottom, f.bottom);
+  const int sideBand = f.right - f.across;
+  const int bottomBand = f.bottom - f.across;
+  QRgb* row = bits + from * stride;
+  for (int y = from; y < to; ++y, row += stride) {
+    if (y >= f.insideTop && y < f.insideBottom)
+      FillSpan(row + f.insideLeft, f.insideRight - f.insideLeft, f.inside);
+    if (y < f.top || y >= f.bottom)
+      continue;
+    if (y < f.top + f.across || y >= bottomBand) {
+      FillSpan(row + f.left, f.right - f.left, f.outline);
+    } else {
+      FillSpan(row + f.left, f.across, f.outline);
+      FillSpan(row + sideBand, f.across, f.outline);
     }
-    for (; left > 0; --left)
-      *at++ = pixel;
   }
 }
 
@@ -1124,8 +1170,11 @@ void QtSurface::FilledFrame(int left, int top, int right, int bottom, int width,
     return;
   const Canvas canvas(*this);
   const PixelScale& k = scale_;
-  canvas.FillChanged(k.Edge(left), k.Edge(top), k.Edge(right), k.Edge(bottom),
-                     Rgb(colors::kLightGrey));
+  const QRgb grey = Rgb(colors::kLightGrey);
+  const int insideLeft = k.Edge(left);
+  const int insideTop = k.Edge(top);
+  const int insideRight = k.Edge(right);
+  const int insideBottom = k.Edge(bottom);
   // The outline is centred on the rectangle's border pixels: columns left and right-1, rows top
   // and bottom-1.
   const QRgb pixel = Rgb(color);
@@ -1138,6 +1187,17 @@ void QtSurface::FilledFrame(int left, int top, int right, int bottom, int width,
   const int bottomBand = k.Band(bottom - 1 + from, w);
   const int r = rightBand + across;  // exclusive
   const int b = bottomBand + across;
+  // Inside one clip box, row by row in one pass; where the drawn area is kept, fill by fill,
+  // each writing only what changes.
+  if (drawn_ == nullptr &&
+      canvas.Holding(std::min(insideLeft, l), std::min(insideTop, t), std::max(insideRight, r),
+                     std::max(insideBottom, b)) != nullptr) {
+    FillFramedRows(
+        canvas.Row(0), canvas.stride(),
+        {insideLeft, insideTop, insideRight, insideBottom, l, t, r, b, across, grey, pixel});
+    return;
+  }
+  canvas.FillChanged(insideLeft, insideTop, insideRight, insideBottom, grey);
   canvas.FillChanged(l, t, r, t + across, pixel);  // top
   canvas.FillChanged(l, bottomBand, r, b, pixel);  // bottom
   canvas.FillChanged(l, t, l + across, b, pixel);  // left
