@@ -92,19 +92,15 @@ class DrawnChars {
       : text_(text), lead_(std::min(text.find_first_not_of(' '), text.size())) {
     const size_t last = text.find_last_not_of(' ');
     trail_ = last == std::string_view::npos ? 0 : last + 1;
+    // Worked out once: a text's keys are read several times over while it is drawn.
+    const size_t kept = std::min(text.size(), kKept);
+    for (size_t i = 0; i < kept; ++i)
+      keys_[i] = static_cast<std::uint16_t>(KeyOf(i));
   }
 
   size_t size() const { return text_.size(); }
   // The key of character i: 0..255 for the byte itself, kFigureSpace for a digit-wide space.
-  int operator[](size_t i) const {
-    const char c = text_[i];
-    if (c != ' ')
-      return static_cast<unsigned char>(c);
-    const bool padding = i < lead_ || i >= trail_;
-    const bool byDigit =
-        (i > 0 && IsDigit(text_[i - 1])) || (i + 1 < text_.size() && IsDigit(text_[i + 1]));
-    return padding || byDigit ? kFigureSpace : ' ';
-  }
+  int operator[](size_t i) const { return i < kKept ? keys_[i] : KeyOf(i); }
 
   static QChar Char(int key) { return key == kFigureSpace ? QChar(0x2007) : QChar(key); }
   QString ToQString() const {
@@ -116,9 +112,22 @@ class DrawnChars {
   }
 
  private:
+  static constexpr size_t kKept = 128;  // longer than any text of the screens
+
+  int KeyOf(size_t i) const {
+    const char c = text_[i];
+    if (c != ' ')
+      return static_cast<unsigned char>(c);
+    const bool padding = i < lead_ || i >= trail_;
+    const bool byDigit =
+        (i > 0 && IsDigit(text_[i - 1])) || (i + 1 < text_.size() && IsDigit(text_[i + 1]));
+    return padding || byDigit ? kFigureSpace : ' ';
+  }
+
   std::string_view text_;
-  size_t lead_;   // the first character that is not a space
-  size_t trail_;  // one past the last one that is not a space
+  size_t lead_;                            // the first character that is not a space
+  size_t trail_;                           // one past the last one that is not a space
+  std::array<std::uint16_t, kKept> keys_;  // of the first kKept characters
 };
 
 // A character as QPainter draws it on its own: its advance and its pixels, as runs along rows
@@ -415,83 +424,6 @@ class GlyphCache {
   std::deque<Tiles> tiles_;  // one for each colour met; kept in place as it grows
 };
 
-// Copies n pixels in moves of 8, 4, 2 or 1, the last one overlapping the one before: a
-// character is a few pixels wide, too few for a call of memcpy.
-inline void CopyPixels(QRgb* to, const QRgb* from, int n) {
-  if (n >= 8) {
-    for (int i = 0; i < n - 8; i += 8)
-      std::memcpy(to + i, from + i, 8 * sizeof(QRgb));
-    std::memcpy(to + n - 8, from + n - 8, 8 * sizeof(QRgb));
-  } else if (n >= 4) {
-    std::memcpy(to, from, 4 * sizeof(QRgb));
-    std::memcpy(to + n - 4, from + n - 4, 4 * sizeof(QRgb));
-  } else if (n >= 2) {
-    std::memcpy(to, from, 2 * sizeof(QRgb));
-    std::memcpy(to + n - 2, from + n - 2, 2 * sizeof(QRgb));
-  } else if (n == 1) {
-    *to = *from;
-  }
-}
-
-// Writes the cell of a prepared text, rows cellTop..cellBottom-1 of the image, whose characters
-// stand from client x on and whose glyphs' top row is `baseline`: the tiles of its characters
-// side by side, then the ink a glyph has beyond its own place in the cell. The cell and the
-// ink must lie inside the image and the clip. False, with nothing written, where a tile does
-// not hold a character's place (a text longer than the room kept here, or a scale whose places
-// the tiles do not cover).
-bool TiledText(QRgb* bits, qsizetype stride, const PixelScale& k, int x, const DrawnChars& chars,
-               QRgb pixel, int baseline, int cellTop, int cellBottom) {
-  struct Place {
-    const QRgb* tile;
-    int at;     // the first column
-    int width;  // the columns of the cell it covers
-    int tileWidth;
-    bool spills;  // ink beyond them
-  };
-  constexpr size_t kMostChars = 128;
-  if (chars.size() > kMostChars)
-    return false;
-  GlyphCache& unit = GlyphCache::Get();
-  GlyphCache& glyphs = k.unit() ? unit : GlyphCache::Get(k);
-  const int firstRow = cellTop - baseline - glyphs.tileTop();  // of the tiles, in the cell
-  if (firstRow < 0 || firstRow + (cellBottom - cellTop) > glyphs.tileRows())
-    return false;
-  std::array<Place, kMostChars> places;
-  int pen = x;
-  for (size_t i = 0; i < chars.size(); ++i) {
-    const int key = chars[i];
-    const int advance = unit[key].advance;
-    const int at = k.Edge(pen);
-    const int width = k.Edge(pen + advance) - at;
-    // A character's widest place: its advance at 1, round(k·advance) or one more elsewhere.
-    const int tileWidth = k.unit() ? advance : k.Width(advance) + 1;
-    if (width > tileWidth)
-      return false;
-    const Glyph& glyph = glyphs[key];
-    const bool spills = !glyph.runs.empty() && (glyph.inkLeft < 0 || glyph.inkRight > width ||
-                                                baseline + glyph.inkTop < cellTop ||
-                                                baseline + glyph.inkBottom > cellBottom);
-    places[i] = {glyphs.Tile(key, pixel, tileWidth), at, width, tileWidth, spills};
-    pen += advance;
-  }
-  const size_t n = chars.size();
-  QRgb* row = bits + cellTop * stride;
-  for (int tileRow = firstRow; tileRow < firstRow + (cellBottom - cellTop); ++tileRow) {
-    for (size_t i = 0; i < n; ++i) {
-      const Place& place = places[i];
-      CopyPixels(row + place.at, place.tile + tileRow * place.tileWidth, place.width);
-    }
-    row += stride;
-  }
-  for (size_t i = 0; i < n; ++i) {
-    if (!places[i].spills)
-      continue;
-    for (const Glyph::Run& run : glyphs[chars[i]].runs)
-      std::fill_n(bits + (baseline + run.dy) * stride + places[i].at + run.dx, run.length, pixel);
-  }
-  return true;
-}
-
 // Sets n pixels from `to` on. The full-screen fill of a screen's background is much of a paint's
 // time, so long runs go as fast as QImage::fill: 32 bytes at a time, with AVX2 where the
 // processor has it (the plain loop of single stores is left as it is by the compiler): the
@@ -510,6 +442,12 @@ using EightPixels = QRgb __attribute__((vector_size(32)));
 // Inlined into the functions below, and so compiled for each processor they are compiled for.
 VARNEL_INLINED void FillSpan(QRgb* to, int n, QRgb pixel) {
   if (n < 8) {
+    if (n >= 4) {  // as CopyPixels
+      const QRgb four[4] = {pixel, pixel, pixel, pixel};
+      std::memcpy(to, four, sizeof four);
+      std::memcpy(to + n - 4, four, sizeof four);
+      return;
+    }
     for (int i = 0; i < n; ++i)
       to[i] = pixel;
     return;
@@ -681,6 +619,160 @@ int EndOfOthers(const QRgb* at, int n, QRgb pixel) {
   }
   return changed;
 }
+
+// Copies n pixels in moves of 8, 4, 2 or 1, the last one overlapping the one before: a
+// character is a few pixels wide, too few for a call of memcpy. Row after row, `rows` times, from
+// tile rows `pitch` pixels apart to image rows `stride` pixels apart; the choice by n is made
+// once, for all rows.
+inline void CopyRows(QRgb* to, qsizetype stride, const QRgb* from, int pitch, int n, int rows) {
+  if (n >= 8) {
+    for (; rows > 0; --rows, to += stride, from += pitch) {
+      for (int i = 0; i < n - 8; i += 8)
+        std::memcpy(to + i, from + i, 8 * sizeof(QRgb));
+      std::memcpy(to + n - 8, from + n - 8, 8 * sizeof(QRgb));
+    }
+  } else if (n >= 4) {
+    for (; rows > 0; --rows, to += stride, from += pitch) {
+      std::memcpy(to, from, 4 * sizeof(QRgb));
+      std::memcpy(to + n - 4, from + n - 4, 4 * sizeof(QRgb));
+    }
+  } else if (n >= 2) {
+    for (; rows > 0; --rows, to += stride, from += pitch) {
+      std::memcpy(to, from, 2 * sizeof(QRgb));
+      std::memcpy(to + n - 2, from + n - 2, 2 * sizeof(QRgb));
+    }
+  } else if (n == 1) {
+    for (; rows > 0; --rows, to += stride, from += pitch)
+      *to = *from;
+  }
+}
+
+// n pixels of one colour, `rows` times; as CopyRows.
+inline void FillRows(QRgb* to, qsizetype stride, int n, int rows, QRgb pixel) {
+  if (n >= 8) {
+    for (; rows > 0; --rows, to += stride)
+      FillSpan(to, n, pixel);
+  } else if (n >= 4) {
+    const QRgb four[4] = {pixel, pixel, pixel, pixel};
+    for (; rows > 0; --rows, to += stride) {
+      std::memcpy(to, four, sizeof four);
+      std::memcpy(to + n - 4, four, sizeof four);
+    }
+  } else {
+    for (; rows > 0; --rows, to += stride) {
+      for (int i = 0; i < n; ++i)
+        to[i] = pixel;
+    }
+  }
+}
+
+// The cell of a prepared text as the tiles of its characters side by side, and the glyphs whose
+// ink reaches beyond their own place in it, to be drawn over the tiles.
+class TiledText {
+ public:
+  // The text's characters stand from client x on, its glyphs' top row is `baseline`, its cell's
+  // rows are cellTop..cellBottom-1. False where a tile does not hold a character's place (a
+  // text longer than the room kept here, or a scale whose places the tiles do not cover).
+  bool Build(const PixelScale& k, GlyphCache& unit, GlyphCache& glyphs, int x,
+             const DrawnChars& chars, QRgb pixel, int baseline, int cellTop, int cellBottom) {
+    if (chars.size() > kMostChars)
+      return false;
+    glyphs_ = &glyphs;
+    pixel_ = pixel;
+    baseline_ = baseline;
+    cellTop_ = cellTop;
+    cellBottom_ = cellBottom;
+    firstRow_ = cellTop - baseline - glyphs.tileTop();
+    if (firstRow_ < 0 || firstRow_ + (cellBottom - cellTop) > glyphs.tileRows())
+      return false;
+    int pen = x;
+    int at = k.Edge(pen);
+    for (size_t i = 0; i < chars.size(); ++i) {
+      const int key = chars[i];
+      const int advance = unit[key].advance;
+      pen += advance;
+      const int next = k.Edge(pen);
+      const int width = next - at;
+      // A character's widest place: its advance at 1, round(k·advance) or one more elsewhere.
+      const int tileWidth = k.unit() ? advance : k.Width(advance) + 1;
+      if (width > tileWidth)
+        return false;
+      const Glyph& glyph = glyphs[key];
+      if (glyph.runs.empty()) {  // light grey alone, with the blanks beside it
+        if (pieces_ > 0 && piece_[pieces_ - 1].tile == nullptr) {
+          piece_[pieces_ - 1].width += width;
+        } else {
+          piece_[pieces_++] = {nullptr, at, width, 0};
+        }
+      } else {
+        if (glyph.inkLeft < 0 || glyph.inkRight > width || baseline + glyph.inkTop < cellTop ||
+            baseline + glyph.inkBottom > cellBottom)
+          spill_[spills_++] = {key, at};
+        piece_[pieces_++] = {glyphs.Tile(key, pixel, tileWidth), at, width, tileWidth};
+      }
+      at = next;
+    }
+    return true;
+  }
+
+  // Writes what lies inside left..right-1, top..bottom-1, a rectangle inside the image.
+  void Draw(QRgb* bits, qsizetype stride, int left, int top, int right, int bottom) const {
+    const int from = std::max(cellTop_, top);
+    const int to = std::min(cellBottom_, bottom);
+    if (from < to) {
+      const int tileRow = firstRow_ + (from - cellTop_);
+      QRgb* const row = bits + from * stride;
+      const QRgb grey = Rgb(colors::kLightGrey);
+      for (size_t i = 0; i < pieces_; ++i) {
+        const Piece& piece = piece_[i];
+        const int l = std::max(piece.at, left);
+        const int r = std::min(piece.at + piece.width, right);
+        if (l >= r)
+          continue;
+        if (piece.tile == nullptr) {
+          FillRows(row + l, stride, r - l, to - from, grey);
+        } else {
+          CopyRows(row + l, stride, piece.tile + tileRow * piece.tileWidth + (l - piece.at),
+                   piece.tileWidth, r - l, to - from);
+        }
+      }
+    }
+    for (size_t i = 0; i < spills_; ++i) {
+      const Spill& spill = spill_[i];
+      for (const Glyph::Run& run : (*glyphs_)[spill.key].runs) {
+        const int y = baseline_ + run.dy;
+        const int l = std::max(spill.at + run.dx, left);
+        const int r = std::min(spill.at + run.dx + run.length, right);
+        if (y >= top && y < bottom && l < r)
+          std::fill(bits + y * stride + l, bits + y * stride + r, pixel_);
+      }
+    }
+  }
+
+ private:
+  static constexpr size_t kMostChars = 128;
+  struct Piece {
+    const QRgb* tile;  // nullptr: light grey alone
+    int at;            // the first column
+    int width;         // the columns of the cell it covers
+    int tileWidth;
+  };
+  struct Spill {
+    int key;
+    int at;  // the character's first column
+  };
+  // Left as they are: only the first pieces_ and spills_ are set.
+  std::array<Piece, kMostChars> piece_;
+  std::array<Spill, kMostChars> spill_;
+  size_t pieces_ = 0;
+  size_t spills_ = 0;
+  const GlyphCache* glyphs_ = nullptr;
+  QRgb pixel_ = 0;
+  int baseline_ = 0;
+  int cellTop_ = 0;
+  int cellBottom_ = 0;
+  int firstRow_ = 0;  // the tiles' row of the cell's first
+};
 
 }  // namespace
 
@@ -1243,18 +1335,14 @@ void QtSurface::Text(int x, int y, std::string_view text, Color color) {
     PaintedText(x, y, text, color);
     return;
   }
-  int advance = 0;
-  for (size_t i = 0; i < chars.size(); ++i)
-    advance += unit[chars[i]].advance;
   // The cell in device pixels, and where the glyphs' ink reaches beyond it.
   const int baseline = k.Edge(y + unit.ascent()) - glyphs.ascent();  // the glyphs' top row
   const int cellLeft = k.Edge(x);
   const int cellTop = k.Edge(y);
-  const int cellRight = k.Edge(x + advance);
   const int cellBottom = k.Edge(y + unit.height());
   int left = cellLeft;
   int top = cellTop;
-  int right = cellRight;
+  int right = cellLeft;
   int bottom = cellBottom;
   int pen = x;
   for (size_t i = 0; i < chars.size(); ++i) {
@@ -1268,16 +1356,32 @@ void QtSurface::Text(int x, int y, std::string_view text, Color color) {
     }
     pen += unit[chars[i]].advance;
   }
+  const int cellRight = k.Edge(pen);
+  right = std::max(right, cellRight);
   const QRgb pixel = Rgb(color);
   const Canvas canvas(*this);
-  // Inside one clip box, the cell is written straight, without clipping: its characters' tiles
-  // side by side, row by row, and then the ink that reaches beyond a character's place.
-  const bool unclipped = canvas.Holding(left, top, right, bottom) != nullptr;
-  if (unclipped && TiledText(bits_, stride_, k, x, chars, pixel, baseline, cellTop, cellBottom)) {
-    canvas.Mark(left, top, right, bottom);
+  // The cell as the tiles of its characters, and over them the ink that reaches beyond a
+  // character's place; in each clip box it meets, cut to the box.
+  auto meets = [&](const Box& box) {
+    return left < box.right && box.left < right && top < box.bottom && box.top < bottom;
+  };
+  if (std::none_of(canvas.boxes().begin(), canvas.boxes().end(), meets))
+    return;
+  TiledText tiled;
+  if (tiled.Build(k, unit, glyphs, x, chars, pixel, baseline, cellTop, cellBottom)) {
+    for (const Box& box : canvas.boxes()) {
+      if (!meets(box))
+        continue;
+      const int l = std::max(left, box.left);
+      const int t = std::max(top, box.top);
+      const int r = std::min(right, box.right);
+      const int b = std::min(bottom, box.bottom);
+      tiled.Draw(bits_, stride_, l, t, r, b);
+      canvas.Mark(l, t, r, b);
+    }
     return;
   }
-  // The opaque light-grey cell first, spaces included; then the glyphs over it.
+  // Else the opaque light-grey cell first, spaces included; then the glyphs over it.
   canvas.Fill(cellLeft, cellTop, cellRight, cellBottom, Rgb(colors::kLightGrey));
   pen = x;
   for (size_t i = 0; i < chars.size(); ++i) {
@@ -1285,16 +1389,10 @@ void QtSurface::Text(int x, int y, std::string_view text, Color color) {
     for (const Glyph::Run& run : glyphs[chars[i]].runs) {
       const int runLeft = at + run.dx;
       const int runTop = baseline + run.dy;
-      if (unclipped) {
-        std::fill_n(canvas.Row(runTop) + runLeft, run.length, pixel);
-      } else {
-        canvas.Fill(runLeft, runTop, runLeft + run.length, runTop + 1, pixel);
-      }
+      canvas.Fill(runLeft, runTop, runLeft + run.length, runTop + 1, pixel);
     }
     pen += unit[chars[i]].advance;
   }
-  if (unclipped)
-    canvas.Mark(left, top, right, bottom);
 }
 
 void QtSurface::PaintedText(int x, int y, std::string_view text, Color color) {
