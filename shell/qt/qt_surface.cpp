@@ -473,6 +473,22 @@ VARNEL_WITH_AVX2 void FillLongRows(QRgb* to, qsizetype stride, int n, int rows, 
     FillSpan(to, n, pixel);
 }
 
+// Every other pixel of the n from `to` on, starting with the first: eight at a time, those
+// between them written back as they were.
+VARNEL_WITH_AVX2 void DotRow(QRgb* to, int n, QRgb pixel) {
+  const EightPixels dots = {pixel, 0, pixel, 0, pixel, 0, pixel, 0};
+  const EightPixels keep = {0, ~0u, 0, ~0u, 0, ~0u, 0, ~0u};
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    EightPixels eight;
+    std::memcpy(&eight, to + i, sizeof eight);
+    eight = (eight & keep) | dots;
+    std::memcpy(to + i, &eight, sizeof eight);
+  }
+  for (; i < n; i += 2)
+    to[i] = pixel;
+}
+
 // A rectangle filled light grey with an outline, in device pixels, right and bottom exclusive:
 // the inside, and the outline's bands of `across` pixels, the top and bottom ones from left to
 // right, the side ones from top to bottom. The outline covers the inside where they meet.
@@ -900,9 +916,7 @@ class QtSurface::Canvas {
         if (at >= b)
           continue;
         if (alongRow) {
-          QRgb* row = Row(band);
-          for (int x = at; x < b; x += 2)
-            row[x] = pixel;
+          DotRow(Row(band) + at, b - at, pixel);
           Mark(at, band, b, band + 1);
         } else {
           QRgb* dot = Row(at) + band;
