@@ -262,18 +262,17 @@ class GlyphCache {
   // widest place in the cell. Texts are opaque, so a text's cell is these tiles copied side by
   // side, row by row, and only the ink a glyph has outside its own place is drawn over them.
   const QRgb* Tile(int key, QRgb pixel, int width) {
-    Tiles* tiles = nullptr;
-    for (Tiles& t : tiles_) {
-      if (t.pixel == pixel) {
-        tiles = &t;
-        break;
-      }
+    Tiles* tiles = lastTiles_ != nullptr && lastTiles_->pixel == pixel ? lastTiles_ : nullptr;
+    for (auto it = tiles_.begin(); tiles == nullptr && it != tiles_.end(); ++it) {
+      if (it->pixel == pixel)
+        tiles = &*it;
     }
     if (tiles == nullptr) {
       tiles_.emplace_back();
       tiles = &tiles_.back();
       tiles->pixel = pixel;
     }
+    lastTiles_ = tiles;
     std::vector<QRgb>& tile = tiles->tiles[static_cast<size_t>(key)];
     if (tile.empty()) {
       tile.assign(static_cast<size_t>(width) * static_cast<size_t>(tileRows_), kTileGrey);
@@ -315,6 +314,7 @@ class GlyphCache {
     nextChar_ = 0;
     nextPair_ = 0;
     tiles_.clear();
+    lastTiles_ = nullptr;
     // Where a cell's rows lie from its glyphs' top row: at a fractional scale that moves by a
     // pixel with the text's place (the places of a few client pixels repeat).
     const QFontMetrics unit(font);
@@ -421,7 +421,8 @@ class GlyphCache {
   std::size_t nextPair_ = 0;  // and the next pair
   int tileTop_ = 0;
   int tileRows_ = 0;
-  std::deque<Tiles> tiles_;  // one for each colour met; kept in place as it grows
+  std::deque<Tiles> tiles_;     // one for each colour met; kept in place as it grows
+  Tiles* lastTiles_ = nullptr;  // those of the colour asked for last
 };
 
 // Sets n pixels from `to` on. The full-screen fill of a screen's background is much of a paint's
@@ -640,7 +641,8 @@ int EndOfOthers(const QRgb* at, int n, QRgb pixel) {
 // character is a few pixels wide, too few for a call of memcpy. Row after row, `rows` times, from
 // tile rows `pitch` pixels apart to image rows `stride` pixels apart; the choice by n is made
 // once, for all rows.
-inline void CopyRows(QRgb* to, qsizetype stride, const QRgb* from, int pitch, int n, int rows) {
+VARNEL_INLINED void CopyRows(QRgb* to, qsizetype stride, const QRgb* from, int pitch, int n,
+                             int rows) {
   if (n >= 8) {
     for (; rows > 0; --rows, to += stride, from += pitch) {
       for (int i = 0; i < n - 8; i += 8)
@@ -664,7 +666,7 @@ inline void CopyRows(QRgb* to, qsizetype stride, const QRgb* from, int pitch, in
 }
 
 // n pixels of one colour, `rows` times; as CopyRows.
-inline void FillRows(QRgb* to, qsizetype stride, int n, int rows, QRgb pixel) {
+VARNEL_INLINED void FillRows(QRgb* to, qsizetype stride, int n, int rows, QRgb pixel) {
   if (n >= 8) {
     for (; rows > 0; --rows, to += stride)
       FillSpan(to, n, pixel);
@@ -678,6 +680,34 @@ inline void FillRows(QRgb* to, qsizetype stride, int n, int rows, QRgb pixel) {
     for (; rows > 0; --rows, to += stride) {
       for (int i = 0; i < n; ++i)
         to[i] = pixel;
+    }
+  }
+}
+
+// A part of a text's cell: a character's tile, or light grey alone (blanks, one after another).
+struct TextPiece {
+  const QRgb* tile;  // nullptr: light grey alone
+  int at;            // the first column
+  int width;         // the columns of the cell it covers
+  int tileWidth;
+};
+
+// Writes `rows` rows of the pieces from `row` on, the first of them the tiles' row `tileRow`,
+// inside the columns left..right-1.
+VARNEL_WITH_AVX2 void DrawTextPieces(QRgb* row, qsizetype stride, int rows, int tileRow,
+                                     const TextPiece* pieces, size_t n, int left, int right) {
+  const QRgb grey = Rgb(colors::kLightGrey);
+  for (size_t i = 0; i < n; ++i) {
+    const TextPiece& piece = pieces[i];
+    const int l = std::max(piece.at, left);
+    const int r = std::min(piece.at + piece.width, right);
+    if (l >= r)
+      continue;
+    if (piece.tile == nullptr) {
+      FillRows(row + l, stride, r - l, rows, grey);
+    } else {
+      CopyRows(row + l, stride, piece.tile + tileRow * piece.tileWidth + (l - piece.at),
+               piece.tileWidth, r - l, rows);
     }
   }
 }
@@ -703,6 +733,7 @@ class TiledText {
       return false;
     int pen = x;
     int at = k.Edge(pen);
+    reach_ = {at, cellTop, at, cellBottom};
     for (size_t i = 0; i < chars.size(); ++i) {
       const int key = chars[i];
       const int advance = unit[key].advance;
@@ -722,36 +753,35 @@ class TiledText {
         }
       } else {
         if (glyph.inkLeft < 0 || glyph.inkRight > width || baseline + glyph.inkTop < cellTop ||
-            baseline + glyph.inkBottom > cellBottom)
+            baseline + glyph.inkBottom > cellBottom) {
           spill_[spills_++] = {key, at};
+          reach_.left = std::min(reach_.left, at + glyph.inkLeft);
+          reach_.top = std::min(reach_.top, baseline + glyph.inkTop);
+          reach_.right = std::max(reach_.right, at + glyph.inkRight);
+          reach_.bottom = std::max(reach_.bottom, baseline + glyph.inkBottom);
+        }
         piece_[pieces_++] = {glyphs.Tile(key, pixel, tileWidth), at, width, tileWidth};
       }
       at = next;
     }
+    reach_.right = std::max(reach_.right, at);
     return true;
   }
+
+  // What the text covers, its cell and where its ink reaches beyond it; right and bottom
+  // exclusive.
+  struct Reach {
+    int left, top, right, bottom;
+  };
+  const Reach& reach() const { return reach_; }
 
   // Writes what lies inside left..right-1, top..bottom-1, a rectangle inside the image.
   void Draw(QRgb* bits, qsizetype stride, int left, int top, int right, int bottom) const {
     const int from = std::max(cellTop_, top);
     const int to = std::min(cellBottom_, bottom);
     if (from < to) {
-      const int tileRow = firstRow_ + (from - cellTop_);
-      QRgb* const row = bits + from * stride;
-      const QRgb grey = Rgb(colors::kLightGrey);
-      for (size_t i = 0; i < pieces_; ++i) {
-        const Piece& piece = piece_[i];
-        const int l = std::max(piece.at, left);
-        const int r = std::min(piece.at + piece.width, right);
-        if (l >= r)
-          continue;
-        if (piece.tile == nullptr) {
-          FillRows(row + l, stride, r - l, to - from, grey);
-        } else {
-          CopyRows(row + l, stride, piece.tile + tileRow * piece.tileWidth + (l - piece.at),
-                   piece.tileWidth, r - l, to - from);
-        }
-      }
+      DrawTextPieces(bits + from * stride, stride, to - from, firstRow_ + (from - cellTop_),
+                     piece_.data(), pieces_, left, right);
     }
     for (size_t i = 0; i < spills_; ++i) {
       const Spill& spill = spill_[i];
@@ -767,12 +797,7 @@ class TiledText {
 
  private:
   static constexpr size_t kMostChars = 128;
-  struct Piece {
-    const QRgb* tile;  // nullptr: light grey alone
-    int at;            // the first column
-    int width;         // the columns of the cell it covers
-    int tileWidth;
-  };
+  using Piece = TextPiece;
   struct Spill {
     int key;
     int at;  // the character's first column
@@ -788,6 +813,7 @@ class TiledText {
   int cellTop_ = 0;
   int cellBottom_ = 0;
   int firstRow_ = 0;  // the tiles' row of the cell's first
+  Reach reach_ = {0, 0, 0, 0};
 };
 
 }  // namespace
@@ -1349,54 +1375,34 @@ void QtSurface::Text(int x, int y, std::string_view text, Color color) {
     PaintedText(x, y, text, color);
     return;
   }
-  // The cell in device pixels, and where the glyphs' ink reaches beyond it.
+  // The cell in device pixels.
   const int baseline = k.Edge(y + unit.ascent()) - glyphs.ascent();  // the glyphs' top row
-  const int cellLeft = k.Edge(x);
   const int cellTop = k.Edge(y);
   const int cellBottom = k.Edge(y + unit.height());
-  int left = cellLeft;
-  int top = cellTop;
-  int right = cellLeft;
-  int bottom = cellBottom;
-  int pen = x;
-  for (size_t i = 0; i < chars.size(); ++i) {
-    const Glyph& glyph = glyphs[chars[i]];
-    if (!glyph.runs.empty()) {
-      const int at = k.Edge(pen);
-      left = std::min(left, at + glyph.inkLeft);
-      top = std::min(top, baseline + glyph.inkTop);
-      right = std::max(right, at + glyph.inkRight);
-      bottom = std::max(bottom, baseline + glyph.inkBottom);
-    }
-    pen += unit[chars[i]].advance;
-  }
-  const int cellRight = k.Edge(pen);
-  right = std::max(right, cellRight);
   const QRgb pixel = Rgb(color);
   const Canvas canvas(*this);
   // The cell as the tiles of its characters, and over them the ink that reaches beyond a
   // character's place; in each clip box it meets, cut to the box.
-  auto meets = [&](const Box& box) {
-    return left < box.right && box.left < right && top < box.bottom && box.top < bottom;
-  };
-  if (std::none_of(canvas.boxes().begin(), canvas.boxes().end(), meets))
-    return;
   TiledText tiled;
   if (tiled.Build(k, unit, glyphs, x, chars, pixel, baseline, cellTop, cellBottom)) {
+    const TiledText::Reach& reach = tiled.reach();
     for (const Box& box : canvas.boxes()) {
-      if (!meets(box))
+      const int l = std::max(reach.left, box.left);
+      const int t = std::max(reach.top, box.top);
+      const int r = std::min(reach.right, box.right);
+      const int b = std::min(reach.bottom, box.bottom);
+      if (l >= r || t >= b)
         continue;
-      const int l = std::max(left, box.left);
-      const int t = std::max(top, box.top);
-      const int r = std::min(right, box.right);
-      const int b = std::min(bottom, box.bottom);
       tiled.Draw(bits_, stride_, l, t, r, b);
       canvas.Mark(l, t, r, b);
     }
     return;
   }
   // Else the opaque light-grey cell first, spaces included; then the glyphs over it.
-  canvas.Fill(cellLeft, cellTop, cellRight, cellBottom, Rgb(colors::kLightGrey));
+  int pen = x;
+  for (size_t i = 0; i < chars.size(); ++i)
+    pen += unit[chars[i]].advance;
+  canvas.Fill(k.Edge(x), cellTop, k.Edge(pen), cellBottom, Rgb(colors::kLightGrey));
   pen = x;
   for (size_t i = 0; i < chars.size(); ++i) {
     const int at = k.Edge(pen);
