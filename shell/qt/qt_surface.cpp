@@ -33,6 +33,18 @@ QColor ToQColor(Color color) {
 
 const QImage& Picture(std::string_view name);
 
+// A picture as the surface copies it: ARGB32, or RGB32 when every pixel is opaque, so that its
+// rows can be copied whole.
+QImage ForCopying(const QImage& picture) {
+  QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < argb.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    if (std::any_of(row, row + argb.width(), [](QRgb p) { return qAlpha(p) != 255; }))
+      return argb;
+  }
+  return argb.convertToFormat(QImage::Format_RGB32);
+}
+
 // A picture resource at the device size of the area it covers: repeated pixel for pixel at a
 // whole scale, where that is exact, and smoothed at any other.
 const QImage& ScaledPicture(std::string_view name, const PixelScale& scale, QSize size) {
@@ -52,9 +64,11 @@ const QImage& ScaledPicture(std::string_view name, const PixelScale& scale, QSiz
   }
   const double k = scale.factor();
   const bool whole = k == std::floor(k);
-  QImage image = picture.scaled(size, Qt::IgnoreAspectRatio,
-                                whole ? Qt::FastTransformation : Qt::SmoothTransformation);
-  scaled.push_back({key, size, image.convertToFormat(QImage::Format_ARGB32)});
+  // Resampled from ARGB32 whether or not the picture is opaque, which gives other pixels.
+  QImage image = picture.convertToFormat(QImage::Format_ARGB32)
+                     .scaled(size, Qt::IgnoreAspectRatio,
+                             whole ? Qt::FastTransformation : Qt::SmoothTransformation);
+  scaled.push_back({key, size, ForCopying(image)});
   return scaled.back().image;
 }
 
@@ -68,8 +82,7 @@ const QImage& Picture(std::string_view name) {
     const QImage picture =
         builtIn.isNull() ? LoadPng(QStringLiteral(":/varnel/") + file + QStringLiteral(".png"))
                          : builtIn;
-    it = pictures.insert(
-        key, picture.isNull() ? picture : picture.convertToFormat(QImage::Format_ARGB32));
+    it = pictures.insert(key, picture.isNull() ? picture : ForCopying(picture));
   }
   return *it;
 }
@@ -1455,18 +1468,26 @@ void QtSurface::Bitmap(std::string_view name, int x, int y) {
   y = area.top();
   // Copied pixel by pixel (the old BitBlt), inside the clip; a transparent pixel of the picture,
   // if it has any, lets the background show. No QPainter: its drawImage would convert the
-  // picture on a pool of threads at every paint.
+  // picture on a pool of threads at every paint. An opaque picture is copied row by row.
   const Canvas canvas(*this);
+  const bool opaque = picture.format() == QImage::Format_RGB32;
+  const auto* pixels = reinterpret_cast<const QRgb*>(picture.constBits());
+  const qsizetype pitch = picture.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
   for (const Box& box : canvas.boxes()) {
     const int left = std::max(box.left, x);
     const int top = std::max(box.top, y);
     const int right = std::min(box.right, x + picture.width());
     const int bottom = std::min(box.bottom, y + picture.height());
-    if (left < right && top < bottom)
-      canvas.Mark(left, top, right, bottom);
+    if (left >= right || top >= bottom)
+      continue;
+    canvas.Mark(left, top, right, bottom);
     for (int row = top; row < bottom; ++row) {
-      const auto* from = reinterpret_cast<const QRgb*>(picture.constScanLine(row - y));
+      const QRgb* from = pixels + (row - y) * pitch;
       QRgb* to = canvas.Row(row);
+      if (opaque) {
+        std::memcpy(to + left, from + (left - x), static_cast<size_t>(right - left) * sizeof(QRgb));
+        continue;
+      }
       for (int col = left; col < right; ++col) {
         const QRgb p = from[col - x];
         const int alpha = qAlpha(p);
