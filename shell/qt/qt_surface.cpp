@@ -157,6 +157,8 @@ struct Glyph {
   int inkLeft = 0, inkTop = 0, inkRight = 0, inkBottom = 0;
 };
 
+}  // namespace
+
 // The glyphs of the program's font, each rendered on first use. A text through QPainter costs a
 // painter, a layout and two shapings of the string; copying its glyphs' pixels costs almost
 // nothing, and gives the same pixels: without antialiasing, with full hinting and whole-pixel
@@ -437,6 +439,8 @@ class GlyphCache {
   std::deque<Tiles> tiles_;     // one for each colour met; kept in place as it grows
   Tiles* lastTiles_ = nullptr;  // those of the colour asked for last
 };
+
+namespace {
 
 // Sets n pixels from `to` on. The full-screen fill of a screen's background is much of a paint's
 // time, so long runs go as fast as QImage::fill: 32 bytes at a time, with AVX2 where the
@@ -1380,10 +1384,15 @@ void QtSurface::Text(int x, int y, std::string_view text, Color color) {
     return;
   const DrawnChars chars(text);
   const PixelScale& k = scale_;
-  GlyphCache& unit = GlyphCache::Get();  // where each character stands
   // At another scale each character keeps its place at 1 and is drawn with the glyph of the font
-  // at that scale; what QPainter draws whole at 1 (a ligature) it draws whole there too.
-  GlyphCache& glyphs = k.unit() ? unit : GlyphCache::Get(k);
+  // at that scale; what QPainter draws whole at 1 (a ligature) it draws whole there too. The font
+  // does not change while a surface lives.
+  if (unitGlyphs_ == nullptr) {
+    unitGlyphs_ = &GlyphCache::Get();
+    glyphs_ = k.unit() ? unitGlyphs_ : &GlyphCache::Get(k);
+  }
+  GlyphCache& unit = *unitGlyphs_;  // where each character stands
+  GlyphCache& glyphs = *glyphs_;
   if (!unit.Prepare(chars) || (&glyphs != &unit && !glyphs.PrepareChars(chars))) {
     PaintedText(x, y, text, color);
     return;

@@ -73,6 +73,7 @@ namespace varnel::qt {
 // none is kept, and so is every line where a drawn area is kept (SetDrawnArea). Every other call
 // has put all its pixels (and those of the lines before it) into the image when it returns.
 class DrawnArea;
+class GlyphCache;  // the glyphs of the texts' font (qt_surface.cpp)
 
 class QtSurface : public Surface {
  public:
@@ -143,6 +144,10 @@ class QtSurface : public Surface {
   std::vector<Box> boxes_;
   DrawnArea* drawn_ = nullptr;
   std::vector<Column> columns_;  // in the order drawn
+  // The glyphs of the texts at scale 1, where their characters stand, and at the surface's scale;
+  // found at the first text.
+  GlyphCache* unitGlyphs_ = nullptr;
+  GlyphCache* glyphs_ = nullptr;
 };
 
 // The part of a picture that drawing has touched, kept coarsely so that it costs little to keep
