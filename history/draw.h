@@ -21,12 +21,13 @@ struct Draw {
     return slots[static_cast<unsigned>(slot - 1)];
   }
 
+  // Every slot is compared, with no early way out: whether a number was drawn is seldom
+  // predictable, and five comparisons cost less than one wrong guess of a branch.
   constexpr bool Contains(int number) const {
-    for (std::uint8_t v : slots) {
-      if (v == number)
-        return true;
-    }
-    return false;
+    bool found = false;
+    for (std::uint8_t v : slots)
+      found |= v == number;
+    return found;
   }
 
   constexpr bool IsEmpty() const {
