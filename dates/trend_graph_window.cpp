@@ -22,15 +22,18 @@ TrendGraphFigures ComputeTrendGraphFigures(const DrawHistory& history, int selec
 
   // Never past the stored draws, whatever the limit says.
   const int last = std::min(f.lastDraw, history.drawCount() - 1);
-  f.points.reserve(static_cast<std::size_t>(std::max(last - selectedDraw + 2, 1)));
-  f.points.push_back({7, 220});
+  // Sized first and written in place: with a push_back in the loop the running height would go
+  // through memory at every draw.
+  f.points.resize(static_cast<std::size_t>(std::max(last - selectedDraw + 1, 0)) + 1);
+  TrendPoint* point = f.points.data();
+  *point++ = {7, 220};
   // The height accumulates in floating point and is truncated only for drawing.
   double trendY = 220.0;
   int x = 7;
   for (int i = selectedDraw; i <= last; ++i) {
     ++x;
     trendY += history.Archive(i).Contains(testedNumber) ? -6.8 : 1.0;
-    f.points.push_back({x, std::clamp(static_cast<int>(trendY), kTrendTop, kTrendBottom)});
+    *point++ = {x, std::clamp(static_cast<int>(trendY), kTrendTop, kTrendBottom)};
   }
   return f;
 }
