@@ -23,8 +23,12 @@ FrequencyChartFigures ComputeFrequencyChartFigures(const DrawHistory& history, i
   for (int d = 0; d <= last; ++d) {
     const Draw& draw = history.Archive(d);
     NumberDrawCounts& tally = tallies[static_cast<std::size_t>(d % 4)];
-    for (int slot = 1; slot <= kNumbersPerDraw; ++slot)
-      ++tally[draw[slot]];
+    static_assert(kNumbersPerDraw == 5);
+    ++tally[draw[1]];
+    ++tally[draw[2]];
+    ++tally[draw[3]];
+    ++tally[draw[4]];
+    ++tally[draw[5]];
   }
   for (const NumberDrawCounts& tally : tallies) {
     for (std::size_t n = 0; n < tally.size(); ++n)

@@ -30,9 +30,11 @@ TrendGraphFigures ComputeTrendGraphFigures(const DrawHistory& history, int selec
   // The height accumulates in floating point and is truncated only for drawing.
   double trendY = 220.0;
   int x = 7;
+  // Looked up rather than chosen by a branch, which would guess wrong at every hit.
+  static constexpr double kStep[2] = {1.0, -6.8};  // a miss, a hit
   for (int i = selectedDraw; i <= last; ++i) {
     ++x;
-    trendY += history.Archive(i).Contains(testedNumber) ? -6.8 : 1.0;
+    trendY += kStep[history.Archive(i).Contains(testedNumber) ? 1 : 0];
     *point++ = {x, std::clamp(static_cast<int>(trendY), kTrendTop, kTrendBottom)};
   }
   return f;

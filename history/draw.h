@@ -24,10 +24,9 @@ struct Draw {
   // Every slot is compared, with no early way out: whether a number was drawn is seldom
   // predictable, and five comparisons cost less than one wrong guess of a branch.
   constexpr bool Contains(int number) const {
-    bool found = false;
-    for (std::uint8_t v : slots)
-      found |= v == number;
-    return found;
+    static_assert(kNumbersPerDraw == 5);
+    return (slots[0] == number) | (slots[1] == number) | (slots[2] == number) |
+           (slots[3] == number) | (slots[4] == number);
   }
 
   constexpr bool IsEmpty() const {
