@@ -535,8 +535,25 @@ QImage GreyPicture(const PixelScale& scale) {
   return picture;
 }
 
-// At every scale, the clip and the drawn area in device pixels.
-TEST_F(QtSurfaceTest, AClippedLineIsTheUnclippedOneCutToTheClip) {
+// Frames, filled frames, texts and a picture, some of them across the edges of the image. Inside
+// one clip box a filled frame is drawn row by row and a text as its characters' tiles; cut by a
+// clip they are drawn box by box.
+void DrawSomeFigures(Surface& s) {
+  s.FilledFrame(1, 1, 637, 439, 3, colors::kRed);
+  s.FilledFrame(90, 50, 140, 120, 5, colors::kBlue);
+  s.FilledFrame(630, 430, 660, 460, 1, colors::kDarkGreen);
+  s.Frame(20, 300, 300, 330, 3, colors::kMagenta);
+  s.Frame(95, 40, 95, 200, 2, colors::kBlue);
+  s.Text(15, 60, "  Tuesday February 25, 1997   jf/{12.8%} ", colors::kBlack);
+  s.Text(98, 190, " 7 ", colors::kYellow);
+  s.Text(600, 20, "Wy 39", colors::kDarkRed);
+  s.Text(-3, 425, "\xC5\xC9 ok", colors::kBlue);  // accents above the cell
+  s.Bitmap("BITMAP_1", 380, 250);
+}
+
+// What a surface cut by a clip draws is what the uncut one draws, inside the clip, and nothing
+// else; at every scale, the clip and the drawn area in device pixels.
+void ExpectClippedIsUnclippedCutToTheClip(void (*draw)(Surface&)) {
   for (const double k : {1.0, 1.5, 2.0, 3.0}) {
     SCOPED_TRACE(k);
     const PixelScale scale(k);
@@ -544,14 +561,16 @@ TEST_F(QtSurfaceTest, AClippedLineIsTheUnclippedOneCutToTheClip) {
     QtSurface(start, scale).Line(0, 0, 1, 0, PenStyle::kSolid, 1, colors::kBlue);  // not all grey
     QImage whole = start;
     QtSurface unclipped(whole, scale);
-    DrawSomeLines(unclipped);
+    draw(unclipped);
     const QRegion clips[] = {QRegion(3, 3, 634, 391),
                              QRegion(100, 60, 7, 300) + QRegion(0, 200, 40, 30),
-                             QRegion(21, 66, 1, 1) + QRegion(600, 0, 40, 440)};
+                             QRegion(21, 66, 1, 1) + QRegion(600, 0, 40, 440),
+                             QRegion(0, 0, 120, 64) + QRegion(60, 64, 13, 300) +
+                                 QRegion(150, 0, 3, 440) + QRegion(200, 5, 400, 6)};
     for (const QRegion& clip : clips) {
       QImage drawn = start;
       QtSurface clipped(drawn, clip, scale);
-      DrawSomeLines(clipped);
+      draw(clipped);
       const QRegion device = scale.Region(clip);
       int inside = 0;
       for (int y = 0; y < drawn.height(); ++y) {
@@ -565,6 +584,14 @@ TEST_F(QtSurfaceTest, AClippedLineIsTheUnclippedOneCutToTheClip) {
       EXPECT_GT(inside, 0);
     }
   }
+}
+
+TEST_F(QtSurfaceTest, AClippedLineIsTheUnclippedOneCutToTheClip) {
+  ExpectClippedIsUnclippedCutToTheClip(DrawSomeLines);
+}
+
+TEST_F(QtSurfaceTest, ClippedFiguresTextsAndPicturesAreTheUnclippedOnesCutToTheClip) {
+  ExpectClippedIsUnclippedCutToTheClip(DrawSomeFigures);
 }
 
 TEST_F(QtSurfaceTest, TheDrawnAreaHoldsEveryPixelDrawnAndLittleMore) {

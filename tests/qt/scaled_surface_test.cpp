@@ -398,6 +398,39 @@ TEST_F(ScaledSurfaceTest, TextIsTheFontRenderedAtTheLargerSizeNotAnEnlargedBitma
   EXPECT_GT(unpaired, 100);
 }
 
+// At a fractional scale a text's cell, and each of its characters, moves by a device pixel with
+// where the text stands, so every place of a few client pixels is drawn, in several colours: each
+// is what QPainter draws, also where a glyph's ink reaches beyond its place (j, f, the accents
+// above the cell) and cut by a clip of several rectangles.
+TEST_F(ScaledSurfaceTest, TextIsWhatQPainterDrawsWhereverItStandsInAnyColour) {
+  const std::string text = "  j7f/\xC5\xC9 Wy_ {12.8%}  ";
+  const Color palette[] = {colors::kBlack, colors::kDarkRed, colors::kBlue, colors::kLightGrey};
+  const QRegion clip = QRegion(0, 0, 60, 36) + QRegion(60, 30, 9, 20) + QRegion(90, 0, 200, 33);
+  for (const double k : kZoomSteps) {
+    const PixelScale scale(k);
+    const int pixels = scale.Width(kFontPixelSize);
+    const QRegion device = scale.Region(clip);
+    for (int x = 20; x < 24; ++x) {
+      for (int y = 30; y < 34; ++y) {
+        const Color color = palette[static_cast<size_t>(x + y) % std::size(palette)];
+        const QImage expected = PainterText(k, pixels, x, y, text, color, kRed);
+        QImage image = Clean(k, kRed);
+        QtSurface(image, scale).Text(x, y, text, color);
+        EXPECT_EQ(image, expected) << "k " << k << " at " << x << "," << y;
+        QImage cut = Clean(k, kRed);
+        QtSurface(cut, clip, scale).Text(x, y, text, color);
+        for (int row = 0; row < cut.height(); ++row) {
+          for (int col = 0; col < cut.width(); ++col) {
+            const QRgb want = device.contains(QPoint(col, row)) ? expected.pixel(col, row) : kRed;
+            ASSERT_EQ(cut.pixel(col, row), want)
+                << "k " << k << " at " << x << "," << y << ", pixel " << col << "," << row;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST_F(ScaledSurfaceTest, APaddedTextOverALongerOneLeavesNoTraceAtEveryScale) {
   struct Case {
     std::string longer;
