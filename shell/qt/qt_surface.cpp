@@ -457,17 +457,24 @@ using EightPixels = QRgb __attribute__((vector_size(32)));
 #define VARNEL_INLINED inline
 #endif
 
-// Inlined into the functions below, and so compiled for each processor they are compiled for.
+// These are inlined into the functions below, and so compiled for each processor they are
+// compiled for.
+
+// Fewer than eight pixels: two moves of four, overlapping, or single stores.
+VARNEL_INLINED void FillShort(QRgb* to, int n, QRgb pixel) {
+  if (n >= 4) {
+    const QRgb four[4] = {pixel, pixel, pixel, pixel};
+    std::memcpy(to, four, sizeof four);
+    std::memcpy(to + n - 4, four, sizeof four);
+    return;
+  }
+  for (int i = 0; i < n; ++i)
+    to[i] = pixel;
+}
+
 VARNEL_INLINED void FillSpan(QRgb* to, int n, QRgb pixel) {
   if (n < 8) {
-    if (n >= 4) {  // as CopyPixels
-      const QRgb four[4] = {pixel, pixel, pixel, pixel};
-      std::memcpy(to, four, sizeof four);
-      std::memcpy(to + n - 4, four, sizeof four);
-      return;
-    }
-    for (int i = 0; i < n; ++i)
-      to[i] = pixel;
+    FillShort(to, n, pixel);
     return;
   }
   const EightPixels eight = {pixel, pixel, pixel, pixel, pixel, pixel, pixel, pixel};
@@ -484,11 +491,15 @@ VARNEL_INLINED void FillSpan(QRgb* to, int n, QRgb pixel) {
     std::memcpy(at, &eight, sizeof eight);
 }
 
-// `rows` rows of n pixels each from `to` on, `stride` pixels apart: one call for a whole
-// rectangle, as a text's cell is fifteen rows.
-VARNEL_WITH_AVX2 void FillLongRows(QRgb* to, qsizetype stride, int n, int rows, QRgb pixel) {
+// `rows` rows of n pixels each from `to` on, `stride` pixels apart.
+VARNEL_INLINED void FillRows(QRgb* to, qsizetype stride, int n, int rows, QRgb pixel) {
   for (; rows > 0; --rows, to += stride)
     FillSpan(to, n, pixel);
+}
+
+// FillRows in one call for a whole rectangle, as a text's cell is fifteen rows.
+VARNEL_WITH_AVX2 void FillLongRows(QRgb* to, qsizetype stride, int n, int rows, QRgb pixel) {
+  FillRows(to, stride, n, rows, pixel);
 }
 
 // Every other pixel of the n from `to` on, starting with the first: eight at a time, those
@@ -679,25 +690,6 @@ VARNEL_INLINED void CopyRows(QRgb* to, qsizetype stride, const QRgb* from, int p
   } else if (n == 1) {
     for (; rows > 0; --rows, to += stride, from += pitch)
       *to = *from;
-  }
-}
-
-// n pixels of one colour, `rows` times; as CopyRows.
-VARNEL_INLINED void FillRows(QRgb* to, qsizetype stride, int n, int rows, QRgb pixel) {
-  if (n >= 8) {
-    for (; rows > 0; --rows, to += stride)
-      FillSpan(to, n, pixel);
-  } else if (n >= 4) {
-    const QRgb four[4] = {pixel, pixel, pixel, pixel};
-    for (; rows > 0; --rows, to += stride) {
-      std::memcpy(to, four, sizeof four);
-      std::memcpy(to + n - 4, four, sizeof four);
-    }
-  } else {
-    for (; rows > 0; --rows, to += stride) {
-      for (int i = 0; i < n; ++i)
-        to[i] = pixel;
-    }
   }
 }
 
