@@ -25,8 +25,9 @@ struct Draw {
   // predictable, and five comparisons cost less than one wrong guess of a branch.
   constexpr bool Contains(int number) const {
     static_assert(kNumbersPerDraw == 5);
-    return (slots[0] == number) | (slots[1] == number) | (slots[2] == number) |
-           (slots[3] == number) | (slots[4] == number);
+    const int hits = (slots[0] == number) + (slots[1] == number) + (slots[2] == number) +
+                     (slots[3] == number) + (slots[4] == number);
+    return hits != 0;
   }
 
   constexpr bool IsEmpty() const {

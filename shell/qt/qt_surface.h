@@ -40,7 +40,8 @@ namespace varnel::qt {
 // Text: the built-in font (qt_font.h) at the text's top-left corner, in an opaque light-grey cell
 // of the text's advance width × the line height (15 px), spaces included, filled before the
 // glyphs are drawn; glyphs are not clipped to the cell. The glyphs are those QPainter::drawText
-// draws with the font, rendered once per character and then copied: with kerning off and hinted
+// draws with the font, rendered once per character and then copied (the cell row by row, as
+// each character's tile of light grey and ink in the text's colour): with kerning off and hinted
 // whole-pixel advances, a text is exactly its characters side by side, but for the font's
 // ligatures ("fi", "fl"), and a text with one of those is drawn by QPainter itself. Characters
 // are single bytes (Latin-1), as the old platform's were. Words are spaced as the font spaces
