@@ -178,8 +178,7 @@ std::unique_ptr<QDialog> BuildDialog(const DialogResource& resource, QWidget* pa
         // An icon keeps its own size (times the zoom), placed at the control's top-left corner.
         auto* label = new QLabel(dialog.get());
         label->setObjectName(QStringLiteral("icon"));
-        QImage picture = LoadPng(QStringLiteral(":/varnel/") + Latin1(control.text).toLower() +
-                                 QStringLiteral("_icon.png"));
+        QImage picture = ResourcePicture(Latin1(control.text).toLower() + QStringLiteral("_icon"));
         if (zoom != 1.0 && !picture.isNull()) {
           picture = picture.scaled(PixelScale(zoom).Size(picture.size()), Qt::IgnoreAspectRatio,
                                    Qt::SmoothTransformation);

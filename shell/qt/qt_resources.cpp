@@ -39,4 +39,10 @@ QImage BuiltInImage(std::string_view name) {
   return QImage();
 }
 
+QImage ResourcePicture(const QString& name) {
+  const QImage builtIn = BuiltInImage(name.toStdString());
+  return builtIn.isNull() ? LoadPng(QStringLiteral(":/varnel/") + name + QStringLiteral(".png"))
+                          : builtIn;
+}
+
 }  // namespace varnel::qt

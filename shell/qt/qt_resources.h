@@ -33,4 +33,8 @@ extern const int kBuiltInPictureCount;
 // memory, not a copy; a null image if there is none of that name.
 QImage BuiltInImage(std::string_view name);
 
+// The picture resource `name` (its PNG file's name without ".png"): the built-in one where there
+// is one, else read from the resources; a null image if there is neither.
+QImage ResourcePicture(const QString& name);
+
 }  // namespace varnel::qt

@@ -77,11 +77,7 @@ const QImage& Picture(std::string_view name) {
   const QString key = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
   auto it = pictures.find(key);
   if (it == pictures.end()) {
-    const QString file = key.toLower();
-    const QImage builtIn = BuiltInImage(file.toStdString());
-    const QImage picture =
-        builtIn.isNull() ? LoadPng(QStringLiteral(":/varnel/") + file + QStringLiteral(".png"))
-                         : builtIn;
+    const QImage picture = ResourcePicture(key.toLower());
     it = pictures.insert(key, picture.isNull() ? picture : ForCopying(picture));
   }
   return *it;
