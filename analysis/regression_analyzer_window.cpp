@@ -24,22 +24,29 @@ RegressionRow FitRegressionRow(const RegressionHits& hit, int p) {
   const int n = PeriodLength(p);
   RegressionRow row;
 
-  double sumX = 0;
-  double sumY = 0;
-  for (int i = 1; i <= n; ++i) {
-    sumX += i;
-    sumY += hit[static_cast<std::size_t>(first + i - 1)] ? 1 : 0;
-  }
+  // The sums of the fit as the plain loops over i = 1..n would add them, term by term in that
+  // order, to the last bit; but what is exact in doubles is counted. The x's and the hits are
+  // whole numbers, so their sums are; x - xMean is a whole or a half, so the sum of its squares
+  // (multiples of a quarter, far below 2^53) is exactly n(n^2 - 1)/12. Only the sums with
+  // y - yMean, rounded at every term, are left to the loop, which needs no conversions: y - yMean
+  // is one of two values.
+  int hits = 0;
+  for (int i = 0; i < n; ++i)
+    hits += hit[static_cast<std::size_t>(first + i)] ? 1 : 0;
+  const double sumX = static_cast<double>(n * (n + 1) / 2);
+  const double sumY = hits;
   const double xMean = sumX / n;
   const double yMean = sumY / n;
+  const double dyHit = 1 - yMean;
+  const double dyMiss = 0 - yMean;
+  const double sxx = static_cast<double>(n * (n * n - 1)) / 12;
   double sxy = 0;
-  double sxx = 0;
   double syy = 0;
-  for (int i = 1; i <= n; ++i) {
-    const double dx = i - xMean;
-    const double dy = (hit[static_cast<std::size_t>(first + i - 1)] ? 1 : 0) - yMean;
+  double x = 1;
+  for (int i = 0; i < n; ++i, x += 1) {
+    const double dx = x - xMean;
+    const double dy = hit[static_cast<std::size_t>(first + i)] ? dyHit : dyMiss;
     sxy += dx * dy;
-    sxx += dx * dx;
     syy += dy * dy;
   }
   const double b = sxy / sxx;
