@@ -18,32 +18,7 @@
 namespace varnel {
 namespace {
 
-struct Picture {
-  const char* name;
-  std::vector<int> commands;  // from the main window
-};
-
-const std::vector<Picture>& Pictures() {
-  static const std::vector<Picture> pictures = {
-      {"MainWindow", {}},
-      {"FrequencyAnalyzer", {1000}},
-      {"RegressionAnalyzer", {1001, 630}},
-      {"ConjunctionAnalyzer", {1002}},
-      {"OverdueChart", {1003}},
-      {"Patterns", {1005}},
-      {"SkippingHabitTable", {1008, 616}},
-      {"RandomGenerator", {1009}},
-      {"FrequencyChartSelect", {1004}},
-      {"FrequencyChart", {1004, 1020}},
-      {"TrendGraphSelect", {1007}},
-      {"TrendGraph", {1007, 1020}},
-      {"EntrySelect", {1006}},
-      {"DataEntry", {1006, 1020}},
-  };
-  return pictures;
-}
-
-void QtPaint(benchmark::State& state, const Picture& picture, int drawCount, double scale) {
+void QtPaint(benchmark::State& state, const bench::Picture& picture, int drawCount, double scale) {
   bench::Screen screen(picture.commands, drawCount, scale);
   QImage& image = screen.platform.image;
   const QColor grey(0xC0, 0xC0, 0xC0);
@@ -66,16 +41,16 @@ void QtPaint(benchmark::State& state, const Picture& picture, int drawCount, dou
 }
 
 const int registered = [] {
-  auto add = [](const Picture& picture, int drawCount, double scale, const char* suffix) {
+  auto add = [](const bench::Picture& picture, int drawCount, double scale, const char* suffix) {
     const std::string name =
         std::string("BM_QtPaint/") + picture.name + "/" + std::to_string(drawCount) + suffix;
     benchmark::RegisterBenchmark(name.c_str(), QtPaint, picture, drawCount, scale)->UseManualTime();
   };
   for (int drawCount : {527, DrawHistory::kMaxDraws}) {
-    for (const Picture& picture : Pictures())
+    for (const bench::Picture& picture : bench::Pictures())
       add(picture, drawCount, 1.0, "");
   }
-  for (const Picture& picture : Pictures())
+  for (const bench::Picture& picture : bench::Pictures())
     add(picture, 527, 2.0, "/2x");
   return 0;
 }();

@@ -108,4 +108,30 @@ struct Screen {
   Application app;
 };
 
+// The fourteen pictures: the main window and the thirteen screens, each reached by commands
+// from the main window.
+struct Picture {
+  const char* name;
+  std::vector<int> commands;
+};
+inline const std::vector<Picture>& Pictures() {
+  static const std::vector<Picture> pictures = {
+      {"MainWindow", {}},
+      {"FrequencyAnalyzer", {1000}},
+      {"RegressionAnalyzer", {1001, 630}},
+      {"ConjunctionAnalyzer", {1002}},
+      {"OverdueChart", {1003}},
+      {"Patterns", {1005}},
+      {"SkippingHabitTable", {1008, 616}},
+      {"RandomGenerator", {1009}},
+      {"FrequencyChartSelect", {1004}},
+      {"FrequencyChart", {1004, 1020}},
+      {"TrendGraphSelect", {1007}},
+      {"TrendGraph", {1007, 1020}},
+      {"EntrySelect", {1006}},
+      {"DataEntry", {1006, 1020}},
+  };
+  return pictures;
+}
+
 }  // namespace varnel::bench
