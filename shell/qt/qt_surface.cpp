@@ -856,10 +856,11 @@ class TiledText {
 struct InkedCell {
   int width = 0;  // in device pixels
   int rows = 0;
+  std::vector<std::uint16_t> ink;  // rows × words(); bit i for the word's column i
+
   // For each row, one word for every 16 columns from the left; the last one for the row's last
   // 16 columns, overlapping the one before (or for all its columns, if fewer).
-  int words = 0;
-  std::vector<std::uint16_t> ink;  // rows × words; bit i for the word's column i
+  int words() const { return (width + 15) / 16; }
 };
 
 // The cells kept for one glyph cache, started afresh with it; all let go when it holds
@@ -926,14 +927,15 @@ class InkedCells {
 // sixteen pixels a word.
 __attribute__((target("avx512f"))) InkedCell ReadInkedCell(const QRgb* from, qsizetype stride,
                                                            int width, int rows, QRgb ink) {
-  InkedCell cell{width, rows, (width + 15) / 16, {}};
-  cell.ink.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cell.words));
+  InkedCell cell{width, rows, {}};
+  const int words = cell.words();
+  cell.ink.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(words));
   const __m512i colour = _mm512_set1_epi32(static_cast<int>(ink));
   const auto cover = static_cast<__mmask16>(width < 16 ? (1u << width) - 1 : 0xFFFFu);
   std::uint16_t* bits = cell.ink.data();
   for (int r = 0; r < rows; ++r, from += stride) {
-    for (int w = 0; w < cell.words; ++w) {
-      const QRgb* at = from + (w + 1 < cell.words ? 16 * w : std::max(width - 16, 0));
+    for (int w = 0; w < words; ++w) {
+      const QRgb* at = from + (w + 1 < words ? 16 * w : std::max(width - 16, 0));
       *bits++ = _mm512_mask_cmpeq_epi32_mask(cover, _mm512_maskz_loadu_epi32(cover, at), colour);
     }
   }
@@ -952,8 +954,9 @@ __attribute__((target("avx512f"))) void WriteInkedCell(QRgb* to, qsizetype strid
       _mm512_mask_storeu_epi32(to, cover, _mm512_mask_blend_epi32(*bits, grey, colour));
     return;
   }
-  const int last = cell.words - 1;
-  for (int r = 0; r < cell.rows; ++r, to += stride, bits += cell.words) {
+  const int words = cell.words();
+  const int last = words - 1;
+  for (int r = 0; r < cell.rows; ++r, to += stride, bits += words) {
     for (int w = 0; w < last; ++w)
       _mm512_storeu_si512(to + 16 * w, _mm512_mask_blend_epi32(bits[w], grey, colour));
     _mm512_storeu_si512(to + cell.width - 16, _mm512_mask_blend_epi32(bits[last], grey, colour));
