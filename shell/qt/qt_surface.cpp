@@ -158,6 +158,27 @@ struct Glyph {
   int inkLeft = 0, inkTop = 0, inkRight = 0, inkBottom = 0;
 };
 
+// A text's cell as it was drawn before, as the columns where it has ink. A cell holds light grey
+// and its text's colour only, so the columns are the same in every colour but light grey (where
+// the cell is all light grey, and is not kept). A screen draws the same texts at every paint (its
+// labels, its figures until they change); written again from its bits, a cell takes one store
+// for sixteen pixels of a row, where its characters' tiles take two short stores a character and
+// a row, and nothing is laid out again. Kept for the cells with no ink beyond them, drawn whole.
+// At 1 a cell looks the same wherever it stands; elsewhere its place is in its key
+// (GlyphCache::TextKey).
+struct InkedCell {
+  int width = 0;  // in device pixels
+  int rows = 0;
+  std::vector<std::uint16_t> ink;  // rows × words(); bit i for the word's column i
+
+  // For each row, one word for every 16 columns from the left; the last one for the row's last
+  // 16 columns, overlapping the one before (or for all its columns, if fewer).
+  int words() const { return (width + 15) / 16; }
+};
+
+// The cells kept for one glyph cache, started afresh with it; all let go when it holds
+// kMostCells.
+
 }  // namespace
 
 // The glyphs of the program's font, each rendered on first use. A text through QPainter costs a
@@ -174,7 +195,7 @@ class GlyphCache {
   // The cache of the current font at `scale`, started afresh when the font has been replaced
   // (LoadFont).
   static GlyphCache& Get(const PixelScale& scale = PixelScale()) {
-    static std::vector<std::unique_ptr<GlyphCache>> caches;  // the one at scale 1 first
+    std::vector<std::unique_ptr<GlyphCache>>& caches = All();
     if (caches.empty())
       caches.push_back(std::make_unique<GlyphCache>());
     GlyphCache* cache = caches.front().get();
@@ -316,11 +337,29 @@ class GlyphCache {
     }
     return textKey_;
   }
-  // Counts the fonts the cache has been started afresh for: what was drawn with its glyphs
-  // before holds for as long as this stays the same.
-  unsigned generation() const { return generation_; }
+  // The cells of the texts drawn before with its glyphs, by TextKey; all let go when
+  // kMostCells are kept, and when the cache is started afresh.
+  const InkedCell* FindCell(const std::string& key) const {
+    const auto it = cells_.find(key);
+    return it == cells_.end() ? nullptr : &it->second;
+  }
+  void KeepCell(const std::string& key, InkedCell cell) {
+    if (cells_.size() >= kMostCells)
+      cells_.clear();
+    cells_.try_emplace(key, std::move(cell));
+  }
+  // The kept cells of every cache let go.
+  static void ForgetAllCells() {
+    for (const auto& cache : All())
+      cache->cells_.clear();
+  }
 
  private:
+  static std::vector<std::unique_ptr<GlyphCache>>& All() {
+    static std::vector<std::unique_ptr<GlyphCache>> caches;  // the one at scale 1 first
+    return caches;
+  }
+
   enum class State : unsigned char { kUnknown, kCached, kPainted };
   struct Entry {
     State state = State::kUnknown;
@@ -346,7 +385,7 @@ class GlyphCache {
     nextPair_ = 0;
     tiles_.clear();
     lastTiles_ = nullptr;
-    ++generation_;
+    cells_.clear();
     // Where a cell's rows lie from its glyphs' top row: at a fractional scale that moves by a
     // pixel with the text's place (the places of a few client pixels repeat).
     const QFontMetrics unit(font);
@@ -455,7 +494,8 @@ class GlyphCache {
   int tileRows_ = 0;
   std::deque<Tiles> tiles_;     // one for each colour met; kept in place as it grows
   Tiles* lastTiles_ = nullptr;  // those of the colour asked for last
-  unsigned generation_ = 0;
+  static constexpr std::size_t kMostCells = 4096;
+  std::unordered_map<std::string, InkedCell> cells_;
   std::string textKey_;
 };
 
@@ -845,82 +885,19 @@ class TiledText {
   Reach reach_ = {0, 0, 0, 0};
 };
 
-// A text's cell as it was drawn before, as the columns where it has ink. A cell holds light grey
-// and its text's colour only, so the columns are the same in every colour but light grey (where
-// the cell is all light grey, and is not kept). A screen draws the same texts at every paint (its
-// labels, its figures until they change); written again from its bits, a cell takes one store
-// for sixteen pixels of a row, where its characters' tiles take two short stores a character and
-// a row, and nothing is laid out again. Kept for the cells with no ink beyond them, drawn whole.
-// At 1 a cell looks the same wherever it stands; elsewhere its place is in its key
-// (GlyphCache::TextKey).
-struct InkedCell {
-  int width = 0;  // in device pixels
-  int rows = 0;
-  std::vector<std::uint16_t> ink;  // rows × words(); bit i for the word's column i
-
-  // For each row, one word for every 16 columns from the left; the last one for the row's last
-  // 16 columns, overlapping the one before (or for all its columns, if fewer).
-  int words() const { return (width + 15) / 16; }
-};
-
-// The cells kept for one glyph cache, started afresh with it; all let go when it holds
-// kMostCells.
-class InkedCells {
- public:
-  static InkedCells& Of(const GlyphCache& glyphs) {
-    auto& stores = Stores();
-    auto it = std::find_if(stores.begin(), stores.end(),
-                           [&glyphs](const auto& s) { return s.first == &glyphs; });
-    if (it == stores.end()) {
-      stores.emplace_back(&glyphs, std::make_unique<InkedCells>());
-      it = std::prev(stores.end());
-    }
-    InkedCells& store = *it->second;
-    if (store.generation_ != glyphs.generation()) {
-      store.cells_.clear();
-      store.generation_ = glyphs.generation();
-    }
-    return store;
-  }
-  static void ForgetAll() {
-    for (auto& store : Stores())
-      store.second->cells_.clear();
-  }
-  // Whether the processor can write cells from their bits: with AVX-512.
-  static bool Available() {
+// Whether kept text cells are used: where the processor has AVX-512, unless switched off
+// (QtSurface::KeepTextCells).
+bool KeptCellsPossible() {
 #ifdef VARNEL_INKED_CELLS
-    return __builtin_cpu_supports("avx512f");
+  return __builtin_cpu_supports("avx512f");
 #else
-    return false;
+  return false;
 #endif
-  }
-  // Whether cells are kept and written from their bits: where they can be, unless switched off
-  // (QtSurface::KeepTextCells).
-  static bool& Used() {
-    static bool used = Available();
-    return used;
-  }
-
-  const InkedCell* Find(const std::string& key) const {
-    const auto it = cells_.find(key);
-    return it == cells_.end() ? nullptr : &it->second;
-  }
-  void Keep(const std::string& key, InkedCell cell) {
-    if (cells_.size() >= kMostCells)
-      cells_.clear();
-    cells_.try_emplace(key, std::move(cell));
-  }
-
- private:
-  static std::vector<std::pair<const GlyphCache*, std::unique_ptr<InkedCells>>>& Stores() {
-    static std::vector<std::pair<const GlyphCache*, std::unique_ptr<InkedCells>>> stores;
-    return stores;
-  }
-
-  static constexpr std::size_t kMostCells = 4096;
-  std::unordered_map<std::string, InkedCell> cells_;
-  unsigned generation_ = 0;
-};
+}
+bool& KeptCellsUsed() {
+  static bool used = KeptCellsPossible();
+  return used;
+}
 
 #ifdef VARNEL_INKED_CELLS
 // The cell's bits as the image holds it from `from` on, in `ink` on light grey: a compare of
@@ -1498,12 +1475,12 @@ bool QtSurface::WarmUpGlyphs(int count, PixelScale scale) {
 }
 
 void QtSurface::ForgetDrawnTexts() {
-  InkedCells::ForgetAll();
+  GlyphCache::ForgetAllCells();
 }
 
 bool QtSurface::KeepTextCells(bool on) {
-  InkedCells::Used() = on && InkedCells::Available();
-  return InkedCells::Used();
+  KeptCellsUsed() = on && KeptCellsPossible();
+  return KeptCellsUsed();
 }
 
 QString QtSurface::DrawnText(std::string_view text) {
@@ -1542,13 +1519,11 @@ void QtSurface::Text(int x, int y, std::string_view text, Color color) {
   const Canvas canvas(*this);
   const int cellLeft = k.Edge(x);
   const int cellTop = k.Edge(y);
-  InkedCells* kept = nullptr;
-  const std::string* key = nullptr;
+  const std::string* key = nullptr;  // where the cell is kept, if it may be
   // (Not for a text of a character or two, which its tiles draw as fast as a lookup finds it.)
-  if (InkedCells::Used() && text.size() >= 3 && pixel != Rgb(colors::kLightGrey)) {
-    kept = &InkedCells::Of(glyphs);
+  if (KeptCellsUsed() && text.size() >= 3 && pixel != Rgb(colors::kLightGrey)) {
     key = &glyphs.TextKey(text, x, y);
-    const InkedCell* cell = kept->Find(*key);
+    const InkedCell* cell = glyphs.FindCell(*key);
     if (cell != nullptr && canvas.Holding(cellLeft, cellTop, cellLeft + cell->width,
                                           cellTop + cell->rows) != nullptr) {
       WriteInkedCell(bits_ + cellTop * stride_ + cellLeft, stride_, *cell, pixel);
@@ -1579,11 +1554,11 @@ void QtSurface::Text(int x, int y, std::string_view text, Color color) {
       tiled.Draw(bits_, stride_, l, t, r, b);
       canvas.Mark(l, t, r, b);
     }
-    if (kept != nullptr && reach.left == cellLeft && reach.top == cellTop &&
+    if (key != nullptr && reach.left == cellLeft && reach.top == cellTop &&
         reach.bottom == cellBottom && reach.right > reach.left &&
         canvas.Holding(reach.left, reach.top, reach.right, reach.bottom) != nullptr) {
-      kept->Keep(*key, ReadInkedCell(bits_ + cellTop * stride_ + reach.left, stride_,
-                                     reach.right - reach.left, cellBottom - cellTop, pixel));
+      glyphs.KeepCell(*key, ReadInkedCell(bits_ + cellTop * stride_ + reach.left, stride_,
+                                          reach.right - reach.left, cellBottom - cellTop, pixel));
     }
     return;
   }
