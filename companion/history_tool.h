@@ -18,7 +18,7 @@ struct FileText {
 };
 
 // What varnel-history needs of the machine. The program's own implementation is in
-// shell/qt/companion_system.h; tests use one in memory.
+// companion/companion_system.h; tests use one in memory.
 class ToolSystem {
  public:
   virtual ~ToolSystem() = default;

@@ -53,8 +53,8 @@
 #include "history/draw_history.h"
 #include "shell/application.h"
 #include "shell/command_ids.h"
-#include "shell/qt/history_store.h"
-#include "shell/qt/journal_store.h"
+#include "storage/history_store.h"
+#include "storage/journal_store.h"
 #include "shell/qt/pixel_scale.h"
 #include "shell/qt/qt_font.h"
 #include "shell/qt/qt_platform.h"
@@ -273,8 +273,8 @@ int Run(const Options& options) {
     dataFolder = temporaryFolder->path();
   }
   // As the program starts: the saved history if there is a good one, and its journal.
-  varnel::qt::HistoryStore store(dataFolder);
-  varnel::qt::HistoryStore::Loaded loaded = varnel::qt::LoadAtStart(store);
+  varnel::storage::HistoryStore store(dataFolder);
+  varnel::storage::HistoryStore::Loaded loaded = varnel::storage::LoadAtStart(store);
   varnel::Application app(platform, std::move(loaded.history), varnel::ProgramScreens());
   platform.Attach(app);
   platform.SetHistoryStore(&store);

@@ -11,13 +11,13 @@
 #include "app/program_screens.h"
 #include "history/draw_history.h"
 #include "shell/application.h"
-#include "shell/qt/app_names.h"
+#include "storage/app_names.h"
 #include "shell/qt/command_line.h"
-#include "shell/qt/history_store.h"
-#include "shell/qt/journal_store.h"
+#include "storage/history_store.h"
+#include "storage/journal_store.h"
 #include "shell/qt/qt_platform.h"
 #include "shell/qt/qt_setup.h"
-#include "shell/qt/single_instance.h"
+#include "storage/single_instance.h"
 
 namespace {
 
@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
       varnel::qt::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (line.action) {
     case CommandLine::Action::kHelp: {
-      varnel::qt::NameApplication();
-      const QString file = varnel::qt::HistoryStore::InUserDataFolder().filePath();
+      varnel::storage::NameApplication();
+      const QString file = varnel::storage::HistoryStore::InUserDataFolder().filePath();
       std::fputs(varnel::qt::HelpText(file.toStdString()).c_str(), stdout);
       return 0;
     }
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
 
   // A second start asks the running copy to come to the front and ends, before it has shown
   // anything.
-  varnel::qt::SingleInstance instance;
+  varnel::storage::SingleInstance instance;
   if (!instance.Acquire())
     return 0;
 
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
   QSettings settings;
   platform.SetPlaceSettings(&settings);
   instance.SetShowRequestHandler([&platform] { platform.BringToFront(); });
-  varnel::qt::HistoryStore store = varnel::qt::HistoryStore::InUserDataFolder();
+  varnel::storage::HistoryStore store = varnel::storage::HistoryStore::InUserDataFolder();
   varnel::Application app(platform, varnel::DrawHistory::Supplied(), varnel::ProgramScreens());
   platform.Attach(app);
   platform.SetHistoryStore(&store);
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
   // before which the platform has it read (RunAfterFirstPaint). What became of a damaged history
   // file or journal is told once, over the main window.
   platform.RunAfterFirstPaint([&app, &store, &platform] {
-    varnel::qt::HistoryStore::Loaded loaded = varnel::qt::LoadAtStart(store);
+    varnel::storage::HistoryStore::Loaded loaded = varnel::storage::LoadAtStart(store);
     app.history() = std::move(loaded.history);  // its recent draws are built
     if (!loaded.notice.empty()) {
       QTimer::singleShot(0, [&platform, notice = std::move(loaded.notice)] {

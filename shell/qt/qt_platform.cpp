@@ -29,7 +29,7 @@
 
 #include "shell/key.h"
 #include "shell/main_window.h"
-#include "shell/qt/history_store.h"
+#include "storage/history_store.h"
 #include "shell/qt/pixel_scale.h"
 #include "shell/qt/qt_dialog.h"
 #include "shell/qt/qt_font.h"

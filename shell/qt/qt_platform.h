@@ -19,10 +19,15 @@ class QSettings;
 class QStackedWidget;
 class QWidget;
 
+namespace varnel::storage {
+class HistoryStore;
+}
+
 namespace varnel::qt {
 
+using storage::HistoryStore;
+
 class ClientWidget;
-class HistoryStore;
 class Page;
 class TopWindow;
 

@@ -12,9 +12,9 @@
 #include <QStyleFactory>
 #include <optional>
 
-#include "shell/qt/app_names.h"
 #include "shell/qt/qt_font.h"
 #include "shell/qt/qt_resources.h"
+#include "storage/app_names.h"
 #include "varnel_version.h"
 
 namespace varnel::qt {
@@ -81,7 +81,7 @@ class ProgramStyle : public QProxyStyle {
 }  // namespace
 
 void SetUpApplication(QApplication& app) {
-  NameApplication();
+  storage::NameApplication();
   QCoreApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
   QGuiApplication::setDesktopFileName(QStringLiteral("varnel-analyzer"));
   QGuiApplication::setQuitOnLastWindowClosed(false);

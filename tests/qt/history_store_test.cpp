@@ -1,6 +1,6 @@
 // Keeping the history between runs, on the real file system.
 
-#include "shell/qt/history_store.h"
+#include "storage/history_store.h"
 #include "app/program_screens.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +26,8 @@
 
 namespace varnel::qt {
 namespace {
+
+using namespace varnel::storage;
 
 // No Qt test, nor a program that one of them runs, may touch the user's own data folder: the
 // whole test process gets a data folder of its own before any test starts.

@@ -1,6 +1,6 @@
 // The journal beside the saved history, and varnel-history on the real file system.
 
-#include "shell/qt/journal_store.h"
+#include "storage/journal_store.h"
 #include "app/program_screens.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <sstream>
 
+#include "companion/companion_system.h"
 #include "companion/history_tool.h"
 #include "history/history_file.h"
 #include "history/journal.h"
@@ -19,12 +20,14 @@
 #include "qt/qt_test_app.h"
 #include "qt/qt_test_files.h"
 #include "shell/application.h"
-#include "shell/qt/companion_system.h"
-#include "shell/qt/history_store.h"
 #include "shell/qt/qt_platform.h"
+#include "storage/history_store.h"
 
 namespace varnel::qt {
 namespace {
+
+using namespace varnel::storage;
+using companion::CompanionSystem;
 
 using testing::ReadAll;
 using testing::WaitForFile;

@@ -17,10 +17,12 @@
 #include "history/history_file.h"
 #include "history/journal.h"
 #include "qt/save_loop_histories.h"
-#include "shell/qt/history_store.h"
+#include "storage/history_store.h"
 
 namespace varnel::qt {
 namespace {
+
+using namespace varnel::storage;
 
 QByteArray ReadAll(const QString& path) {
   QFile file(path);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "qt/save_loop_histories.h"
-#include "shell/qt/history_store.h"
+#include "storage/history_store.h"
 
 int main(int argc, char** argv) {
   if (argc != 3 || (std::string(argv[2]) != "small" && std::string(argv[2]) != "large")) {
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
   }
   const varnel::DrawHistory histories[] = {varnel::qt::testing::SmallHistory(),
                                            varnel::qt::testing::LargeHistory()};
-  varnel::qt::HistoryStore store(QString::fromLocal8Bit(argv[1]));
+  varnel::storage::HistoryStore store(QString::fromLocal8Bit(argv[1]));
   std::printf("ready\n");
   std::fflush(stdout);
   for (unsigned turn = std::string(argv[2]) == "small" ? 0 : 1;; ++turn) {

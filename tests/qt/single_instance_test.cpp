@@ -1,4 +1,4 @@
-#include "shell/qt/single_instance.h"
+#include "storage/single_instance.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,8 @@
 
 namespace varnel::qt {
 namespace {
+
+using namespace varnel::storage;
 
 using testing::WaitForFile;
 using testing::WithRuntimeDir;

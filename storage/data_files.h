@@ -6,7 +6,7 @@
 #include <QString>
 #include <string>
 
-namespace varnel::qt {
+namespace varnel::storage {
 
 // A path as the user's messages show it.
 inline std::string PathText(const QString& path) {
@@ -23,4 +23,4 @@ inline QString DamagedCopyName(const QString& path) {
   return aside;
 }
 
-}  // namespace varnel::qt
+}  // namespace varnel::storage

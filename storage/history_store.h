@@ -7,7 +7,7 @@
 
 #include "history/draw_history.h"
 
-namespace varnel::qt {
+namespace varnel::storage {
 
 // Keeps the draw history between runs in the file history.txt of one folder (normally the
 // user's data folder for the program). Writing replaces the file in one step, so a crash or a
@@ -35,7 +35,7 @@ class HistoryStore {
 
   // Writes the whole history, creating the folder if it is missing. False, with the reason in
   // plain words, when it could not be written; the file is then as it was before. The change is
-  // first recorded in the journal beside the file (shell/qt/journal_store.h) as `journalAction`.
+  // first recorded in the journal beside the file (storage/journal_store.h) as `journalAction`.
   bool Save(const DrawHistory& history, std::string* error, std::string journalAction = "save");
   // What the user must be told about the journal after the last Save (plain words), or empty;
   // told once, so it is cleared here.
@@ -54,4 +54,4 @@ class HistoryStore {
   std::string notice_;
 };
 
-}  // namespace varnel::qt
+}  // namespace varnel::storage

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "companion/companion_system.h"
 #include "companion/history_tool.h"
-#include "shell/qt/app_names.h"
-#include "shell/qt/companion_system.h"
+#include "storage/app_names.h"
 
 int main(int argc, char** argv) {
   // The same data folder as the program's, without starting any part of Qt's GUI.
-  varnel::qt::NameApplication();
-  varnel::qt::CompanionSystem system(VARNEL_VERSION);
+  varnel::storage::NameApplication();
+  varnel::companion::CompanionSystem system(VARNEL_VERSION);
   const std::vector<std::string> args(argv + 1, argv + argc);
   return varnel::companion::RunHistoryTool(args, system, std::cout, std::cerr);
 }

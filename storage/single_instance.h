@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-namespace varnel::qt {
+namespace varnel::storage {
 
 // Keeps the program to one copy per user. The running copy holds a lock file and listens on a
 // local socket, both in the user's runtime folder (QStandardPaths::RuntimeLocation, else the
@@ -76,4 +76,4 @@ class SingleInstance {
   std::function<void()> onShowRequest_;
 };
 
-}  // namespace varnel::qt
+}  // namespace varnel::storage

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "history/draw_history.h"
-#include "shell/qt/history_store.h"
+#include "storage/history_store.h"
 
-namespace varnel::qt {
+namespace varnel::storage {
 
 // The journal kept beside the saved history (history.journal in the same folder): one line for
 // every change written to the history, so that it can be seen and taken back. The journal serves
@@ -54,4 +54,4 @@ class JournalRecord {
   std::optional<qint64> sizeBefore_;
 };
 
-}  // namespace varnel::qt
+}  // namespace varnel::storage

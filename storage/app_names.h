@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-namespace varnel::qt {
+namespace varnel::storage {
 
 // The names under which Qt finds the program's folders (QStandardPaths): the data folder is
 // .../Varnel/VN. The program and varnel-history must agree on them.
@@ -11,4 +11,4 @@ inline void NameApplication() {
   QCoreApplication::setApplicationName(QStringLiteral("VN"));
 }
 
-}  // namespace varnel::qt
+}  // namespace varnel::storage

@@ -4,9 +4,11 @@
 
 #include "companion/history_tool.h"
 
-namespace varnel::qt {
-
+namespace varnel::storage {
 class SingleInstance;
+}
+
+namespace varnel::companion {
 
 // varnel-history on this machine: the program's data folder and history store, its journal,
 // and its single-instance lock. Needs no QCoreApplication.
@@ -27,7 +29,7 @@ class CompanionSystem : public companion::ToolSystem {
 
  private:
   std::string version_;
-  std::unique_ptr<SingleInstance> lock_;
+  std::unique_ptr<storage::SingleInstance> lock_;
 };
 
-}  // namespace varnel::qt
+}  // namespace varnel::companion

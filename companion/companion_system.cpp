@@ -1,4 +1,4 @@
-#include "shell/qt/companion_system.h"
+#include "companion/companion_system.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,12 +6,16 @@
 #include <QSaveFile>
 #include <iostream>
 
-#include "shell/qt/data_files.h"
-#include "shell/qt/history_store.h"
-#include "shell/qt/journal_store.h"
-#include "shell/qt/single_instance.h"
+#include "storage/data_files.h"
+#include "storage/history_store.h"
+#include "storage/journal_store.h"
+#include "storage/single_instance.h"
 
-namespace varnel::qt {
+namespace varnel::companion {
+using storage::HistoryStore;
+using storage::PathText;
+using storage::SingleInstance;
+
 namespace {
 
 // Far more than the largest history or journal; a bigger input is not one of ours.
@@ -36,11 +40,11 @@ std::string CompanionSystem::HistoryPath(const std::string& folder) {
 }
 
 std::string CompanionSystem::JournalPath(const std::string& folder) {
-  return PathText(qt::JournalPath(Path(folder)));
+  return PathText(storage::JournalPath(Path(folder)));
 }
 
-companion::FileText CompanionSystem::ReadFile(const std::string& path) {
-  companion::FileText result;
+FileText CompanionSystem::ReadFile(const std::string& path) {
+  FileText result;
   if (path == "-") {
     // A pipe delivers in pieces; read to its end.
     std::string text;
@@ -119,4 +123,4 @@ bool CompanionSystem::KeepProgramOut() {
   return true;
 }
 
-}  // namespace varnel::qt
+}  // namespace varnel::companion

@@ -1,4 +1,4 @@
-#include "shell/qt/journal_store.h"
+#include "storage/journal_store.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,9 +11,9 @@
 
 #include "history/history_file.h"
 #include "history/journal.h"
-#include "shell/qt/data_files.h"
+#include "storage/data_files.h"
 
-namespace varnel::qt {
+namespace varnel::storage {
 namespace {
 
 // A journal is a few lines per Save; anything this big is not one of ours.
@@ -207,4 +207,4 @@ JournalRecord::~JournalRecord() {
   }
 }
 
-}  // namespace varnel::qt
+}  // namespace varnel::storage

@@ -1,4 +1,4 @@
-#include "shell/qt/single_instance.h"
+#include "storage/single_instance.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -17,7 +17,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace varnel::qt {
+namespace varnel::storage {
 namespace {
 
 constexpr QByteArrayView kShowRequest = "show\n";
@@ -296,4 +296,4 @@ void SingleInstance::Accept() {
   }
 }
 
-}  // namespace varnel::qt
+}  // namespace varnel::storage

@@ -1,4 +1,4 @@
-#include "shell/qt/history_store.h"
+#include "storage/history_store.h"
 
 #include <sys/stat.h>
 
@@ -13,10 +13,10 @@
 #include <system_error>
 
 #include "history/history_file.h"
-#include "shell/qt/data_files.h"
-#include "shell/qt/journal_store.h"
+#include "storage/data_files.h"
+#include "storage/journal_store.h"
 
-namespace varnel::qt {
+namespace varnel::storage {
 namespace {
 
 const QString kFileName = QStringLiteral("history.txt");
@@ -190,4 +190,4 @@ void HistoryStore::RemoveLeftovers() const {
   }
 }
 
-}  // namespace varnel::qt
+}  // namespace varnel::storage
