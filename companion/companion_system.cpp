@@ -9,12 +9,10 @@
 #include "storage/data_files.h"
 #include "storage/history_store.h"
 #include "storage/journal_store.h"
-#include "storage/single_instance.h"
 
 namespace varnel::companion {
 using storage::HistoryStore;
 using storage::PathText;
-using storage::SingleInstance;
 
 namespace {
 
@@ -105,21 +103,27 @@ bool CompanionSystem::WriteNewFile(const std::string& path, std::string_view tex
 bool CompanionSystem::SaveHistory(const std::string& folder, const DrawHistory& history,
                                   const std::string& action, std::string* error,
                                   std::string* notice) {
-  HistoryStore store(Path(folder));
+  std::optional<HistoryStore> own;
+  HistoryStore& store = held_ && heldFolder_ == folder
+                            ? *held_
+                            : own.emplace(Path(folder), storage::Writer::kCompanion);
   const bool saved = store.Save(history, error, action);
   *notice = store.TakeNotice();
   return saved;
 }
 
-// The program holds the single-instance lock for as long as it runs; holding it here keeps the
-// program from starting while the history is changed.
-bool CompanionSystem::KeepProgramOut() {
-  if (lock_)
+bool CompanionSystem::TakeDataFolder(const std::string& folder, std::string* holder,
+                                     std::string* error) {
+  if (held_ && heldFolder_ == folder)
     return true;
-  auto lock = std::make_unique<SingleInstance>();
-  if (!lock->AcquireLockOnly())
+  auto store = std::make_unique<HistoryStore>(Path(folder), storage::Writer::kCompanion);
+  if (const std::string why = store->TakeFolder(std::chrono::milliseconds(0), holder);
+      !why.empty()) {
+    *error = why;
     return false;
-  lock_ = std::move(lock);
+  }
+  held_ = std::move(store);
+  heldFolder_ = folder;
   return true;
 }
 

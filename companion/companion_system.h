@@ -5,7 +5,7 @@
 #include "companion/history_tool.h"
 
 namespace varnel::storage {
-class SingleInstance;
+class HistoryStore;
 }
 
 namespace varnel::companion {
@@ -25,11 +25,13 @@ class CompanionSystem : public companion::ToolSystem {
   bool WriteNewFile(const std::string& path, std::string_view text, std::string* error) override;
   bool SaveHistory(const std::string& folder, const DrawHistory& history, const std::string& action,
                    std::string* error, std::string* notice) override;
-  bool KeepProgramOut() override;
+  bool TakeDataFolder(const std::string& folder, std::string* holder, std::string* error) override;
 
  private:
   std::string version_;
-  std::unique_ptr<storage::SingleInstance> lock_;
+  // The store of the folder this command holds: its lock, taken once, serves its Save.
+  std::unique_ptr<storage::HistoryStore> held_;
+  std::string heldFolder_;
 };
 
 }  // namespace varnel::companion

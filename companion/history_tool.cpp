@@ -128,11 +128,25 @@ class Tool {
   std::optional<std::vector<JournalEntry>> LoadJournal();
   // Writes the changes out and saves, or says why not.
   int SaveChanges(const DrawHistory& changed, const std::string& action);
-  int RefusedWhileRunning(std::string_view what) {
-    return Fail(
-        "the Varnel Lottery Analyzer is running, and while it runs it owns the history. "
-        "Close it, then " +
-        std::string(what) + " again. Nothing was changed.");
+  // Takes the data folder, or says who holds it and fails. One writer at a time: what was read
+  // before is read again after this.
+  bool TakeFolder(std::string_view what) {
+    std::string holder;
+    std::string error;
+    if (system_.TakeDataFolder(folder_, &holder, &error))
+      return true;
+    if (holder.starts_with("the analyzer")) {
+      Fail("the Varnel Lottery Analyzer is running (" + holder.substr(holder.find(", ") + 2) +
+           "), and while it runs it owns the history. Close it, then " + std::string(what) +
+           " again. Nothing was changed.");
+    } else if (!holder.empty()) {
+      Fail("the data folder " + folder_ + " is in use by " + holder + ". " +
+           std::string(what == "import" ? "Import" : "Undo") +
+           " again when it has finished. Nothing was changed.");
+    } else {
+      Fail(error + ". Nothing was changed.");
+    }
+    return false;
   }
   void ListProblems(const std::string& path, const std::vector<ImportProblem>& problems);
 
@@ -336,9 +350,9 @@ int Tool::Import(const Arguments& a) {
   const std::string& path = a.positional.front();
   const bool apply = a.options.contains("--apply");
   const bool replace = a.options.contains("--replace");
-  // Held from here on, so that the program cannot start and save between reading and writing.
-  if (apply && !system_.KeepProgramOut())
-    return RefusedWhileRunning("import");
+  // Held from here on, so that no other writer changes the history between reading and writing.
+  if (apply && !TakeFolder("import"))
+    return kExitFailed;
 
   const FileText file = system_.ReadFile(path);
   if (!file.text)
@@ -402,8 +416,8 @@ int Tool::Log() {
 }
 
 int Tool::Undo(const Arguments& a) {
-  if (!system_.KeepProgramOut())
-    return RefusedWhileRunning("undo");
+  if (!TakeFolder("undo"))
+    return kExitFailed;
   const std::optional<std::vector<JournalEntry>> entries = LoadJournal();
   if (!entries)
     return Fail("nothing can be undone while the journal cannot be read");

@@ -35,9 +35,12 @@ class ToolSystem {
   // with the reason; `notice` gets what must be told about the journal.
   virtual bool SaveHistory(const std::string& folder, const DrawHistory& history,
                            const std::string& action, std::string* error, std::string* notice) = 0;
-  // Keeps the program from starting for as long as the tool runs. False when it runs already:
-  // it owns the history then.
-  virtual bool KeepProgramOut() = 0;
+  // Takes the data folder for this command: one writer at a time changes it, and the program
+  // holds it for as long as it runs. False when another writer holds it (`holder` then says
+  // who: "the analyzer, pid 1234", "another varnel-history, pid 1234") or it cannot be taken
+  // (`holder` empty, `error` says why).
+  virtual bool TakeDataFolder(const std::string& folder, std::string* holder,
+                              std::string* error) = 0;
 };
 
 // Exit codes.

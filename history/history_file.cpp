@@ -206,10 +206,14 @@ std::string HistoryFileEndLine(int draws, std::uint32_t crc) {
 }
 
 std::string FormatHistoryFile(const DrawHistory& history) {
+  return FormatHistoryFile(history.ArchiveView());
+}
+
+std::string FormatHistoryFile(std::span<const Draw> archive) {
   std::string text(kHistoryFileHeader);
   text += '\n';
-  text.reserve(text.size() + static_cast<std::size_t>(history.drawCount()) * 15 + 40);
-  for (const Draw& draw : history.ArchiveView()) {
+  text.reserve(text.size() + archive.size() * 15 + 40);
+  for (const Draw& draw : archive) {
     for (int j = 1; j <= kNumbersPerDraw; ++j) {
       if (j > 1)
         text += ' ';
@@ -217,7 +221,7 @@ std::string FormatHistoryFile(const DrawHistory& history) {
     }
     text += '\n';
   }
-  text += HistoryFileEndLine(history.drawCount(), Crc32(text));
+  text += HistoryFileEndLine(static_cast<int>(archive.size()), Crc32(text));
   text += '\n';
   return text;
 }

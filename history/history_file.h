@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,8 @@ std::string HistoryFileEndLine(int draws, std::uint32_t crc);
 // draw, oldest first, its five numbers in stored order separated by single spaces, then the end
 // line.
 std::string FormatHistoryFile(const DrawHistory& history);
+// The same for the draws of `archive`, which need not make a valid history.
+std::string FormatHistoryFile(std::span<const Draw> archive);
 
 // Reads a text written by FormatHistoryFile (or by the first version, without the end line).
 // Anything else is refused rather than guessed at: on refusal `error` (if given) says in plain

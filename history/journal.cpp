@@ -1,6 +1,9 @@
 #include "history/journal.h"
 
+#include <charconv>
+
 #include "history/draw_text.h"
+#include "history/history_file.h"
 
 namespace varnel {
 namespace {
@@ -39,6 +42,26 @@ std::string ParseChange(std::string_view text, JournalChange& change) {
     return why;
   if (!change.before && !change.after)
     return "\"" + std::string(text) + "\" changes nothing";
+  return {};
+}
+
+constexpr std::string_view kCrcWord = " crc32 ";
+
+// "history crc32 1a2b3c4d", or "history" alone for an entry without a checksum.
+std::string ParseTarget(std::string_view text, JournalEntry& entry) {
+  const std::size_t space = text.find(kCrcWord);
+  entry.file = std::string(text.substr(0, space));
+  if (entry.file != kJournalHistoryFile)
+    return "\"" + std::string(text) +
+           "\" does not name the file changed (\"history crc32 CHECKSUM\")";
+  if (space == std::string_view::npos)
+    return {};
+  const std::string_view hex = text.substr(space + kCrcWord.size());
+  std::uint32_t crc = 0;
+  const auto [end, code] = std::from_chars(hex.data(), hex.data() + hex.size(), crc, 16);
+  if (hex.size() != 8 || code != std::errc() || end != hex.data() + hex.size())
+    return "\"" + std::string(hex) + "\" is not a checksum of eight hex digits";
+  entry.crc = crc;
   return {};
 }
 
@@ -110,7 +133,12 @@ std::string DrawNumbersText(const std::optional<Draw>& draw, std::string_view no
 }
 
 std::string FormatJournalEntry(const JournalEntry& entry) {
-  std::string line = entry.when + " | " + entry.action;
+  std::string line = entry.when + " | " + entry.action + " | " + entry.file;
+  if (entry.crc) {
+    // The same digits as the history file's own end line.
+    const std::string end = HistoryFileEndLine(0, *entry.crc);
+    line += std::string(kCrcWord) + end.substr(end.size() - 8);
+  }
   for (const JournalChange& change : entry.changes) {
     line += " | " + std::to_string(change.index) + ": " + DrawNumbersText(change.before, kNew) +
             std::string(kArrow) + DrawNumbersText(change.after, kRemoved);
@@ -128,11 +156,13 @@ std::optional<std::vector<JournalEntry>> ParseJournal(std::string_view text, std
   };
   // The header goes to the disk with the first entry; a file that stops inside it was begun by
   // a Save that never got further, and holds nothing.
-  if (const std::string headerLine = std::string(kJournalHeader) + "\n";
-      text.size() < headerLine.size() && std::string_view(headerLine).starts_with(text)) {
-    if (reading)
-      reading->cutShort = true;
-    return std::vector<JournalEntry>{};
+  for (const std::string_view header : {kJournalHeader, kJournalHeaderV1}) {
+    if (const std::string headerLine = std::string(header) + "\n";
+        text.size() < headerLine.size() && std::string_view(headerLine).starts_with(text)) {
+      if (reading)
+        reading->cutShort = true;
+      return std::vector<JournalEntry>{};
+    }
   }
   const std::size_t lastNewline = text.rfind('\n');
   if (lastNewline == std::string_view::npos)
@@ -142,22 +172,31 @@ std::optional<std::vector<JournalEntry>> ParseJournal(std::string_view text, std
     reading->cutShort = lastNewline + 1 != text.size();
   text = text.substr(0, lastNewline + 1);
   const std::vector<std::string_view> lines = SplitAt(text.substr(0, text.size() - 1), '\n');
-  if (lines.front() != kJournalHeader) {
+  if (lines.front() != kJournalHeader && lines.front() != kJournalHeaderV1) {
     return refuse(
         1, "not \"" + std::string(kJournalHeader) + "\", so this is not a journal of this program");
   }
+  const int version = lines.front() == kJournalHeader ? 2 : 1;
+  if (reading)
+    reading->version = version;
   std::vector<JournalEntry> entries;
   for (std::size_t n = 1; n < lines.size(); ++n) {
     const int lineNumber = static_cast<int>(n + 1);
     const std::vector<std::string_view> fields = SplitAt(lines[n], '|');
-    if (fields.size() < 2)
-      return refuse(lineNumber, "not WHEN | ACTION | changes");
+    if (fields.size() < static_cast<std::size_t>(version == 2 ? 3 : 2))
+      return refuse(lineNumber, version == 2 ? "not WHEN | ACTION | FILE crc32 CHECKSUM | changes"
+                                             : "not WHEN | ACTION | changes");
     JournalEntry entry;
     entry.when = std::string(Trimmed(fields[0]));
     entry.action = std::string(Trimmed(fields[1]));
     if (entry.when.empty() || entry.action.empty())
       return refuse(lineNumber, "the time or the action is missing");
-    for (std::size_t f = 2; f < fields.size(); ++f) {
+    std::size_t f = 2;
+    if (version == 2) {
+      if (std::string why = ParseTarget(Trimmed(fields[f++]), entry); !why.empty())
+        return refuse(lineNumber, why);
+    }
+    for (; f < fields.size(); ++f) {
       JournalChange change;
       if (std::string why = ParseChange(Trimmed(fields[f]), change); !why.empty())
         return refuse(lineNumber, why);
@@ -174,6 +213,28 @@ std::optional<DrawHistory> RevertEntries(const DrawHistory& history,
   std::vector<Draw> archive(history.ArchiveView().begin(), history.ArchiveView().end());
   for (std::size_t n = entries.size(); n > from; --n) {
     const std::vector<JournalChange>& changes = entries[n - 1].changes;
+    if (const std::optional<std::uint32_t> crc = entries[n - 1].crc) {
+      // The entry's checksum says whether its change was made: the history holds it or not.
+      const bool made = Crc32(FormatHistoryFile(archive)) == *crc;
+      std::vector<Draw> moved = archive;
+      const std::string why = ApplyChanges(moved, changes, made);
+      if (why.empty() && (made || Crc32(FormatHistoryFile(moved)) == *crc)) {
+        if (made) {
+          archive = std::move(moved);
+        } else if (notApplied) {
+          notApplied->push_back(n);
+        }
+        continue;
+      }
+      if (error) {
+        *error = "entry " + std::to_string(n) + " (" + entries[n - 1].action + ", " +
+                 entries[n - 1].when + ") does not match the history: " +
+                 (why.empty() ? std::string("the history holds neither what it made nor what it "
+                                            "found")
+                              : why);
+      }
+      return std::nullopt;
+    }
     std::vector<Draw> reverted = archive;
     const std::string why = ApplyChanges(reverted, changes, true);
     if (why.empty()) {

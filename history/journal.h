@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,8 +14,19 @@ namespace varnel {
 // The journal of the saved history: one line for every change written to it (a Save of the
 // program, an import, an undo), so that a user can see what was changed when and take it back.
 
-// The first line of every journal file.
-inline constexpr std::string_view kJournalHeader = "# Varnel Lottery Analyzer journal v1";
+// The first line of every journal file. Version 2 names, in every entry, the file the change
+// was made to and the checksum that file has once the change is made, so that an entry whose
+// change never reached its file (the writer ended in between) is told apart from one that did.
+// A version 1 journal is still read; the next change rewrites it as version 2.
+inline constexpr std::string_view kJournalHeader = "# Varnel Lottery Analyzer journal v2";
+inline constexpr std::string_view kJournalHeaderV1 = "# Varnel Lottery Analyzer journal v1";
+
+// The largest journal that is read or written to. A journal is a line per change, so this is
+// hundreds of thousands of changes; one that reaches it is renamed by the user to begin anew.
+inline constexpr std::size_t kMaxJournalBytes = 64 * 1024 * 1024;
+
+// The file whose changes an entry records.
+inline constexpr std::string_view kJournalHistoryFile = "history";
 
 // One draw of the history as it was and as it became. The history only ever grows or shrinks at
 // its newest end: `before` is empty for a draw that was appended, `after` for one that was
@@ -32,6 +44,9 @@ struct JournalEntry {
   // In the order they apply: replaced draws, then appended ones oldest first, or removed ones
   // newest first.
   std::vector<JournalChange> changes;
+  std::string file = std::string(kJournalHistoryFile);
+  // The CRC-32 of the whole file once the change is made; none for an entry of version 1.
+  std::optional<std::uint32_t> crc = std::nullopt;
   friend bool operator==(const JournalEntry&, const JournalEntry&) = default;
 };
 
@@ -48,8 +63,9 @@ std::string ApplyChanges(std::vector<Draw>& archive, std::span<const JournalChan
 std::string DrawNumbersText(const std::optional<Draw>& draw, std::string_view none);
 
 // One journal line, with its newline:
-//   WHEN | ACTION | INDEX: OLD -> NEW | INDEX: OLD -> NEW ...
-// OLD is five numbers or "new", NEW five numbers or "removed".
+//   WHEN | ACTION | FILE crc32 CHECKSUM | INDEX: OLD -> NEW | INDEX: OLD -> NEW ...
+// FILE is "history"; CHECKSUM eight lower-case hex digits, left out (with "crc32") for an entry
+// carried over from version 1. OLD is five numbers or "new", NEW five numbers or "removed".
 std::string FormatJournalEntry(const JournalEntry& entry);
 
 // What ParseJournal found besides the entries.
@@ -58,6 +74,7 @@ struct JournalReading {
   // was written. Its Save never reached the history file (the entry is synced before the file is
   // replaced), so it is left out.
   bool cutShort = false;
+  int version = 2;  // of the file read
 };
 
 // Reads a whole journal file (header line, then one entry a line). Refuses anything else: on
@@ -68,7 +85,9 @@ std::optional<std::vector<JournalEntry>> ParseJournal(std::string_view text,
 
 // The history before entries[from..] were made: they are taken back one by one, newest first,
 // each checked against the history it should have left. An entry whose changes the history
-// never received (the program ended between the journal and the history file) is passed over,
+// never received (the writer ended between the journal and the history file: the history's
+// checksum is not the entry's, or, for an entry without one, its changes are still to be made)
+// is passed over,
 // its number (1-based) added to `notApplied` if given. On a mismatch (the history was changed
 // without the journal, or the journal describes another history) nullopt, with the entry's
 // number and the reason in `error`.

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QString>
 #include <string>
+#include <string_view>
+
+#include "storage/posix_files.h"
 
 namespace varnel::storage {
 
@@ -13,14 +14,22 @@ inline std::string PathText(const QString& path) {
   return QDir::toNativeSeparators(path).toStdString();
 }
 
-// A name beside `path` for keeping a damaged file, PATH.damaged-DATE-TIME, that no file has yet,
-// so that setting one aside never writes over another.
-inline QString DamagedCopyName(const QString& path) {
-  const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-  QString aside = path + QStringLiteral(".damaged-") + stamp;
-  for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
-    aside = path + QStringLiteral(".damaged-") + stamp + QStringLiteral("-%1").arg(n);
-  return aside;
-}
+// The names of the data folder's files.
+inline constexpr std::string_view kHistoryFileName = "history.txt";
+inline constexpr std::string_view kJournalFileName = "history.journal";
+
+// The draft a file is written into before it replaces the file: one exact name per file, made
+// new by this program alone while it holds the folder's lock, so that one found there later can
+// only be what a writer that ended during a change left behind.
+std::string DraftName(std::string_view name);
+
+// Removes the draft of `name` left by a writer that ended during a change: only a plain file of
+// this user's by that exact name that begins with `firstLine`, what this program writes there.
+// Anything else of that name is left alone.
+void RemoveDraftLeftover(const Folder& folder, std::string_view name, std::string_view firstLine);
+
+// Renames `name` aside as NAME.damaged-DATE-TIME, under a name no file has yet, so that setting
+// one aside never writes over another. The name it was given, or empty with `error` set.
+std::string SetAsideAt(const Folder& folder, std::string_view name, std::string* error);
 
 }  // namespace varnel::storage

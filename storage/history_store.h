@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "history/draw_history.h"
+#include "storage/data_folder_lock.h"
+#include "storage/posix_files.h"
 
 namespace varnel::storage {
 
@@ -13,15 +17,28 @@ namespace varnel::storage {
 // user's data folder for the program). Writing replaces the file in one step, so a crash or a
 // full disk leaves the previous file intact. A file that is not a good history is never written
 // over: it is renamed aside and the built-in history is used. A file, or a folder on its way,
-// that may not be read is left alone, and saving is refused for the run.
+// that may not be read, a link in place of a file, or a folder that is not the user's own is left
+// alone, and saving is refused for the run. Only the writer that holds the folder's lock
+// (storage/data_folder_lock.h) writes.
 class HistoryStore {
  public:
   // The store in the user's data folder (QStandardPaths::AppDataLocation).
-  static HistoryStore InUserDataFolder();
-  explicit HistoryStore(QString folder);
+  static HistoryStore InUserDataFolder(Writer writer = Writer::kAnalyzer);
+  explicit HistoryStore(QString folder, Writer writer = Writer::kAnalyzer);
 
   QString folder() const { return folder_; }
   QString filePath() const;
+
+  // Takes the folder for this writer, creating it if it is missing, waiting up to `wait` for
+  // another writer to let go of it. Empty when it is held, else why not in plain words ("the
+  // data folder ... is in use by another varnel-history, pid 1234"); `holder` (if given) then
+  // gets who holds it ("another varnel-history, pid 1234"), or stays empty when the folder cannot
+  // be locked at all. Save takes it too, without waiting, if it is not held yet.
+  std::string TakeFolder(std::chrono::milliseconds wait = std::chrono::milliseconds(0),
+                         std::string* holder = nullptr);
+  bool holdsFolder() const { return lock_.held(); }
+  // Lets go of the folder, as the end of the program does.
+  void ReleaseFolder() { lock_.Release(); }
 
   struct Loaded {
     DrawHistory history;
@@ -29,24 +46,30 @@ class HistoryStore {
     std::string notice;
   };
   // The history kept in the file; the built-in history when there is none, when the file is
-  // damaged (which is then moved aside, see above) or when it cannot be read. Removes what
-  // Saves cut off by a crash left behind.
+  // damaged (which is then moved aside, see above) or when it cannot be read. Removes what a
+  // change cut off by a crash left behind.
   Loaded Load();
 
   // Writes the whole history, creating the folder if it is missing. False, with the reason in
   // plain words, when it could not be written; the file is then as it was before. The change is
-  // first recorded in the journal beside the file (storage/journal_store.h) as `journalAction`.
+  // recorded in the journal beside the file (storage/journal_store.h) as `journalAction`: it is
+  // made exactly when both are.
   bool Save(const DrawHistory& history, std::string* error, std::string journalAction = "save");
   // What the user must be told about the journal after the last Save (plain words), or empty;
   // told once, so it is cleared here.
   std::string TakeNotice() { return std::exchange(notice_, {}); }
 
  private:
-  // Removes the temporary copies of earlier Saves that never finished (the program was killed
-  // while writing), and nothing else.
-  void RemoveLeftovers() const;
+  // The folder, opened and checked once (created when `create`); nullopt with `error` set.
+  const Folder* OpenFolder(bool create, std::string* error, int* code = nullptr);
 
   QString folder_;
+  Writer writer_;
+  std::optional<Folder> dir_;
+  DataFolderLock lock_;
+  // What this store last read from or wrote to the file (nullopt inside: there was none), so
+  // that a store that takes the folder late sees whether another writer changed it meanwhile.
+  std::optional<std::optional<std::uint32_t>> known_;
   // Set when the file found at start could not be read, or was damaged and could not be moved
   // aside: saving would destroy it, so saving is refused with this reason for the rest of the
   // run.

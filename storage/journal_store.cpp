@@ -1,121 +1,75 @@
 #include "storage/journal_store.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <algorithm>
+#include <cerrno>
 
-#include "history/history_file.h"
 #include "history/journal.h"
 #include "storage/data_files.h"
 
 namespace varnel::storage {
 namespace {
 
-// A journal is a few lines per Save; anything this big is not one of ours.
-constexpr qint64 kMaxJournalSize = 64 * 1024 * 1024;
+const std::string kName(kJournalFileName);
 
-// Why the journal at `path` cannot be used, or an empty string when it can (or is missing).
-// Read whole: for the start of the program.
-std::string JournalProblem(const QString& path) {
-  const QFileInfo info(path);
-  if (!info.exists() && !info.isSymLink())
+std::string HeaderLine() {
+  return std::string(kJournalHeader) + "\n";
+}
+
+// Why the journal in `folder` cannot be used, or an empty string when it can (or is missing).
+// Read whole: for the start of the program. `link` is set for a link, which is left alone.
+std::string JournalProblem(const Folder& folder, bool* link) {
+  const ReadResult read = ReadFileAt(folder, kName, kMaxJournalBytes);
+  *link = read.link;
+  if (read.missing)
     return {};
-  if (!info.isFile())
-    return "it is not a plain file";
-  if (info.size() > kMaxJournalSize)
-    return "it is far too large to be a journal";
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    return "it could not be opened (" + file.errorString().toStdString() + ")";
-  const QByteArray bytes = file.readAll();
+  if (!read.text)
+    return read.error;
   std::string why;
-  if (!ParseJournal(std::string_view(bytes.constData(), bytes.size()), &why))
+  if (!ParseJournal(*read.text, &why))
     return why;
   return {};
 }
 
-// As JournalProblem, but for a Save, which must not take longer as the journal grows: only its
-// first line is checked. An entry cut off by a crash at the end (its Save never got to the
-// history file) is taken off, so that the new entry starts on a line of its own.
-std::string AppendProblem(const QString& path) {
-  const QFileInfo info(path);
-  if (!info.exists() && !info.isSymLink())
-    return {};
-  if (!info.isFile())
-    return "it is not a plain file";
-  QFile file(path);
-  if (!file.open(QIODevice::ReadWrite))
-    return "it could not be opened (" + file.errorString().toStdString() + ")";
-  const QByteArray header = QByteArray::fromStdString(std::string(kJournalHeader) + "\n");
-  const QByteArray first = file.read(header.size());
-  if (first.size() < header.size() && header.startsWith(first) && file.atEnd()) {
-    // Begun by a Save that never got further: begun again.
-    if (!file.resize(0))
-      return "it could not be begun again (" + file.errorString().toStdString() + ")";
-    return {};
-  }
-  if (first != header)
-    return "line 1: not \"" + std::string(kJournalHeader) +
-           "\", so this is not a journal of this program";
-  constexpr qint64 kPiece = 64 * 1024;
-  qint64 end = file.size();
-  while (end > header.size()) {
-    const qint64 start = std::max<qint64>(header.size(), end - kPiece);
-    file.seek(start);
-    const QByteArray piece = file.read(end - start);
-    if (piece.size() != end - start)
-      return "it could not be read (" + file.errorString().toStdString() + ")";
-    const qsizetype newline = piece.lastIndexOf('\n');
-    if (newline >= 0) {
-      end = start + newline + 1;
-      break;
-    }
-    end = start;
-  }
-  if (end < header.size())
-    end = header.size();
-  if (end != file.size() && !file.resize(end))
-    return "its last, incomplete line could not be removed (" + file.errorString().toStdString() +
-           ")";
-  return {};
-}
-
 // Moves the unusable journal aside, under a name no other file has, and says so.
-std::string SetAside(const QString& path, const std::string& why) {
+std::string SetAside(const Folder& folder, const std::string& why, bool* moved) {
   const std::string problem =
-      "The journal of saved changes " + PathText(path) + " could not be read: " + why + ".";
-  const QString aside = DamagedCopyName(path);
-  if (!QFile::rename(path, aside)) {
-    return problem +
-           "\n\nIt could not be moved aside, so it has been left as it is and changes are not "
-           "journalled; the draw history itself is saved as usual.";
+      "The journal of saved changes " + folder.PathOf(kName) + " could not be read: " + why + ".";
+  std::string error;
+  const std::string aside = SetAsideAt(folder, kName, &error);
+  *moved = !aside.empty();
+  if (aside.empty()) {
+    return problem + "\n\nIt could not be moved aside (" + error +
+           "), so it has been left as it is, and no change can be saved until it is moved.";
   }
-  return problem + "\n\nIt has been kept unchanged as " + PathText(aside) +
+  return problem + "\n\nIt has been kept unchanged as " + folder.PathOf(aside) +
          ". A new journal begins; the draw history itself is not affected.";
 }
 
-// The history that `historyPath` holds: the built-in one when there is no file, or one that is
-// not a history (the store deals with such a file; the journal only compares).
-DrawHistory HistoryOnDisk(const QString& historyPath) {
-  QFile file(historyPath);
-  if (file.open(QIODevice::ReadOnly)) {
-    const QByteArray bytes = file.readAll();
-    if (std::optional<DrawHistory> history =
-            ParseHistoryFile(std::string_view(bytes.constData(), bytes.size())))
-      return std::move(*history);
-  }
-  return DrawHistory::Supplied();
+std::string LinkProblem(const Folder& folder) {
+  return "The journal of saved changes " + folder.PathOf(kName) +
+         " is a link, and the program writes only files of its own. It has been left as it is, "
+         "and no change can be saved until it is replaced by a plain file or removed.";
+}
+
+// One limit for reading and for writing, so that what is written can always be read back.
+std::string LimitProblem(const Folder& folder) {
+  return "the journal " + folder.PathOf(kName) + " has reached its limit of " +
+         std::to_string(kMaxJournalBytes / (1024 * 1024)) +
+         " MB, so this change cannot be journalled. Rename the journal (for example to "
+         "history.journal.old) to begin a new one; the changes in it can then no longer be "
+         "undone";
 }
 
 }  // namespace
 
 QString JournalPath(const QString& folder) {
-  return QDir(folder).filePath(QStringLiteral("history.journal"));
+  return QDir(folder).filePath(QString::fromUtf8(kName.data(), kName.size()));
 }
 
 std::string JournalTimeNow() {
@@ -132,10 +86,17 @@ std::string JournalTimeNow() {
              .toStdString();
 }
 
-std::string SetAsideDamagedJournal(const QString& folder) {
-  const QString path = JournalPath(folder);
-  const std::string why = JournalProblem(path);
-  return why.empty() ? std::string() : SetAside(path, why);
+std::string SetAsideDamagedJournal(const QString& folderPath) {
+  const std::optional<Folder> folder =
+      Folder::Open(QFile::encodeName(folderPath).toStdString(), false, nullptr);
+  if (!folder)
+    return {};  // the history's Load says what is wrong with the folder
+  bool link = false;
+  const std::string why = JournalProblem(*folder, &link);
+  if (link)
+    return LinkProblem(*folder);
+  bool moved = false;
+  return why.empty() ? std::string() : SetAside(*folder, why, &moved);
 }
 
 HistoryStore::Loaded LoadAtStart(HistoryStore& store) {
@@ -145,66 +106,162 @@ HistoryStore::Loaded LoadAtStart(HistoryStore& store) {
   return loaded;
 }
 
-JournalRecord::JournalRecord(const QString& folder, const QString& historyPath,
-                             const DrawHistory& after, std::string action)
-    : path_(JournalPath(folder)),
-      historyPath_(historyPath),
-      after_(after),
-      action_(std::move(action)) {}
+JournalRecord::JournalRecord(const Folder& folder, JournalEntry entry)
+    : folder_(folder), entry_(std::move(entry)) {}
 
-void JournalRecord::Write() {
-  if (const std::string why = AppendProblem(path_); !why.empty()) {
-    notice_ = SetAside(path_, why);
-    if (QFileInfo::exists(path_))
-      return;  // still there: nothing more is written to it
-  }
-  const DrawHistory before = HistoryOnDisk(historyPath_);
-  const JournalEntry entry{JournalTimeNow(), action_,
-                           DiffHistories(before.ArchiveView(), after_.ArchiveView())};
-  QFile file(path_);
-  const qint64 sizeBefore = file.exists() ? file.size() : -1;
-  std::string text = FormatJournalEntry(entry);
-  if (sizeBefore <= 0)
-    text.insert(0, std::string(kJournalHeader) + "\n");
-  const qint64 size = static_cast<qint64>(text.size());
-  // The entry must be on the disk before the history file is replaced.
-  const bool written = file.open(QIODevice::WriteOnly | QIODevice::Append) &&
-                       file.write(text.data(), size) == size && file.flush() &&
-                       ::fsync(file.handle()) == 0;
-  if (!written) {
-    notice_ += (notice_.empty() ? "" : "\n\n") +
-               std::string("This change could not be written to ") + "the journal " +
-               PathText(path_) + " (" + file.errorString().toStdString() +
-               "), so it cannot be undone from there; the draw history itself is saved as usual.";
-    file.close();
-    if (sizeBefore < 0) {
-      QFile::remove(path_);
-    } else if (file.size() != sizeBefore) {
-      file.resize(sizeBefore);
+int JournalRecord::OpenForAppend(std::string* error) {
+  auto fail = [&](std::string why) {
+    *error = std::move(why);
+    return -1;
+  };
+  const std::string shown = folder_.PathOf(kName);
+  for (int round = 0; round < 3; ++round) {
+    int fd = ::openat(folder_.fd(), kName.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    created_ = false;
+    if (fd < 0 && errno == ENOENT) {
+      fd = ::openat(folder_.fd(), kName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    0666);
+      created_ = fd >= 0;
     }
-    return;
-  }
-  if (sizeBefore < 0) {
-    // A new file: its name must be on the disk too.
-    const int folder = ::open(QFile::encodeName(QFileInfo(path_).absolutePath()).constData(),
-                              O_RDONLY | O_DIRECTORY);
-    if (folder >= 0) {
-      ::fsync(folder);
-      ::close(folder);
+    if (fd < 0) {
+      if (errno == ELOOP)
+        return fail(LinkProblem(folder_));
+      return fail("the journal " + shown + " could not be opened: " + ErrorText(errno));
     }
+    struct stat status {};
+    std::string problem;
+    std::string text;
+    if (::fstat(fd, &status) != 0) {
+      const int code = errno;
+      ::close(fd);
+      return fail("the journal " + shown + " could not be examined: " + ErrorText(code));
+    }
+    const auto size = static_cast<std::size_t>(status.st_size);
+    if (!S_ISREG(status.st_mode)) {
+      problem = "it is not a plain file";
+    } else if (size > kMaxJournalBytes) {
+      ::close(fd);
+      return fail(LimitProblem(folder_));
+    } else {
+      // Read whole only to carry an older journal over, or to look at a short one; a journal
+      // of this version is only looked at at its ends, so that a Save does not take longer as
+      // it grows.
+      const std::string header = HeaderLine();
+      std::string first(std::min(size, header.size()), '\0');
+      if (::pread(fd, first.data(), first.size(), 0) != static_cast<ssize_t>(first.size()))
+        problem = "it could not be read (" + ErrorText(errno) + ")";
+      if (problem.empty() && first.size() < header.size() &&
+          std::string_view(header).starts_with(first)) {
+        // Begun by a change that never got further: begun again.
+        if (::ftruncate(fd, 0) != 0)
+          problem = "it could not be begun again (" + ErrorText(errno) + ")";
+        sizeBefore_ = 0;
+        if (problem.empty())
+          return fd;
+      } else if (problem.empty() && first != header) {
+        const ReadResult whole = ReadFileAt(folder_, kName, kMaxJournalBytes);
+        std::string why;
+        JournalReading reading;
+        const std::optional<std::vector<JournalEntry>> entries =
+            whole.text ? ParseJournal(*whole.text, &why, &reading) : std::nullopt;
+        if (!whole.text) {
+          problem = whole.error;
+        } else if (!entries) {
+          problem = why;
+        } else {
+          // Carried over to this version: the same entries, without checksums.
+          std::string converted = header;
+          for (const JournalEntry& entry : *entries)
+            converted += FormatJournalEntry(entry);
+          ::close(fd);
+          std::string error2;
+          if (!ReplaceFileAt(folder_, kName, DraftName(kName), converted, &error2))
+            return fail("the journal " + shown +
+                        " could not be carried over to this version: " + error2);
+          continue;  // open it again
+        }
+      } else if (problem.empty()) {
+        // An entry cut off at the end by a writer that ended (its change never reached the
+        // history) is taken off, so that the new one starts on a line of its own.
+        off_t end = status.st_size;
+        char piece[4096];
+        while (end > static_cast<off_t>(header.size())) {
+          const off_t start = std::max<off_t>(static_cast<off_t>(header.size()),
+                                              end - static_cast<off_t>(sizeof piece));
+          const ssize_t n = ::pread(fd, piece, static_cast<std::size_t>(end - start), start);
+          if (n != end - start) {
+            problem = "it could not be read (" + ErrorText(errno) + ")";
+            break;
+          }
+          const std::string_view seen(piece, static_cast<std::size_t>(n));
+          if (const std::size_t newline = seen.rfind('\n'); newline != std::string_view::npos) {
+            end = start + static_cast<off_t>(newline) + 1;
+            break;
+          }
+          end = start;
+        }
+        if (problem.empty() && end != status.st_size && ::ftruncate(fd, end) != 0)
+          problem = "its last, incomplete line could not be removed (" + ErrorText(errno) + ")";
+        if (problem.empty()) {
+          sizeBefore_ = end;
+          return fd;
+        }
+      }
+    }
+    ::close(fd);
+    if (created_)
+      return fail("the journal " + shown + " could not be begun: " + problem);
+    bool moved = false;
+    notice_ = SetAside(folder_, problem, &moved);
+    if (!moved)
+      return fail(notice_);
   }
-  sizeBefore_ = sizeBefore;
+  return fail("the journal " + shown + " kept changing while it was opened");
+}
+
+bool JournalRecord::Write(std::string* error) {
+  std::string why;
+  fd_ = OpenForAppend(&why);
+  auto fail = [&](const std::string& reason) {
+    if (error)
+      *error = reason;
+    return false;
+  };
+  if (fd_ < 0)
+    return fail(why);
+  std::string text = FormatJournalEntry(entry_);
+  if (sizeBefore_ == 0)
+    text.insert(0, HeaderLine());
+  if (static_cast<std::size_t>(sizeBefore_) + text.size() > kMaxJournalBytes) {
+    return fail(LimitProblem(folder_));
+  }
+  // The entry must be on the disk before the history file is replaced, and so must the name of
+  // a journal just begun.
+  if (::lseek(fd_, sizeBefore_, SEEK_SET) < 0 || !AppendAndSync(fd_, text)) {
+    const int code = errno;
+    written_ = true;  // whatever reached the file is taken out again
+    return fail("the change could not be written to the journal " + folder_.PathOf(kName) + ": " +
+                ErrorText(code));
+  }
+  written_ = true;
+  if (created_ && !folder_.Sync(&why))
+    return fail(why);
+  return true;
 }
 
 JournalRecord::~JournalRecord() {
-  if (!sizeBefore_)
+  if (fd_ < 0)
     return;
-  // The history file was not replaced: the entry describes a change that did not happen.
-  if (*sizeBefore_ < 0) {
-    QFile::remove(path_);
-  } else {
-    QFile(path_).resize(*sizeBefore_);
+  if (written_) {
+    // The file was not replaced: the entry describes a change that did not happen. Were this to
+    // fail, the entry's checksum still tells that it was not made.
+    if (created_) {
+      ::unlinkat(folder_.fd(), kName.c_str(), 0);
+    } else if (::ftruncate(fd_, sizeBefore_) == 0) {
+      ::fsync(fd_);
+    }
   }
+  ::close(fd_);
 }
 
 }  // namespace varnel::storage

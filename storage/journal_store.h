@@ -1,18 +1,23 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <QString>
-#include <optional>
 #include <string>
 
-#include "history/draw_history.h"
+#include "history/journal.h"
 #include "storage/history_store.h"
+#include "storage/posix_files.h"
 
 namespace varnel::storage {
 
 // The journal kept beside the saved history (history.journal in the same folder): one line for
-// every change written to the history, so that it can be seen and taken back. The journal serves
-// the history and never stands in its way: one that cannot be read is moved aside unchanged, a
-// new one is begun, and the user is told once.
+// every change written to the history, so that it can be seen and taken back. A change is made
+// exactly when both are: its entry is on the disk before the history file is replaced, names
+// the checksum the file then has, and is taken out again if the file is not replaced. An entry
+// left by a writer that ended in between names a state the history never reached, and counts as
+// not made. A journal that cannot be read is moved aside unchanged, a new one is begun, and the
+// user is told once.
 
 // The journal of the history kept in `folder`.
 QString JournalPath(const QString& folder);
@@ -28,30 +33,35 @@ std::string SetAsideDamagedJournal(const QString& folder);
 // and the journal beside it (SetAsideDamagedJournal), with one notice for both.
 HistoryStore::Loaded LoadAtStart(HistoryStore& store);
 
-// One change of the history on its way into the journal: what the history file `historyPath`
-// holds now against `after`. Write() appends and syncs the entry; unless Keep() is called, the
-// destructor takes it out again (the history file was not replaced after all).
+// One change on its way into the journal of `folder`, whose lock the caller holds. Write()
+// appends and syncs the entry; unless Keep() is called, the destructor takes it out again (the
+// file it names was not replaced after all).
 class JournalRecord {
  public:
-  JournalRecord(const QString& folder, const QString& historyPath, const DrawHistory& after,
-                std::string action);
+  JournalRecord(const Folder& folder, JournalEntry entry);
   ~JournalRecord();
   JournalRecord(const JournalRecord&) = delete;
   JournalRecord& operator=(const JournalRecord&) = delete;
 
-  void Write();
-  void Keep() { sizeBefore_.reset(); }
+  // False, with the reason in plain words, when the entry could not be written: the change
+  // must not be made then.
+  bool Write(std::string* error);
+  void Keep() { written_ = false; }
   // What the user must be told about the journal (plain words), or empty.
   const std::string& notice() const { return notice_; }
 
  private:
-  QString path_;
-  QString historyPath_;
-  const DrawHistory& after_;
-  std::string action_;
+  // The journal open for appending, with a header of this version and no cut-off line at its
+  // end, or -1 with `error` set.
+  int OpenForAppend(std::string* error);
+
+  const Folder& folder_;
+  JournalEntry entry_;
   std::string notice_;
-  // Set once the entry is written: the size the file had before (-1: it did not exist).
-  std::optional<qint64> sizeBefore_;
+  int fd_ = -1;
+  off_t sizeBefore_ = 0;
+  bool created_ = false;
+  bool written_ = false;
 };
 
 }  // namespace varnel::storage

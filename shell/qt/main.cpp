@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QSettings>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,12 +12,12 @@
 #include "app/program_screens.h"
 #include "history/draw_history.h"
 #include "shell/application.h"
-#include "storage/app_names.h"
 #include "shell/qt/command_line.h"
-#include "storage/history_store.h"
-#include "storage/journal_store.h"
 #include "shell/qt/qt_platform.h"
 #include "shell/qt/qt_setup.h"
+#include "storage/app_names.h"
+#include "storage/history_store.h"
+#include "storage/journal_store.h"
 #include "storage/single_instance.h"
 
 namespace {
@@ -82,6 +83,23 @@ int main(int argc, char** argv) {
   platform.SetPlaceSettings(&settings);
   instance.SetShowRequestHandler([&platform] { platform.BringToFront(); });
   varnel::storage::HistoryStore store = varnel::storage::HistoryStore::InUserDataFolder();
+  // The program owns the data folder for its whole run. A varnel-history that holds it is
+  // given a few seconds to finish; after that the program starts read-only and says why, and its
+  // Save takes the folder once it is free.
+  std::string holder;
+  std::string busy = store.TakeFolder(std::chrono::milliseconds(0), &holder);
+  if (!holder.empty()) {
+    std::fprintf(stderr, "varnel-analyzer: the data folder is in use by %s; waiting for it\n",
+                 holder.c_str());
+    holder.clear();
+    busy = store.TakeFolder(std::chrono::seconds(5), &holder);
+  }
+  std::string readOnly;
+  if (!holder.empty()) {
+    std::fprintf(stderr, "varnel-analyzer: %s; starting read-only\n", busy.c_str());
+    readOnly = "The data folder " + store.folder().toStdString() + " is in use by " + holder +
+               ". The program starts read-only: nothing can be saved until that has finished.";
+  }
   varnel::Application app(platform, varnel::DrawHistory::Supplied(), varnel::ProgramScreens());
   platform.Attach(app);
   platform.SetHistoryStore(&store);
@@ -89,8 +107,10 @@ int main(int argc, char** argv) {
   // on the screen: it shows nothing of it, and anything that does is reached through an event,
   // before which the platform has it read (RunAfterFirstPaint). What became of a damaged history
   // file or journal is told once, over the main window.
-  platform.RunAfterFirstPaint([&app, &store, &platform] {
+  platform.RunAfterFirstPaint([&app, &store, &platform, &readOnly] {
     varnel::storage::HistoryStore::Loaded loaded = varnel::storage::LoadAtStart(store);
+    if (!readOnly.empty())
+      loaded.notice = readOnly + (loaded.notice.empty() ? "" : "\n\n") + loaded.notice;
     app.history() = std::move(loaded.history);  // its recent draws are built
     if (!loaded.notice.empty()) {
       QTimer::singleShot(0, [&platform, notice = std::move(loaded.notice)] {

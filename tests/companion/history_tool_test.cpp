@@ -59,7 +59,11 @@ class FakeSystem : public ToolSystem {
     files[HistoryPath(folder)] = FormatHistoryFile(history);
     return true;
   }
-  bool KeepProgramOut() override { return !programRunning; }
+  bool TakeDataFolder(const std::string&, std::string* holder, std::string*) override {
+    if (programRunning)
+      *holder = "the analyzer, pid 4242";
+    return !programRunning;
+  }
 
  private:
   int saves_ = 0;
@@ -307,7 +311,7 @@ TEST(HistoryTool, ChangesAreRefusedWhileTheProgramRunsAndReadingStillWorks) {
     const Ran refused = Tool(system, change);
     EXPECT_EQ(refused.code, kExitFailed) << change[0];
     EXPECT_TRUE(Contains(refused.err,
-                         "the Varnel Lottery Analyzer is running, and while it runs "
+                         "the Varnel Lottery Analyzer is running (pid 4242), and while it runs "
                          "it owns the history. Close it, then " +
                              change[0] + " again. Nothing was changed."))
         << refused.err;

@@ -72,25 +72,39 @@ TEST(Journal, LinesAreReadBackAsWritten) {
       {"2026-12-24T22:41:00+01:00", "import", {{527, std::nullopt, kB}, {528, std::nullopt, kA}}},
       {"2026-12-24T22:42:00+01:00", "undo 2", {{528, kA, std::nullopt}, {527, kB, std::nullopt}}},
       {"2026-12-24T22:43:00-05:30", "save", {}},
+      {"2026-12-24T22:44:00+01:00", "save", {{527, kB, kA}}, "history", 0x0a1b2c3du},
   };
   std::string text = std::string(kJournalHeader) + "\n";
   for (const JournalEntry& entry : entries)
     text += FormatJournalEntry(entry);
   EXPECT_EQ(FormatJournalEntry(entries[1]),
-            "2026-12-24T22:41:00+01:00 | import | 527: new -> 39 7 12 30 8 | "
+            "2026-12-24T22:41:00+01:00 | import | history | 527: new -> 39 7 12 30 8 | "
             "528: new -> 1 2 3 4 5\n");
   EXPECT_EQ(FormatJournalEntry(entries[2]),
-            "2026-12-24T22:42:00+01:00 | undo 2 | 528: 1 2 3 4 5 -> removed | "
+            "2026-12-24T22:42:00+01:00 | undo 2 | history | 528: 1 2 3 4 5 -> removed | "
             "527: 39 7 12 30 8 -> removed\n");
+  EXPECT_EQ(FormatJournalEntry(entries[4]),
+            "2026-12-24T22:44:00+01:00 | save | history crc32 0a1b2c3d | "
+            "527: 39 7 12 30 8 -> 1 2 3 4 5\n");
   std::string error;
   const auto read = ParseJournal(text, &error);
   ASSERT_TRUE(read) << error;
   EXPECT_EQ(*read, entries);
   EXPECT_EQ(ParseJournal(std::string(kJournalHeader) + "\n")->size(), 0u);
+  // A journal of the first version: the same lines without the file and its checksum.
+  JournalReading reading;
+  const auto old = ParseJournal(std::string(kJournalHeaderV1) +
+                                    "\n2026-12-24T22:41:00+01:00 | import | 527: new -> "
+                                    "39 7 12 30 8 | 528: new -> 1 2 3 4 5\n",
+                                &error, &reading);
+  ASSERT_TRUE(old) << error;
+  EXPECT_EQ(reading.version, 1);
+  EXPECT_EQ(*old, std::vector<JournalEntry>{entries[1]});
 }
 
 TEST(Journal, ADamagedJournalIsRefusedNamingTheLine) {
-  const std::string header = std::string(kJournalHeader) + "\n";
+  const std::string header = std::string(kJournalHeaderV1) + "\n";
+  const std::string v2 = std::string(kJournalHeader) + "\n";
   const std::string good = "2026-12-24T22:40:05+01:00 | save | 527: new -> 1 2 3 4 5\n";
   struct Case {
     std::string text;
@@ -107,6 +121,11 @@ TEST(Journal, ADamagedJournalIsRefusedNamingTheLine) {
       {header + "t | save | 527: 1 1 2 3 4 -> 1 2 3 4 5\n", "the number 1 appears twice"},
       {header + "t | save | 527: new -> 1 2 3 4\n", "4 numbers where five"},
       {header + "t | save | 527: new -> removed\n", "changes nothing"},
+      {v2 + "t | save\n", "line 2: not WHEN | ACTION | FILE crc32 CHECKSUM"},
+      {v2 + "t | save | 527: new -> 1 2 3 4 5\n", "does not name the file changed"},
+      {v2 + "t | save | history crc32 12345 | 527: new -> 1 2 3 4 5\n",
+       "\"12345\" is not a checksum"},
+      {v2 + "t | save | history crc32 1234567g\n", "\"1234567g\" is not a checksum"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -117,8 +136,9 @@ TEST(Journal, ADamagedJournalIsRefusedNamingTheLine) {
 }
 
 TEST(Journal, AnEntryCutOffAtTheEndIsLeftOut) {
-  const std::string whole =
-      std::string(kJournalHeader) + "\n2026-12-24T22:40:05+01:00 | save | 527: new -> 1 2 3 4 5\n";
+  const std::string whole = std::string(kJournalHeader) +
+                            "\n2026-12-24T22:40:05+01:00 | save | history crc32 0a1b2c3d | "
+                            "527: new -> 1 2 3 4 5\n";
   for (const std::string& tail : {std::string(), std::string("2026-12-24T22:41:00+01:00 | sa")}) {
     SCOPED_TRACE(tail);
     JournalReading reading;
@@ -130,7 +150,8 @@ TEST(Journal, AnEntryCutOffAtTheEndIsLeftOut) {
   }
   // Begun by a Save that got no further: no entries yet.
   for (const std::string begun :
-       {"", "# Varnel Lottery Ana", "# Varnel Lottery Analyzer journal v1"}) {
+       {"", "# Varnel Lottery Ana", "# Varnel Lottery Analyzer journal v1",
+        "# Varnel Lottery Analyzer journal v2"}) {
     JournalReading reading;
     const auto entries = ParseJournal(begun, nullptr, &reading);
     ASSERT_TRUE(entries) << begun;

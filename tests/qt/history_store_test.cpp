@@ -95,9 +95,10 @@ TEST(HistoryStore, WhatIsSavedIsReadBackAndAMissingFolderIsCreated) {
   std::string error;
   ASSERT_TRUE(store.Save(history, &error)) << error;
   EXPECT_EQ(ReadAll(store.filePath()).toStdString(), FormatHistoryFile(history));
-  // QSaveFile leaves no temporary file behind; beside the history is only its journal.
-  EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
-            (QStringList{QStringLiteral("history.journal"), QStringLiteral("history.txt")}));
+  // No draft is left behind; beside the history are only its journal and the folder's lock.
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+            (QStringList{QStringLiteral("history.journal"), QStringLiteral("history.lock"),
+                         QStringLiteral("history.txt")}));
 
   HistoryStore::Loaded again = HistoryStore(folder).Load();
   EXPECT_TRUE(again.notice.empty()) << again.notice;
@@ -269,6 +270,8 @@ std::string CheckASaveThatFails(const MakeFault& make, const std::string& reason
   Fault fault = make(folder, store.filePath());
   if (!fault.skip.empty())
     return fault.skip;
+  // As the program does from its start (where the fault allows the lock file to be made).
+  store.TakeFolder();
   const QByteArray old = ReadAll(store.filePath());
   const std::set<QString> entries = Entries(folder);
 
@@ -283,7 +286,10 @@ std::string CheckASaveThatFails(const MakeFault& make, const std::string& reason
 
   QFile::remove(folder + QStringLiteral("/filler"));
   fault.guard.reset();
-  EXPECT_TRUE(store.Save(newer, &error)) << error;
+  // The next run: a store holds the folder it opened, and a small disk was mounted over it.
+  store.ReleaseFolder();
+  HistoryStore next(folder);
+  EXPECT_TRUE(next.Save(newer, &error)) << error;
   EXPECT_EQ(ReadAll(store.filePath()), FileOf(newer));
   return {};
 }
@@ -350,50 +356,75 @@ TEST(HistoryStore, ASaveThatFailsSaysWhyAndLeavesTheOldFileByteForByte) {
     GTEST_SKIP() << "not every fault could be made here:" << skipped;
 }
 
-// QSaveFile writes into "history.txt." and six letters or digits; a run killed meanwhile leaves
-// that copy. The next start or Save removes such copies, and nothing else.
-TEST(HistoryStore, LeftoversOfUnfinishedSavesGoAtTheNextStartOrSave) {
-  const QStringList ours = {"history.txt.AbCdEf", "history.txt.x1Y2z3"};
-  // Files that only look alike, a folder and a link with our pattern: all stay.
-  const QStringList otherFiles = {"history.txt.damaged-20261224-101010",
-                                  "history.txt.damaged-2",
-                                  "history.txt.bak",
-                                  "history.txt.abcdefg",
-                                  "history.txt.abcde",
-                                  "history.txt.ab-def",
+// A Save writes its draft as "history.txt.saving" while it holds the folder; a run killed
+// meanwhile leaves it. The next start or Save removes that draft, and only when it is a plain file
+// of the user's that holds what a Save writes there: every other file stays, the names that an
+// older version's drafts had (six letters or digits) and the user's own copies included.
+TEST(HistoryStore, OnlyTheDraftOfAnUnfinishedSaveGoesAtTheNextStartOrSave) {
+  const QByteArray draft = FileOf(OneMore()).left(100);
+  struct Case {
+    const char* name;
+    QByteArray content;  // of history.txt.saving
+    bool removed;
+  };
+  const Case cases[] = {
+      {"a draft cut short", draft, true},
+      {"a draft cut inside its first line", "# Varnel Lottery Ana", true},
+      {"an empty draft", "", true},
+      {"a file of the user's by that name", "my own notes\n", false},
+  };
+  const QStringList lookAlikes = {"history.txt.AbCdEf",
+                                  "history.txt.x1Y2z3",
+                                  "history.txt.backup",
+                                  "history.txt.old001",
+                                  "history.txt.damaged-20261224-101010",
+                                  "history.txt.saving2",
                                   "notes.txt.abcdef"};
-  std::set<QString> staying(otherFiles.begin(), otherFiles.end());
-  staying.insert({"history.txt", "history.txt.Folder", "history.txt.Linked"});
-  for (const bool atStart : {true, false}) {
-    SCOPED_TRACE(atStart ? "at start" : "at a Save");
-    QTemporaryDir dir;
-    HistoryStore store(dir.path());
-    WriteAll(store.filePath(), FileOf(DrawHistory::Supplied()));
-    for (const QString& name : ours + otherFiles)
-      WriteAll(dir.filePath(name), "something\n");
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("history.txt.Folder")));
-    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("notes.txt.abcdef")),
-                            dir.filePath(QStringLiteral("history.txt.Linked"))));
-    if (atStart) {
-      const HistoryStore::Loaded loaded = store.Load();
-      EXPECT_TRUE(loaded.notice.empty()) << loaded.notice;
-      EXPECT_EQ(loaded.history.drawCount(), 527);
-    } else {
-      std::string error;
-      ASSERT_TRUE(store.Save(OneMore(), &error)) << error;
+  for (const Case& c : cases) {
+    for (const bool atStart : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (atStart ? ", at start" : ", at a Save"));
+      QTemporaryDir dir;
+      HistoryStore store(dir.path());
+      WriteAll(store.filePath(), FileOf(DrawHistory::Supplied()));
+      for (const QString& name : lookAlikes)
+        WriteAll(dir.filePath(name), "something\n");
+      WriteAll(dir.filePath(QStringLiteral("history.txt.saving")), c.content);
+      if (atStart) {
+        const HistoryStore::Loaded loaded = store.Load();
+        EXPECT_TRUE(loaded.notice.empty()) << loaded.notice;
+        EXPECT_EQ(loaded.history.drawCount(), 527);
+      } else {
+        std::string error;
+        EXPECT_EQ(store.Save(OneMore(), &error), c.removed) << error;
+        if (!c.removed) {
+          EXPECT_NE(error.find("history.txt.saving is in the way"), std::string::npos) << error;
+        }
+      }
+      std::set<QString> expected(lookAlikes.begin(), lookAlikes.end());
+      expected.insert(QStringLiteral("history.txt"));
+      if (!c.removed)
+        expected.insert(QStringLiteral("history.txt.saving"));
+      if (!atStart)
+        expected.insert(QStringLiteral("history.lock"));
+      if (!atStart && c.removed)
+        expected.insert(QStringLiteral("history.journal"));
+      EXPECT_EQ(Entries(dir.path()), expected);
+      for (const QString& name : lookAlikes)
+        EXPECT_EQ(ReadAll(dir.filePath(name)), "something\n") << name.toStdString();
+      if (!c.removed) {
+        EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("history.txt.saving"))), c.content);
+      }
     }
-    // A Save also begins the journal beside the file.
-    std::set<QString> expected = staying;
-    if (!atStart)
-      expected.insert(QStringLiteral("history.journal"));
-    EXPECT_EQ(Entries(dir.path()), expected);
-    EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("notes.txt.abcdef"))), "something\n");
   }
-  // Also when there is no history file yet.
+  // A link or a folder by the draft's name is not ours either, and stays.
   QTemporaryDir dir;
-  WriteAll(dir.filePath(ours[0]), "cut short");
+  WriteAll(dir.filePath(QStringLiteral("target")), draft);
+  ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("target")),
+                          dir.filePath(QStringLiteral("history.txt.saving"))));
   EXPECT_TRUE(HistoryStore(dir.path()).Load().notice.empty());
-  EXPECT_TRUE(Entries(dir.path()).empty());
+  EXPECT_EQ(Entries(dir.path()),
+            (std::set<QString>{QStringLiteral("history.txt.saving"), QStringLiteral("target")}));
+  EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("target"))), draft);
 }
 
 // Files of the first version, without an end line, load without a word; the next Save writes the

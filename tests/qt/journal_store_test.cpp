@@ -80,18 +80,20 @@ TEST(JournalStore, AnEntryWhoseHistoryFileWasNotReplacedIsTakenOutAgain) {
   ASSERT_TRUE(store.Save(WithNewDraw(DrawHistory::Supplied(), {1, 2, 3, 4, 5}), &why));
   const QByteArray before = ReadAll(JournalPath(dir.path()));
   {
-    const DrawHistory other = WithNewDraw(DrawHistory::Supplied(), {7, 8, 9, 10, 11});
-    JournalRecord record(dir.path(), store.filePath(), other, "save");
-    record.Write();
+    const std::optional<Folder> folder = Folder::Open(dir.path().toStdString(), false, nullptr);
+    ASSERT_TRUE(folder);
+    JournalRecord record(*folder, {"2026-12-24T22:41:00+01:00", "save", {}});
+    ASSERT_TRUE(record.Write(&why)) << why;
     EXPECT_EQ(Entries(dir.path()).size(), 2u) << "written before the file is replaced";
   }
   EXPECT_EQ(ReadAll(JournalPath(dir.path())), before);
 
   QTemporaryDir empty;
   {
-    const DrawHistory other = WithNewDraw(DrawHistory::Supplied(), {7, 8, 9, 10, 11});
-    JournalRecord record(empty.path(), HistoryStore(empty.path()).filePath(), other, "save");
-    record.Write();
+    const std::optional<Folder> folder = Folder::Open(empty.path().toStdString(), false, nullptr);
+    ASSERT_TRUE(folder);
+    JournalRecord record(*folder, {"2026-12-24T22:41:00+01:00", "save", {}});
+    ASSERT_TRUE(record.Write(&why)) << why;
   }
   EXPECT_FALSE(QFile::exists(JournalPath(empty.path())));
 }
@@ -190,6 +192,7 @@ TEST(HistoryToolOnDisk, ASaveOfTheProgramIsUndoneFromTheCommandLine) {
     app.LeftButtonDown(app.activeWindow(), x, y);
   app.Command(app.activeWindow(), 1000);
   ASSERT_EQ(app.history().drawCount(), 528);
+  store.ReleaseFolder();  // as the program does when it ends
 
   QTemporaryDir runtime;
   ASSERT_TRUE(runtime.isValid());
@@ -213,22 +216,28 @@ TEST(HistoryToolOnDisk, ASaveOfTheProgramIsUndoneFromTheCommandLine) {
 // The built programs: while varnel-analyzer runs, varnel-history changes nothing but reads.
 TEST(HistoryToolOnDisk, TheCommandLineChangesNothingWhileTheProgramRuns) {
   QTemporaryDir runtime;
-  QTemporaryDir data;
-  ASSERT_TRUE(runtime.isValid() && data.isValid());
-  const QProcessEnvironment env = testing::HeadlessEnvironment(runtime.path());
+  QTemporaryDir home;
+  ASSERT_TRUE(runtime.isValid() && home.isValid());
+  // The program's own data folder, which the tool is pointed at from another runtime folder:
+  // the data folder's lock keeps the two apart, whichever sessions they run in.
+  QProcessEnvironment env = testing::HeadlessEnvironment(runtime.path());
+  env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+  const QString folder = home.filePath(QStringLiteral("Varnel/VN"));
+  QTemporaryDir otherRuntime;
+  const QProcessEnvironment toolEnv = testing::HeadlessEnvironment(otherRuntime.path());
   const QString tool = QStringLiteral(VARNEL_HISTORY_EXE);
-  const QString csv = data.filePath(QStringLiteral("new.csv"));
+  const QString csv = home.filePath(QStringLiteral("new.csv"));
   WriteAll(csv, "index,date,n1,n2,n3,n4,n5\n527,1997-02-27,1,2,3,4,5\n");
   auto run = [&](QStringList args) {
-    return testing::RunToEnd(tool, QStringList{QStringLiteral("--data-dir"), data.path()} + args,
-                             env);
+    return testing::RunToEnd(tool, QStringList{QStringLiteral("--data-dir"), folder} + args,
+                             toolEnv);
   };
 
   QProcess program;
   program.setProcessEnvironment(env);
   program.start(QStringLiteral(VARNEL_ANALYZER_EXE), {});
   ASSERT_TRUE(program.waitForStarted());
-  ASSERT_TRUE(WaitForFile(runtime.filePath(QStringLiteral("varnel-analyzer.lock")), 10000));
+  ASSERT_TRUE(WaitForFile(folder + QStringLiteral("/history.lock"), 10000));
   for (const QStringList& change :
        {QStringList{QStringLiteral("import"), csv, QStringLiteral("--apply")},
         QStringList{QStringLiteral("undo")}}) {
@@ -237,7 +246,7 @@ TEST(HistoryToolOnDisk, TheCommandLineChangesNothingWhileTheProgramRuns) {
     EXPECT_TRUE(refused.err.contains(QStringLiteral("the Varnel Lottery Analyzer is running")))
         << refused.err.toStdString();
   }
-  EXPECT_FALSE(QFile::exists(data.filePath(QStringLiteral("history.txt"))));
+  EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/history.txt")));
   const testing::Finished shown =
       run({QStringLiteral("show"), QStringLiteral("--last"), QStringLiteral("1")});
   EXPECT_EQ(shown.exitCode, 0);
@@ -250,7 +259,7 @@ TEST(HistoryToolOnDisk, TheCommandLineChangesNothingWhileTheProgramRuns) {
   // Once it has gone, the import goes through.
   const testing::Finished applied = run({QStringLiteral("import"), csv, QStringLiteral("--apply")});
   EXPECT_EQ(applied.exitCode, 0) << applied.err.toStdString();
-  EXPECT_TRUE(QFile::exists(data.filePath(QStringLiteral("history.txt"))));
+  EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/history.txt")));
   const testing::Finished bad = run({QStringLiteral("frobnicate")});
   EXPECT_EQ(bad.exitCode, 2);
 }

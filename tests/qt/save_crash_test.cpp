@@ -105,6 +105,7 @@ TEST(SaveCrash, AKillDuringASaveLeavesOneOfTheTwoHistoriesWholeAndNoStrayCopy) {
     QStringList left =
         QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     left.removeAll(QStringLiteral("history.journal"));
+    left.removeAll(QStringLiteral("history.lock"));
     ASSERT_EQ(left, QStringList{QStringLiteral("history.txt")});
     // The journal agrees with the history found: an entry cut off at its end, or one whose Save
     // never replaced the file, is told apart from damage.
