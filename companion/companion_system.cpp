@@ -4,11 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
 #include <iostream>
+#include <optional>
 
 #include "storage/data_files.h"
 #include "storage/history_store.h"
 #include "storage/journal_store.h"
+#include "storage/posix_files.h"
 
 namespace varnel::companion {
 using storage::HistoryStore;
@@ -81,6 +84,28 @@ FileText CompanionSystem::ReadFile(const std::string& path) {
     return result;
   }
   result.text = file.readAll().toStdString();
+  return result;
+}
+
+FileText CompanionSystem::ReadDataFile(const std::string& path) {
+  FileText result;
+  const QFileInfo info(Path(path));
+  std::string why;
+  int code = 0;
+  const std::optional<storage::Folder> folder = storage::Folder::Open(
+      QFile::encodeName(info.absolutePath()).toStdString(), false, &why, &code);
+  if (!folder) {
+    result.missing = code == ENOENT;
+    result.error = result.missing ? "there is no such file" : why;
+    return result;
+  }
+  storage::ReadResult read =
+      storage::ReadFileAt(*folder, QFile::encodeName(info.fileName()).toStdString(),
+                          static_cast<std::size_t>(kMaxInputSize));
+  result.missing = read.missing;
+  result.error = read.link ? "it is a link, and the program reads and writes only files of its own"
+                           : read.error;
+  result.text = std::move(read.text);
   return result;
 }
 

@@ -21,7 +21,8 @@ class CompanionSystem : public companion::ToolSystem {
   std::string DefaultDataFolder() override;
   std::string HistoryPath(const std::string& folder) override;
   std::string JournalPath(const std::string& folder) override;
-  companion::FileText ReadFile(const std::string& path) override;
+  FileText ReadFile(const std::string& path) override;
+  FileText ReadDataFile(const std::string& path) override;
   bool WriteNewFile(const std::string& path, std::string_view text, std::string* error) override;
   bool SaveHistory(const std::string& folder, const DrawHistory& history, const std::string& action,
                    std::string* error, std::string* notice) override;

@@ -1,5 +1,6 @@
 #include "companion/history_tool.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -255,7 +256,7 @@ std::optional<int> Tool::Number(const Arguments& parsed, const std::string& opti
 
 std::optional<DrawHistory> Tool::LoadHistory() {
   const std::string path = system_.HistoryPath(folder_);
-  const FileText file = system_.ReadFile(path);
+  const FileText file = system_.ReadDataFile(path);
   if (file.missing)
     return DrawHistory::Supplied();
   if (!file.text) {
@@ -271,7 +272,7 @@ std::optional<DrawHistory> Tool::LoadHistory() {
 
 std::optional<std::vector<JournalEntry>> Tool::LoadJournal() {
   const std::string path = system_.JournalPath(folder_);
-  const FileText file = system_.ReadFile(path);
+  const FileText file = system_.ReadDataFile(path);
   if (file.missing)
     return std::vector<JournalEntry>{};
   if (!file.text) {
@@ -405,10 +406,21 @@ int Tool::Log() {
     out_ << "No changes have been saved yet.\n";
     return kExitDone;
   }
+  // An entry whose change never reached the history (its writer ended in between) is listed,
+  // and said to be not made.
+  std::vector<std::size_t> notMade;
+  const FileText file = system_.ReadDataFile(system_.HistoryPath(folder_));
+  const std::optional<DrawHistory> history =
+      file.missing ? DrawHistory::Supplied()
+                   : (file.text ? ParseHistoryFile(*file.text) : std::nullopt);
+  if (history)
+    RevertEntries(*history, *entries, 0, nullptr, &notMade);
   for (std::size_t n = 0; n < entries->size(); ++n) {
     const JournalEntry& entry = (*entries)[n];
+    const bool made = std::find(notMade.begin(), notMade.end(), n + 1) == notMade.end();
     out_ << RightAligned(static_cast<int>(n + 1), 4) << "  " << entry.when << "  " << entry.action
-         << (entry.changes.empty() ? "  (no change)" : "") << "\n";
+         << (entry.changes.empty() ? "  (no change)" : "")
+         << (made ? "" : "  (not made: its writer ended before the history was replaced)") << "\n";
     for (const JournalChange& change : entry.changes)
       out_ << ChangeLine(change);
   }
@@ -423,7 +435,19 @@ int Tool::Undo(const Arguments& a) {
     return Fail("nothing can be undone while the journal cannot be read");
   if (entries->empty())
     return Fail("the journal holds no changes, so there is nothing to undo");
-  const int last = static_cast<int>(entries->size());
+  int last = static_cast<int>(entries->size());
+  const std::optional<DrawHistory> current = LoadHistory();
+  if (!current)
+    return kExitFailed;
+  // The last change is the newest one made: an entry whose writer ended before the history was
+  // replaced changed nothing, and is passed over.
+  std::vector<std::size_t> notMade;
+  RevertEntries(*current, *entries, 0, nullptr, &notMade);
+  while (last > 0 &&
+         std::find(notMade.begin(), notMade.end(), static_cast<std::size_t>(last)) != notMade.end())
+    --last;
+  if (last == 0)
+    return Fail("no change in the journal reached the history, so there is nothing to undo");
   int from = last;
   if (!a.positional.empty()) {
     from = PlainNumber(a.positional.front());
@@ -434,9 +458,6 @@ int Tool::Undo(const Arguments& a) {
                   std::to_string(last));
     }
   }
-  const std::optional<DrawHistory> current = LoadHistory();
-  if (!current)
-    return kExitFailed;
   std::string why;
   const std::optional<DrawHistory> reverted =
       RevertEntries(*current, *entries, static_cast<std::size_t>(from - 1), &why);
@@ -501,7 +522,7 @@ int Tool::Figures(const Arguments& a) {
 int Tool::Check() {
   bool sound = true;
   const std::string historyPath = system_.HistoryPath(folder_);
-  const FileText file = system_.ReadFile(historyPath);
+  const FileText file = system_.ReadDataFile(historyPath);
   std::optional<DrawHistory> history;
   if (file.missing) {
     history = DrawHistory::Supplied();
@@ -529,7 +550,7 @@ int Tool::Check() {
   }
 
   const std::string journalPath = system_.JournalPath(folder_);
-  const FileText journal = system_.ReadFile(journalPath);
+  const FileText journal = system_.ReadDataFile(journalPath);
   if (journal.missing) {
     out_ << journalPath << ": none yet (nothing has been saved since it began).\n";
   } else if (!journal.text) {

@@ -29,6 +29,9 @@ class ToolSystem {
   virtual std::string JournalPath(const std::string& folder) = 0;
   // "-" is standard input.
   virtual FileText ReadFile(const std::string& path) = 0;
+  // A file of the data folder: never read through a link (the program's own store keeps only
+  // files of its own there).
+  virtual FileText ReadDataFile(const std::string& path) { return ReadFile(path); }
   // Writes a new file; one that exists is never written over. False with the reason.
   virtual bool WriteNewFile(const std::string& path, std::string_view text, std::string* error) = 0;
   // Saves `history` in `folder` as the program does, the change journalled as `action`. False

@@ -1,0 +1,278 @@
+// The data folder as a careful user tries it: links where our files go, several writers from
+// several sessions, a change whose journal entry cannot be written or whose writer ended half
+// way, and what reaches the disk when.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "history/history_file.h"
+#include "history/journal.h"
+#include "history/supplied_draws.h"
+#include "qt/file_faults.h"
+#include "qt/qt_process.h"
+#include "qt/qt_test_files.h"
+#include "storage/history_store.h"
+#include "storage/journal_store.h"
+
+namespace varnel::qt {
+namespace {
+
+using namespace varnel::storage;
+using testing::ReadAll;
+using testing::WriteAll;
+
+QByteArray FileOf(const DrawHistory& history) {
+  return QByteArray::fromStdString(FormatHistoryFile(history));
+}
+
+DrawHistory WithDraw(int index, std::array<int, 5> numbers) {
+  std::vector<Draw> archive(SuppliedDraws().begin(), SuppliedDraws().end());
+  Draw draw;
+  for (std::size_t j = 0; j < 5; ++j)
+    draw.slots[j] = static_cast<std::uint8_t>(numbers[j]);
+  archive[static_cast<std::size_t>(index)] = draw;
+  return *DrawHistory::FromArchive(std::move(archive));
+}
+
+testing::Finished Tool(const QString& folder, const QStringList& args,
+                       const QString& runtime = QString()) {
+  return testing::RunToEnd(QStringLiteral(VARNEL_HISTORY_EXE),
+                           QStringList{QStringLiteral("--data-dir"), folder} + args,
+                           testing::HeadlessEnvironment(runtime));
+}
+
+// A link where the history or its journal goes is not ours: the start says so and leaves it,
+// Save refuses, and neither the link nor the user's file it leads to is touched.
+TEST(DataFolder, ALinkInPlaceOfOurFilesIsNeverWrittenThrough) {
+  for (const char* name : {"history.txt", "history.journal"}) {
+    SCOPED_TRACE(name);
+    QTemporaryDir dir;
+    const QString mine = dir.filePath(QStringLiteral("mine.txt"));
+    WriteAll(mine, "a file of the user's\n");
+    const QString link = dir.filePath(QString::fromLatin1(name));
+    ASSERT_TRUE(QFile::link(mine, link));
+    HistoryStore store(dir.path());
+    const HistoryStore::Loaded loaded = LoadAtStart(store);
+    EXPECT_NE(loaded.notice.find("is a link"), std::string::npos) << loaded.notice;
+    std::string error;
+    EXPECT_FALSE(store.Save(WithDraw(3, {1, 2, 3, 4, 5}), &error));
+    EXPECT_NE(error.find(link.toStdString() + " is a link"), std::string::npos) << error;
+    EXPECT_EQ(ReadAll(mine), "a file of the user's\n");
+    EXPECT_EQ(QFile::symLinkTarget(link), mine);
+    // The companion refuses alike.
+    WriteAll(dir.filePath(QStringLiteral("in.csv")), "index,date,n1,n2,n3,n4,n5\n3,,1,2,3,4,5\n");
+    store.ReleaseFolder();
+    const testing::Finished import =
+        Tool(dir.path(), {QStringLiteral("import"), dir.filePath(QStringLiteral("in.csv")),
+                          QStringLiteral("--apply")});
+    EXPECT_EQ(import.exitCode, 1) << import.err.toStdString();
+    EXPECT_TRUE(import.err.contains(QStringLiteral(" is a link"))) << import.err.toStdString();
+    EXPECT_EQ(ReadAll(mine), "a file of the user's\n");
+  }
+}
+
+// A change whose journal entry cannot be written is not made: the history stays byte for byte,
+// and the user is told.
+TEST(DataFolder, AChangeWhoseJournalEntryCannotBeWrittenIsNotMade) {
+  QTemporaryDir dir;
+  HistoryStore store(dir.path());
+  std::string error;
+  ASSERT_TRUE(store.Save(WithDraw(3, {1, 2, 3, 4, 5}), &error)) << error;
+  const QByteArray before = ReadAll(store.filePath());
+  const QByteArray journal = ReadAll(JournalPath(dir.path()));
+  {
+    const testing::ReadOnly frozen(JournalPath(dir.path()));
+    if (!frozen.why().empty())
+      GTEST_SKIP() << frozen.why();
+    EXPECT_FALSE(store.Save(WithDraw(4, {1, 2, 3, 4, 6}), &error));
+    EXPECT_NE(error.find("could not be"), std::string::npos) << error;
+    EXPECT_NE(error.find("journal"), std::string::npos) << error;
+  }
+  EXPECT_EQ(ReadAll(store.filePath()), before);
+  EXPECT_EQ(ReadAll(JournalPath(dir.path())), journal);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+            (QStringList{QStringLiteral("history.journal"), QStringLiteral("history.lock"),
+                         QStringLiteral("history.txt")}));
+}
+
+// A writer that ended after its entry reached the journal and before the history was replaced
+// leaves an entry for a state the history never reached: it is listed as not made, the pair is
+// sound, undo passes over it, and the next change goes on from the history as it is.
+TEST(DataFolder, AnEntryWhoseChangeNeverReachedTheHistoryIsNotMade) {
+  QTemporaryDir dir;
+  const DrawHistory first = WithDraw(3, {1, 2, 3, 4, 5});
+  {
+    HistoryStore store(dir.path());
+    std::string error;
+    ASSERT_TRUE(store.Save(first, &error)) << error;
+    // As a writer killed between the journal and the rename leaves it.
+    const std::optional<Folder> folder = Folder::Open(dir.path().toStdString(), false, &error);
+    ASSERT_TRUE(folder) << error;
+    const DrawHistory never = WithDraw(4, {9, 10, 11, 12, 13});
+    std::vector<Draw> archive(first.ArchiveView().begin(), first.ArchiveView().end());
+    archive[4] = never.Archive(4);
+    JournalRecord record(*folder, {"2026-12-24T22:41:00+01:00", "import",
+                                   DiffHistories(first.ArchiveView(), archive), "history",
+                                   Crc32(FormatHistoryFile(archive))});
+    ASSERT_TRUE(record.Write(&error)) << error;
+    record.Keep();
+  }
+  const testing::Finished log = Tool(dir.path(), {QStringLiteral("log")});
+  EXPECT_EQ(log.exitCode, 0);
+  EXPECT_TRUE(log.out.contains(QStringLiteral("   1  ")) &&
+              !log.out.section(QStringLiteral("\n   2"), 0, 0).contains(QStringLiteral("not made")))
+      << log.out.toStdString();
+  EXPECT_TRUE(
+      log.out.contains(QStringLiteral("import  (not made: its writer ended before the "
+                                      "history was replaced)")))
+      << log.out.toStdString();
+  const testing::Finished check = Tool(dir.path(), {QStringLiteral("check")});
+  EXPECT_EQ(check.exitCode, 0) << check.out.toStdString();
+  EXPECT_TRUE(check.out.contains(QStringLiteral("entry 2 never reached the history file")))
+      << check.out.toStdString();
+  // Undo takes back entry 1, the one made.
+  const testing::Finished undo = Tool(dir.path(), {QStringLiteral("undo")});
+  EXPECT_EQ(undo.exitCode, 0) << undo.err.toStdString();
+  EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("history.txt"))), FileOf(DrawHistory::Supplied()));
+  EXPECT_EQ(Tool(dir.path(), {QStringLiteral("check")}).exitCode, 0);
+}
+
+// A journal of the first version is read, and the next change carries it over: its entries
+// stay, without checksums, and the new one has its own.
+TEST(DataFolder, AJournalOfTheFirstVersionIsCarriedOverByTheNextChange) {
+  QTemporaryDir dir;
+  const DrawHistory first = WithDraw(3, {1, 2, 3, 4, 5});
+  WriteAll(dir.filePath(QStringLiteral("history.txt")), FileOf(first));
+  WriteAll(JournalPath(dir.path()), QByteArray(kJournalHeaderV1.data()) +
+                                        "\n2026-12-24T22:40:05+01:00 | save | 3: 1 4 28 37 39 "
+                                        "-> 1 2 3 4 5\n");
+  HistoryStore store(dir.path());
+  ASSERT_TRUE(LoadAtStart(store).notice.empty());
+  std::string error;
+  const DrawHistory second = WithDraw(3, {1, 2, 3, 4, 6});
+  ASSERT_TRUE(store.Save(second, &error)) << error;
+  JournalReading reading;
+  const QByteArray text = ReadAll(JournalPath(dir.path()));
+  const auto entries = ParseJournal(text.toStdString(), &error, &reading);
+  ASSERT_TRUE(entries) << error;
+  EXPECT_EQ(reading.version, 2);
+  ASSERT_EQ(entries->size(), 2u);
+  EXPECT_EQ((*entries)[0].when, "2026-12-24T22:40:05+01:00");
+  EXPECT_FALSE((*entries)[0].crc);
+  EXPECT_EQ((*entries)[1].crc, Crc32(FormatHistoryFile(second)));
+  EXPECT_TRUE(RevertEntries(second, *entries, 0, &error)) << error;
+}
+
+// Writers in separate sessions (each its own runtime folder, as ssh, cron or a second desktop
+// give them), all at once on one data folder: every import reported done is in the history and in
+// the journal, none is lost, and the pair is sound.
+TEST(DataFolder, WritersFromSeveralSessionsLoseNoChange) {
+  constexpr int kWriters = 6;
+  constexpr int kImports = 8;
+  QTemporaryDir dir;
+  std::vector<std::unique_ptr<QTemporaryDir>> runtimes;
+  std::vector<std::unique_ptr<QProcess>> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    runtimes.push_back(std::make_unique<QTemporaryDir>());
+    // Each writer changes its own draws, one import each, until every one is done: an import
+    // refused because another holds the folder is tried again.
+    const QString script = QStringLiteral(
+        "for i in $(seq 0 $((N - 1))); do d=$((W * N + i + 10)); "
+        "printf 'index,date,n1,n2,n3,n4,n5\\n%s,,1,2,3,4,%s\\n' $d $((W % 30 + 5)) > \"$CSV\"; "
+        "until \"$TOOL\" --data-dir \"$DATA\" import \"$CSV\" --apply >/dev/null 2>\"$ERR\"; do "
+        "grep -q 'is in use by' \"$ERR\" || { cat \"$ERR\" >&2; exit 1; }; done; done");
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment env = testing::HeadlessEnvironment(runtimes.back()->path());
+    env.insert(QStringLiteral("TOOL"), QStringLiteral(VARNEL_HISTORY_EXE));
+    env.insert(QStringLiteral("DATA"), dir.path());
+    env.insert(QStringLiteral("W"), QString::number(w));
+    env.insert(QStringLiteral("N"), QString::number(kImports));
+    env.insert(QStringLiteral("CSV"), runtimes.back()->filePath(QStringLiteral("in.csv")));
+    env.insert(QStringLiteral("ERR"), runtimes.back()->filePath(QStringLiteral("err")));
+    process->setProcessEnvironment(env);
+    process->start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
+    writers.push_back(std::move(process));
+  }
+  for (auto& process : writers) {
+    ASSERT_TRUE(process->waitForFinished(120000));
+    EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
+  }
+  const std::optional<DrawHistory> history =
+      ParseHistoryFile(ReadAll(dir.filePath(QStringLiteral("history.txt"))).toStdString());
+  ASSERT_TRUE(history);
+  for (int w = 0; w < kWriters; ++w) {
+    for (int i = 0; i < kImports; ++i) {
+      const int d = w * kImports + i + 10;
+      EXPECT_EQ(history->Archive(d), (Draw{{1, 2, 3, 4, static_cast<std::uint8_t>(w % 30 + 5)}}))
+          << "draw " << d;
+    }
+  }
+  std::string error;
+  const auto entries =
+      ParseJournal(ReadAll(JournalPath(dir.path())).toStdString(), &error, nullptr);
+  ASSERT_TRUE(entries) << error;
+  EXPECT_EQ(entries->size(), static_cast<std::size_t>(kWriters * kImports));
+  EXPECT_EQ(Tool(dir.path(), {QStringLiteral("check")}).exitCode, 0);
+}
+
+// What a change puts in place is on the disk when the user is told it is done: the draft and
+// the journal are synced before the rename, and the folder after it (seen in the system calls).
+TEST(DataFolder, TheFolderIsSyncedAfterEveryNewName) {
+  if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+    GTEST_SKIP() << "strace is not installed";
+  QTemporaryDir dir;
+  const QString csv = dir.filePath(QStringLiteral("in.csv"));
+  WriteAll(csv, "index,date,n1,n2,n3,n4,n5\n3,,1,2,3,4,5\n");
+  const QString trace = dir.filePath(QStringLiteral("trace"));
+  const testing::Finished run =
+      testing::RunToEnd(QStringLiteral("strace"),
+                        {QStringLiteral("-o"), trace, QStringLiteral("-e"),
+                         QStringLiteral("trace=openat,renameat,renameat2,fsync,fdatasync"),
+                         QStringLiteral(VARNEL_HISTORY_EXE), QStringLiteral("--data-dir"),
+                         dir.path(), QStringLiteral("import"), csv, QStringLiteral("--apply")},
+                        testing::HeadlessEnvironment());
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QStringList calls = QString::fromLatin1(ReadAll(trace)).split(QLatin1Char('\n'));
+  auto fdOf = [&](const QString& opened) -> QString {
+    for (const QString& call : calls) {
+      if (call.contains(opened) && call.contains(QStringLiteral(" = ")))
+        return call.section(QStringLiteral(" = "), 1).section(QLatin1Char(' '), 0, 0);
+    }
+    return {};
+  };
+  const QString folder = fdOf(QStringLiteral("O_DIRECTORY"));
+  ASSERT_FALSE(folder.isEmpty());
+  // In order: the draft synced, the journal synced, the rename, the folder synced.
+  qsizetype at = 0;
+  auto next = [&](const QString& what) {
+    for (qsizetype i = at; i < calls.size(); ++i) {
+      if (calls[i].startsWith(what)) {
+        at = i + 1;
+        return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(
+      next(QStringLiteral("openat(") + folder + QStringLiteral(", \"history.txt.saving\"")));
+  EXPECT_TRUE(next(QStringLiteral("fsync(")));
+  EXPECT_TRUE(next(QStringLiteral("openat(") + folder + QStringLiteral(", \"history.journal\"")));
+  EXPECT_TRUE(next(QStringLiteral("fsync(")));
+  EXPECT_TRUE(
+      next(QStringLiteral("renameat(") + folder + QStringLiteral(", \"history.txt.saving\"")));
+  EXPECT_TRUE(next(QStringLiteral("fsync(") + folder + QStringLiteral(")")))
+      << ReadAll(trace).toStdString();
+}
+
+}  // namespace
+}  // namespace varnel::qt
