@@ -18,7 +18,7 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev fo
           fonts-dejavu-extra)
 # The tests also validate the desktop entry and the AppStream data, and redraw the artwork.
 [ "$program_only" -eq 1 ] || packages+=(libgtest-dev libgmock-dev libbenchmark-dev
-                                        desktop-file-utils appstream python3)
+                                        desktop-file-utils appstream python3 strace)
 # The fuzzers of the saved files need clang and its runtimes.
 [ "$program_only" -eq 1 ] || packages+=(clang libclang-rt-14-dev)
 missing=()
