@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -272,6 +273,57 @@ TEST(DataFolder, TheFolderIsSyncedAfterEveryNewName) {
       next(QStringLiteral("renameat(") + folder + QStringLiteral(", \"history.txt.saving\"")));
   EXPECT_TRUE(next(QStringLiteral("fsync(") + folder + QStringLiteral(")")))
       << ReadAll(trace).toStdString();
+}
+
+// varnel-history killed at any moment of an import: afterwards the history and the journal agree
+// ('check' passes), an entry never counts a change the history does not hold, and the next import
+// goes through.
+TEST(DataFolder, ACompanionKilledAnywhereInAChangeLeavesThePairAgreeing) {
+  QTemporaryDir dir;
+  const QString csv[2] = {dir.filePath(QStringLiteral("a.csv")),
+                          dir.filePath(QStringLiteral("b.csv"))};
+  WriteAll(csv[0], "index,date,n1,n2,n3,n4,n5\n3,,1,2,3,4,5\n");
+  WriteAll(csv[1], "index,date,n1,n2,n3,n4,n5\n3,,1,2,3,4,6\n");
+  const QProcessEnvironment env = testing::HeadlessEnvironment();
+  int killed = 0;
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    QProcess import;
+    import.setProcessEnvironment(env);
+    import.start(QStringLiteral(VARNEL_HISTORY_EXE),
+                 {QStringLiteral("--data-dir"), dir.path(), QStringLiteral("import"),
+                  csv[round % 2], QStringLiteral("--apply")});
+    ASSERT_TRUE(import.waitForStarted());
+    // Spread over the import's few milliseconds, so that every step gets its kills.
+    ::usleep(static_cast<useconds_t>((round * 397) % 6000));
+    import.kill();
+    import.waitForFinished();
+    killed += import.exitStatus() == QProcess::CrashExit;
+    const testing::Finished check = Tool(dir.path(), {QStringLiteral("check")});
+    ASSERT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
+    // The history holds what the newest made entry says it does.
+    const std::optional<DrawHistory> history =
+        ParseHistoryFile(ReadAll(dir.filePath(QStringLiteral("history.txt"))).toStdString());
+    const QByteArray journal = ReadAll(JournalPath(dir.path()));
+    if (history && journal != "(unreadable)") {
+      std::vector<std::size_t> notMade;
+      const auto entries = ParseJournal(journal.toStdString(), nullptr, nullptr);
+      ASSERT_TRUE(entries);
+      ASSERT_TRUE(RevertEntries(*history, *entries, 0, nullptr, &notMade));
+      for (std::size_t n = entries->size(); n > 0; --n) {
+        if (std::find(notMade.begin(), notMade.end(), n) == notMade.end()) {
+          EXPECT_EQ((*entries)[n - 1].crc,
+                    Crc32(ReadAll(dir.filePath(QStringLiteral("history.txt"))).toStdString()));
+          break;
+        }
+      }
+    }
+  }
+  RecordProperty("killed", killed);
+  const testing::Finished after =
+      Tool(dir.path(), {QStringLiteral("import"), csv[0], QStringLiteral("--apply")});
+  EXPECT_TRUE(after.exitCode == 0) << after.err.toStdString();
+  EXPECT_EQ(Tool(dir.path(), {QStringLiteral("check")}).exitCode, 0);
 }
 
 }  // namespace
