@@ -21,6 +21,8 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev fo
                                         desktop-file-utils appstream python3 strace)
 # The fuzzers of the saved files need clang and its runtimes.
 [ "$program_only" -eq 1 ] || packages+=(clang libclang-rt-14-dev)
+# The Qt tests run again on an emulated processor without AVX (scripts/test.sh).
+[ "$program_only" -eq 1 ] || packages+=(qemu-user)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test; Qt tests need no display. CI runs this too: after the
-# tests of build/ and the Release build, it builds and runs every test again with sanitizers,
-# then fuzzes the readers of the saved history and of its journal for a minute each
-# (VARNEL_FUZZ_SECONDS to change it).
+# tests of build/, it runs the Qt tests of build/ again on an emulated processor without AVX,
+# builds the Release build, builds and runs every test again with sanitizers, then fuzzes the
+# readers of the saved history and of its journal for a minute each (VARNEL_FUZZ_SECONDS to
+# change it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # In CI every warning is an error (a user's own build only warns).
@@ -27,6 +28,75 @@ run_ctest() {
 }
 
 run_ctest build
+
+# Runs one of the steps below and says how long it took.
+timed() {
+  local start=$SECONDS
+  "$1"
+  echo "== $1: $((SECONDS - start)) s"
+}
+
+# --- The Qt tests on a processor without AVX. The surface's fills and text copies come in two
+# versions, for AVX2 and for any x86-64, and the program picks one when it starts, by the
+# processor it runs on. The machines here have AVX2, so the tests above ran only the AVX2
+# versions. Under qemu-x86_64 as a Nehalem the program picks the others, and the tests of
+# qt_tests run again on them, each in a process of its own, as many at once as there are
+# processors. Left out: the tests that start another program (QProcess cannot start one under
+# qemu-x86_64, which refuses the clone it asks for), and the fresh paints at other scales, which
+# alone take as long emulated as all the rest (the surface's own tests cover every scale).
+emulated_left_out=(
+  'SnapshotTool.*'
+  'SaveCrash.*'
+  CommandLine.TheProgramAnswersItsFlagsWithoutADisplay
+  HistoryToolOnDisk.TheCommandLineChangesNothingWhileTheProgramRuns
+  SingleInstance.ALockLeftByADeadProcessIsTakenOver
+  SingleInstance.ASecondStartOfTheProgramEndsAtOnce
+  SingleInstance.TheProgramStartsOverAGarbageLock
+  RunningCopy.ALiveCopyBlocksWhateverItsLockFileSays
+  RunningCopy.TheProgramsSecondStartAsksTheRunningCopyToShowItself
+  FreshPaint.AtOtherScalesThePictureIsAFreshPaintOfTheSameStateToo
+)
+run_emulated_cpu_tests() {
+  if [ "$(uname -m)" != x86_64 ]; then
+    echo "Not an x86-64 machine: the surface has one version of each fill, tested above."
+    return
+  fi
+  local filter
+  filter="-$(IFS=:; echo "${emulated_left_out[*]}")"
+  local names
+  names=$(build/bin/qt_tests --gtest_filter="$filter" --gtest_list_tests |
+          awk '/^[^ ]/ { suite = $1 } /^  [^ ]/ { print suite $1 }')
+  if [ -z "$names" ]; then
+    echo "Nehalem: no test found to run"
+    return 1
+  fi
+  local logs
+  logs=$(mktemp -d)
+  # Each test writes its output to a file of its own, then one line: its exit code and name.
+  # shellcheck disable=SC2016
+  echo "$names" | xargs -P "$(nproc)" -I{} sh -c '
+    log="$1/$(echo "$2" | tr / _).log"
+    timeout 600 qemu-x86_64 -cpu Nehalem build/bin/qt_tests --gtest_filter="$2" >"$log" 2>&1
+    echo "$? $2"' sh "$logs" {} >"$logs/results"
+  local ok=0 bad=0 code name log
+  while read -r code name; do
+    log="$logs/$(echo "$name" | tr / _).log"
+    if [ "$code" -eq 0 ] && grep -q '^\[  PASSED  \] 1 test' "$log"; then
+      ok=$((ok + 1))
+    else
+      bad=$((bad + 1))
+      echo "--- $name failed on the emulated Nehalem (exit code $code):"
+      cat "$log"
+    fi
+  done <"$logs/results"
+  rm -rf "$logs"
+  echo "Nehalem: $ok passed, $bad failed"
+  passed=$((passed + ok))
+  failed=$((failed + bad))
+  [ "$bad" -eq 0 ]
+}
+
+timed run_emulated_cpu_tests
 
 # --- Release build: -O3 brings warnings of its own, so CI builds it as well (warnings are errors).
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARNEL_WERROR=ON >/dev/null
@@ -57,15 +127,8 @@ run_fuzzers() {
   done
 }
 
-# Runs one of the above and says how long it took.
-timed() {
-  local start=$SECONDS
-  "$1"
-  echo "== $1: $((SECONDS - start)) s"
-}
-
 timed run_sanitized_tests
 timed run_fuzzers
 
-# The closing line counts the tests of both runs.
+# The closing line counts the tests of all three runs.
 echo "ctest: $passed passed, $failed failed"

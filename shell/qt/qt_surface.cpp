@@ -10,16 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#endif
 #include <iterator>
 #include <limits>
 #include <memory>
 #include <numeric>
 #include <optional>
-#include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -158,27 +153,6 @@ struct Glyph {
   int inkLeft = 0, inkTop = 0, inkRight = 0, inkBottom = 0;
 };
 
-// A text's cell as it was drawn before, as the columns where it has ink. A cell holds light grey
-// and its text's colour only, so the columns are the same in every colour but light grey (where
-// the cell is all light grey, and is not kept). A screen draws the same texts at every paint (its
-// labels, its figures until they change); written again from its bits, a cell takes one store
-// for sixteen pixels of a row, where its characters' tiles take two short stores a character and
-// a row, and nothing is laid out again. Kept for the cells with no ink beyond them, drawn whole.
-// At 1 a cell looks the same wherever it stands; elsewhere its place is in its key
-// (GlyphCache::TextKey).
-struct InkedCell {
-  int width = 0;  // in device pixels
-  int rows = 0;
-  std::vector<std::uint16_t> ink;  // rows × words(); bit i for the word's column i
-
-  // For each row, one word for every 16 columns from the left; the last one for the row's last
-  // 16 columns, overlapping the one before (or for all its columns, if fewer).
-  int words() const { return (width + 15) / 16; }
-};
-
-// The cells kept for one glyph cache, started afresh with it; all let go when it holds
-// kMostCells.
-
 }  // namespace
 
 // The glyphs of the program's font, each rendered on first use. A text through QPainter costs a
@@ -195,7 +169,7 @@ class GlyphCache {
   // The cache of the current font at `scale`, started afresh when the font has been replaced
   // (LoadFont).
   static GlyphCache& Get(const PixelScale& scale = PixelScale()) {
-    std::vector<std::unique_ptr<GlyphCache>>& caches = All();
+    static std::vector<std::unique_ptr<GlyphCache>> caches;  // the one at scale 1 first
     if (caches.empty())
       caches.push_back(std::make_unique<GlyphCache>());
     GlyphCache* cache = caches.front().get();
@@ -326,40 +300,7 @@ class GlyphCache {
     return tile.data();
   }
 
-  // The key of a text at client (x, y) among those drawn before: the text's bytes, then (away
-  // from 1, where the rounding of its characters' places moves with its place) its place's. In
-  // one buffer, kept: a lookup allocates nothing.
-  const std::string& TextKey(std::string_view text, int x, int y) {
-    textKey_.assign(text);
-    if (!scale_.unit()) {
-      textKey_.append(reinterpret_cast<const char*>(&x), sizeof x);
-      textKey_.append(reinterpret_cast<const char*>(&y), sizeof y);
-    }
-    return textKey_;
-  }
-  // The cells of the texts drawn before with its glyphs, by TextKey; all let go when
-  // kMostCells are kept, and when the cache is started afresh.
-  const InkedCell* FindCell(const std::string& key) const {
-    const auto it = cells_.find(key);
-    return it == cells_.end() ? nullptr : &it->second;
-  }
-  void KeepCell(const std::string& key, InkedCell cell) {
-    if (cells_.size() >= kMostCells)
-      cells_.clear();
-    cells_.try_emplace(key, std::move(cell));
-  }
-  // The kept cells of every cache let go.
-  static void ForgetAllCells() {
-    for (const auto& cache : All())
-      cache->cells_.clear();
-  }
-
  private:
-  static std::vector<std::unique_ptr<GlyphCache>>& All() {
-    static std::vector<std::unique_ptr<GlyphCache>> caches;  // the one at scale 1 first
-    return caches;
-  }
-
   enum class State : unsigned char { kUnknown, kCached, kPainted };
   struct Entry {
     State state = State::kUnknown;
@@ -385,7 +326,6 @@ class GlyphCache {
     nextPair_ = 0;
     tiles_.clear();
     lastTiles_ = nullptr;
-    cells_.clear();
     // Where a cell's rows lie from its glyphs' top row: at a fractional scale that moves by a
     // pixel with the text's place (the places of a few client pixels repeat).
     const QFontMetrics unit(font);
@@ -494,9 +434,6 @@ class GlyphCache {
   int tileRows_ = 0;
   std::deque<Tiles> tiles_;     // one for each colour met; kept in place as it grows
   Tiles* lastTiles_ = nullptr;  // those of the colour asked for last
-  static constexpr std::size_t kMostCells = 4096;
-  std::unordered_map<std::string, InkedCell> cells_;
-  std::string textKey_;
 };
 
 namespace {
@@ -511,7 +448,6 @@ using EightPixels = QRgb __attribute__((vector_size(32)));
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define VARNEL_WITH_AVX2 __attribute__((target_clones("avx2", "default")))
 #define VARNEL_INLINED __attribute__((always_inline)) inline
-#define VARNEL_INKED_CELLS 1  // kept text cells, written with AVX-512 where the processor has it
 #else
 #define VARNEL_WITH_AVX2
 #define VARNEL_INLINED inline
@@ -884,67 +820,6 @@ class TiledText {
   int firstRow_ = 0;  // the tiles' row of the cell's first
   Reach reach_ = {0, 0, 0, 0};
 };
-
-// Whether kept text cells are used: where the processor has AVX-512, unless switched off
-// (QtSurface::KeepTextCells).
-bool KeptCellsPossible() {
-#ifdef VARNEL_INKED_CELLS
-  return __builtin_cpu_supports("avx512f");
-#else
-  return false;
-#endif
-}
-bool& KeptCellsUsed() {
-  static bool used = KeptCellsPossible();
-  return used;
-}
-
-#ifdef VARNEL_INKED_CELLS
-// The cell's bits as the image holds it from `from` on, in `ink` on light grey: a compare of
-// sixteen pixels a word.
-__attribute__((target("avx512f"))) InkedCell ReadInkedCell(const QRgb* from, qsizetype stride,
-                                                           int width, int rows, QRgb ink) {
-  InkedCell cell{width, rows, {}};
-  const int words = cell.words();
-  cell.ink.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(words));
-  const __m512i colour = _mm512_set1_epi32(static_cast<int>(ink));
-  const auto cover = static_cast<__mmask16>(width < 16 ? (1u << width) - 1 : 0xFFFFu);
-  std::uint16_t* bits = cell.ink.data();
-  for (int r = 0; r < rows; ++r, from += stride) {
-    for (int w = 0; w < words; ++w) {
-      const QRgb* at = from + (w + 1 < words ? 16 * w : std::max(width - 16, 0));
-      *bits++ = _mm512_mask_cmpeq_epi32_mask(cover, _mm512_maskz_loadu_epi32(cover, at), colour);
-    }
-  }
-  return cell;
-}
-
-// Writes a kept cell from `to` on, in `ink` on light grey: sixteen pixels a store.
-__attribute__((target("avx512f"))) void WriteInkedCell(QRgb* to, qsizetype stride,
-                                                       const InkedCell& cell, QRgb ink) {
-  const __m512i grey = _mm512_set1_epi32(static_cast<int>(Rgb(colors::kLightGrey)));
-  const __m512i colour = _mm512_set1_epi32(static_cast<int>(ink));
-  const std::uint16_t* bits = cell.ink.data();
-  if (cell.width < 16) {  // one store a row, masked to the cell's columns
-    const auto cover = static_cast<__mmask16>((1u << cell.width) - 1);
-    for (int r = 0; r < cell.rows; ++r, to += stride, ++bits)
-      _mm512_mask_storeu_epi32(to, cover, _mm512_mask_blend_epi32(*bits, grey, colour));
-    return;
-  }
-  const int words = cell.words();
-  const int last = words - 1;
-  for (int r = 0; r < cell.rows; ++r, to += stride, bits += words) {
-    for (int w = 0; w < last; ++w)
-      _mm512_storeu_si512(to + 16 * w, _mm512_mask_blend_epi32(bits[w], grey, colour));
-    _mm512_storeu_si512(to + cell.width - 16, _mm512_mask_blend_epi32(bits[last], grey, colour));
-  }
-}
-#else
-InkedCell ReadInkedCell(const QRgb*, qsizetype, int, int, QRgb) {
-  return {};
-}
-void WriteInkedCell(QRgb*, qsizetype, const InkedCell&, QRgb) {}
-#endif
 
 }  // namespace
 
@@ -1474,15 +1349,6 @@ bool QtSurface::WarmUpGlyphs(int count, PixelScale scale) {
   return !scale.unit() && GlyphCache::Get(scale).WarmUp(count, false);
 }
 
-void QtSurface::ForgetDrawnTexts() {
-  GlyphCache::ForgetAllCells();
-}
-
-bool QtSurface::KeepTextCells(bool on) {
-  KeptCellsUsed() = on && KeptCellsPossible();
-  return KeptCellsUsed();
-}
-
 QString QtSurface::DrawnText(std::string_view text) {
   return DrawnChars(text).ToQString();
 }
@@ -1504,6 +1370,7 @@ void QtSurface::Text(int x, int y, std::string_view text, Color color) {
   Flush();
   if (text.empty())
     return;
+  const DrawnChars chars(text);
   const PixelScale& k = scale_;
   // At another scale each character keeps its place at 1 and is drawn with the glyph of the font
   // at that scale; what QPainter draws whole at 1 (a ligature) it draws whole there too. The font
@@ -1514,31 +1381,16 @@ void QtSurface::Text(int x, int y, std::string_view text, Color color) {
   }
   GlyphCache& unit = *unitGlyphs_;  // where each character stands
   GlyphCache& glyphs = *glyphs_;
-  // A cell kept from before, written whole from its bits where one clip box holds it.
-  const QRgb pixel = Rgb(color);
-  const Canvas canvas(*this);
-  const int cellLeft = k.Edge(x);
-  const int cellTop = k.Edge(y);
-  const std::string* key = nullptr;  // where the cell is kept, if it may be
-  // (Not for a text of a character or two, which its tiles draw as fast as a lookup finds it.)
-  if (KeptCellsUsed() && text.size() >= 3 && pixel != Rgb(colors::kLightGrey)) {
-    key = &glyphs.TextKey(text, x, y);
-    const InkedCell* cell = glyphs.FindCell(*key);
-    if (cell != nullptr && canvas.Holding(cellLeft, cellTop, cellLeft + cell->width,
-                                          cellTop + cell->rows) != nullptr) {
-      WriteInkedCell(bits_ + cellTop * stride_ + cellLeft, stride_, *cell, pixel);
-      canvas.Mark(cellLeft, cellTop, cellLeft + cell->width, cellTop + cell->rows);
-      return;
-    }
-  }
-  const DrawnChars chars(text);
   if (!unit.Prepare(chars) || (&glyphs != &unit && !glyphs.PrepareChars(chars))) {
     PaintedText(x, y, text, color);
     return;
   }
   // The cell in device pixels.
   const int baseline = k.Edge(y + unit.ascent()) - glyphs.ascent();  // the glyphs' top row
+  const int cellTop = k.Edge(y);
   const int cellBottom = k.Edge(y + unit.height());
+  const QRgb pixel = Rgb(color);
+  const Canvas canvas(*this);
   // The cell as the tiles of its characters, and over them the ink that reaches beyond a
   // character's place; in each clip box it meets, cut to the box.
   TiledText tiled;
@@ -1553,12 +1405,6 @@ void QtSurface::Text(int x, int y, std::string_view text, Color color) {
         continue;
       tiled.Draw(bits_, stride_, l, t, r, b);
       canvas.Mark(l, t, r, b);
-    }
-    if (key != nullptr && reach.left == cellLeft && reach.top == cellTop &&
-        reach.bottom == cellBottom && reach.right > reach.left &&
-        canvas.Holding(reach.left, reach.top, reach.right, reach.bottom) != nullptr) {
-      glyphs.KeepCell(*key, ReadInkedCell(bits_ + cellTop * stride_ + reach.left, stride_,
-                                          reach.right - reach.left, cellBottom - cellTop, pixel));
     }
     return;
   }

@@ -41,8 +41,7 @@ namespace varnel::qt {
 // of the text's advance width × the line height (15 px), spaces included, filled before the
 // glyphs are drawn; glyphs are not clipped to the cell. The glyphs are those QPainter::drawText
 // draws with the font, rendered once per character and then copied (the cell row by row, as
-// each character's tile of light grey and ink in the text's colour; a text drawn before is
-// written again from where its cell had ink): with kerning off and hinted
+// each character's tile of light grey and ink in the text's colour): with kerning off and hinted
 // whole-pixel advances, a text is exactly its characters side by side, but for the font's
 // ligatures ("fi", "fl"), and a text with one of those is drawn by QPainter itself. Characters
 // are single bytes (Latin-1), as the old platform's were. Words are spaced as the font spaces
@@ -105,14 +104,6 @@ class QtSurface : public Surface {
   // them (the first of a screen's texts would otherwise pay for them): up to `count` more
   // renderings, characters first; then those of the font at `scale`. False once all are ready.
   static bool WarmUpGlyphs(int count, PixelScale scale = PixelScale());
-
-  // Lets go of the texts' cells kept from earlier drawing, so that each text is drawn from its
-  // characters again (for measuring a paint whose texts are all new).
-  static void ForgetDrawnTexts();
-  // Whether a text drawn before is written again from the cell it drew, 64 bytes at a time,
-  // where the processor can (AVX-512), as by default; false: from its characters' tiles (to
-  // compare the two). Returns whether it now is.
-  static bool KeepTextCells(bool on);
 
   // The cell a text occupies at (0, 0).
   static QRect TextCell(std::string_view text);

@@ -431,61 +431,6 @@ TEST_F(ScaledSurfaceTest, TextIsWhatQPainterDrawsWhereverItStandsInAnyColour) {
   }
 }
 
-// A text drawn before is written again from the cell it drew: at every scale, wherever it stands
-// (at 1 the kept cell serves every place), in each colour, cut by a clip, its pixels and the
-// area it marks as drawn are those of the text drawn from its characters.
-TEST_F(ScaledSurfaceTest, ATextDrawnAgainFromItsKeptCellIsTheTextDrawnFromItsCharacters) {
-  if (!QtSurface::KeepTextCells(true))
-    GTEST_SKIP() << "the processor has no AVX-512: texts are always drawn from their characters";
-  QtSurface::ForgetDrawnTexts();
-  const std::string texts[] = {"Tested Draws", "{12.82%}",
-                               " 0.5   ",      "1 1",
-                               "-0.0702",      "Frequency and Regression Chart of Tested Draws"};
-  // Light grey first: its cell, all light grey, must not be what the other colours find.
-  const Color palette[] = {colors::kLightGrey, colors::kDarkBlue, colors::kRed};
-  const QRegion clip = QRegion(0, 0, 60, 36) + QRegion(60, 30, 9, 20) + QRegion(90, 0, 200, 33);
-  struct Drawn {
-    QImage image;
-    QRegion area;
-  };
-  // The text drawn on red, the cells kept or not; every place and colour twice in a row.
-  auto draw = [](double k, int x, int y, const std::string& text, Color color,
-                 const QRegion& region, bool kept) {
-    QtSurface::KeepTextCells(kept);
-    Drawn drawn{Clean(k, kRed), {}};
-    DrawnArea area(drawn.image.width(), drawn.image.height());
-    {
-      QtSurface surface(drawn.image, region, PixelScale(k));
-      surface.SetDrawnArea(&area);
-      surface.Text(x, y, text, color);
-    }
-    drawn.area = area.Region();
-    return drawn;
-  };
-  struct Place {
-    int x, y;
-  };
-  for (const double k : {1.0, 1.5, 2.0, 3.0}) {
-    for (const std::string& text : texts) {
-      for (size_t c = 0; c < std::size(palette); ++c) {
-        for (const Place at : {Place{20, 30}, Place{23, 31}, Place{610, 400}}) {
-          for (const QRegion& region : {QRegion(), clip}) {
-            const Drawn expected = draw(k, at.x, at.y, text, palette[c], region, false);
-            for (int time = 0; time < 2; ++time) {
-              const Drawn drawn = draw(k, at.x, at.y, text, palette[c], region, true);
-              ASSERT_EQ(drawn.image, expected.image)
-                  << "k " << k << " '" << text << "' in colour " << c << " at " << at.x << ","
-                  << at.y << (region.isEmpty() ? "" : " clipped") << ", time " << time;
-              ASSERT_EQ(drawn.area, expected.area) << "k " << k << " '" << text << "'";
-            }
-          }
-        }
-      }
-    }
-  }
-  QtSurface::KeepTextCells(true);
-}
-
 TEST_F(ScaledSurfaceTest, APaddedTextOverALongerOneLeavesNoTraceAtEveryScale) {
   struct Case {
     std::string longer;
