@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/text_format.h"
+#include "figures/text_format.h"
 #include "support/screen_fixture.h"
 
 namespace varnel {

@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "analysis/text_format.h"
+#include "figures/text_format.h"
 #include "history/draw_calendar.h"
 #include "support/screen_fixture.h"
 

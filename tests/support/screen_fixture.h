@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/bar_chart.h"
 #include "app/program_screens.h"
+#include "figures/count_axis.h"
 #include "history/draw_history.h"
 #include "shell/application.h"
 #include "support/fake_platform.h"
