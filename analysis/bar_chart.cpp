@@ -1,34 +1,8 @@
 #include "analysis/bar_chart.h"
 
-#include <algorithm>
 #include <string>
 
-#include "history/draw_history.h"
-#include "history/period_tables.h"
-
 namespace varnel {
-
-CountAxis FitCountAxis(const NumberDrawCounts& count, int tallest, int skip) {
-  CountAxis axis;
-  axis.maxCount = 1;
-  axis.minCount = 32000;
-  for (int i = 1; i <= kHighestNumber; ++i) {
-    if (i == skip)
-      continue;
-    axis.maxCount = std::max(axis.maxCount, count[i]);
-    axis.minCount = std::min(axis.minCount, count[i]);
-  }
-  // Equal counts have no range to stretch; they are drawn as if they spanned one drawing.
-  const int range = std::max(axis.maxCount - axis.minCount, 1);
-  axis.scale = std::max(static_cast<int>(static_cast<double>(tallest) / range), 1);
-  axis.labelEvery = static_cast<int>(16.0 / axis.scale) + 1;
-  return axis;
-}
-
-int CountBarTop(int count, const CountAxis& axis) {
-  const int top = 355 - (count - axis.minCount) * axis.scale;
-  return top == 355 ? 356 : top;
-}
 
 void DrawBarChartFrame(Surface& surface, Color labelColor, int highlighted) {
   // The frame fills the chart area, so nothing of the previous picture survives.
@@ -40,10 +14,6 @@ void DrawBarChartFrame(Surface& surface, Color labelColor, int highlighted) {
 
 void DrawCountAxis(Surface& surface) {
   DrawLine(surface, 40, 5, 40, 356, PenStyle::kSolid, 3, colors::kDarkGreen);
-}
-
-int FirstCountedRow(int timePeriod) {
-  return timePeriod >= 1 && timePeriod <= 5 ? PeriodStart(timePeriod) : DrawHistory::kNextRow;
 }
 
 void DrawNumberLabel(Surface& surface, int number, Color color) {

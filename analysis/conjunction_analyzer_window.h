@@ -1,21 +1,9 @@
 #pragma once
 
-#include "analysis/bar_chart.h"
-#include "history/draw_history.h"
+#include "figures/conjunction_figures.h"
 #include "shell/main_window.h"
 
 namespace varnel {
-
-// What the Conjunction Analyzer shows for one period and tested number: how often each other
-// number was drawn together with it, and how often the tested number itself was drawn.
-struct ConjunctionFigures {
-  NumberDrawCounts count{};  // count[testedNumber] is 0: it gets no bar
-  int drawnTimes = 0;
-  CountAxis axis;  // over the 38 other numbers
-};
-
-ConjunctionFigures ComputeConjunctionFigures(const DrawHistory& history, int timePeriod,
-                                             int testedNumber);
 
 // A left click at (x, y) selects a number only inside x 47..631, y 31..392.
 constexpr bool IsConjunctionClick(int x, int y) {

@@ -1,24 +1,9 @@
 #include "analysis/frequency_analyzer_window.h"
 
-#include "analysis/text_format.h"
+#include "analysis/bar_chart.h"
+#include "figures/text_format.h"
 
 namespace varnel {
-namespace {
-
-// The tallest bar: the count axis stands 331 pixels above the number axis at most.
-constexpr int kTallestBar = 331;
-
-}  // namespace
-
-FrequencyFigures ComputeFrequencyFigures(const DrawHistory& history, int timePeriod) {
-  FrequencyFigures f;
-  for (int k = FirstCountedRow(timePeriod); k <= DrawHistory::kRecentRows; ++k) {
-    for (int slot = 1; slot <= kNumbersPerDraw; ++slot)
-      ++f.count[history.Recent(k)[slot]];
-  }
-  f.axis = FitCountAxis(f.count, kTallestBar);
-  return f;
-}
 
 FrequencyAnalyzerWindow::FrequencyAnalyzerWindow(Application& app)
     : ScreenWindow(app, screens::kFrequencyAnalyzer, "Frequency Analyzer", "menu1") {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "analysis/text_format.h"
+#include "figures/text_format.h"
 
 namespace varnel {
 namespace {
@@ -16,14 +16,6 @@ std::string IndicatedNumberText(int number) {
 }
 
 }  // namespace
-
-std::vector<PatternMark> PatternMarks(const DrawHistory& history, int indicatedNumber) {
-  std::vector<PatternMark> marks;
-  marks.reserve(DrawHistory::kRecentRows * kNumbersPerDraw);
-  ForEachPatternMark(history, indicatedNumber,
-                     [&marks](const PatternMark& mark) { marks.push_back(mark); });
-  return marks;
-}
 
 PatternsWindow::PatternsWindow(Application& app)
     : ScreenWindow(app, screens::kPatterns, "Patterns", "menu6") {

@@ -1,75 +1,15 @@
 #include "analysis/skipping_habit_window.h"
 
-#include <array>
-#include <cstdint>
 #include <string>
 
-#include "analysis/text_format.h"
-#include "history/period_tables.h"
+#include "figures/text_format.h"
 
 namespace varnel {
 namespace {
 
-constexpr int kAllDrawsPeriod = 6;
 constexpr std::string_view kTestedNumberCaption = "Tested Number:";
 
-void AddSkip(SkipHistogram& histogram, int gap) {
-  ++histogram[static_cast<std::size_t>(gap < kSkipLengths - 1 ? gap : kSkipLengths - 1)];
-}
-
 }  // namespace
-
-int SkipWindowLength(int timePeriod, int drawCount) {
-  if (timePeriod == kAllDrawsPeriod)
-    return drawCount;
-  return PeriodLength(timePeriod);
-}
-
-SkipHistogram CountSkips(std::span<const Draw> archive, int testedNumber, int n) {
-  SkipHistogram histogram{};
-  const int drawCount = static_cast<int>(archive.size());
-  const int firstInWindow = drawCount - n;
-  // Index just after the number's latest draw so far; the first skip runs from the first draw.
-  int prev = 0;
-  // Without a branch on whether a draw holds the number: about one draw in eight does, at
-  // random, and a branch on it would be mispredicted at nearly every one of them, which made
-  // this loop the most of a paint with the largest history.
-  for (int i = 0; i < drawCount; ++i) {
-    // A draw holds a number at most once, so one test per draw; testing slot by slot would make
-    // a (refused) draw with a repeated number end a skip of -1.
-    const std::array<std::uint8_t, kNumbersPerDraw>& slots =
-        archive[static_cast<std::size_t>(i)].slots;
-    const int hit = static_cast<int>((slots[0] == testedNumber) | (slots[1] == testedNumber) |
-                                     (slots[2] == testedNumber) | (slots[3] == testedNumber) |
-                                     (slots[4] == testedNumber));
-    const int gap = i - prev;
-    histogram[static_cast<std::size_t>(gap < kSkipLengths - 1 ? gap : kSkipLengths - 1)] +=
-        hit & static_cast<int>(i >= firstInWindow);
-    prev = hit != 0 ? i + 1 : prev;
-  }
-  if (prev < drawCount)
-    AddSkip(histogram, drawCount - prev);
-  return histogram;
-}
-
-std::string_view SkipPeriodLabel(int timePeriod) {
-  switch (timePeriod) {
-    case 1:
-      return "        Past  260  Draws                ";
-    case 2:
-      return "        Past  130  Draws                ";
-    case 3:
-      return "        Past  65  Draws                  ";
-    case 4:
-      return "        Past  30  Draws                  ";
-    case 5:
-      return "        Past  15  Draws                  ";
-    case kAllDrawsPeriod:
-      return "  Draws since January 17, 1992";
-    default:
-      return "";
-  }
-}
 
 SkippingHabitWindow::SkippingHabitWindow(Application& app)
     : ScreenWindow(app, screens::kSkippingHabit, "Skipping Habit Table", "menu9") {

@@ -4,9 +4,9 @@
 #include <map>
 #include <set>
 
-#include "analysis/text_format.h"
 #include "companion/draw_csv.h"
 #include "companion/screen_figures.h"
+#include "figures/text_format.h"
 #include "history/draw_calendar.h"
 #include "history/draw_text.h"
 #include "history/history_file.h"

@@ -3,14 +3,14 @@
 #include <array>
 #include <cstdio>
 
-#include "analysis/conjunction_analyzer_window.h"
-#include "analysis/frequency_analyzer_window.h"
-#include "analysis/overdue_chart_window.h"
-#include "analysis/regression_analyzer_window.h"
-#include "analysis/skipping_habit_window.h"
-#include "analysis/text_format.h"
-#include "dates/frequency_chart_window.h"
-#include "dates/trend_graph_window.h"
+#include "figures/conjunction_figures.h"
+#include "figures/frequency_chart_figures.h"
+#include "figures/frequency_figures.h"
+#include "figures/overdue_figures.h"
+#include "figures/regression_figures.h"
+#include "figures/skip_histogram.h"
+#include "figures/text_format.h"
+#include "figures/trend_graph_figures.h"
 #include "history/draw_calendar.h"
 
 namespace varnel::companion {

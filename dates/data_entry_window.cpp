@@ -4,8 +4,8 @@
 #include <string_view>
 #include <utility>
 
-#include "analysis/text_format.h"
 #include "dates/date_navigation.h"
+#include "figures/text_format.h"
 #include "history/draw_calendar.h"
 #include "shell/application.h"
 

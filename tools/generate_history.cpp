@@ -5,8 +5,8 @@
 // supplied history (counts, companions, ratings, regression rows, skips, trend extremes). The seed
 // is fixed and the arithmetic is portable (own range mapping on raw mt19937_64 output, integer
 // costs, IEEE double only for +, -, *, / and sqrt), so every build writes the same bytes. The
-// figures of the screens are computed by the screens' own code (the period tables, the
-// regression rows, the overdue ratings), so the history carries what the program shows.
+// figures are computed by the library the screens paint from (the period tables, the regression
+// rows, the overdue ratings), so the history carries what the program shows.
 //
 // Usage: varnel-generate-history OUTPUT_FILE
 
@@ -25,10 +25,10 @@
 #include <tuple>
 #include <vector>
 
-#include "analysis/overdue_chart_window.h"
-#include "analysis/regression_analyzer_window.h"
-#include "analysis/skipping_habit_window.h"
-#include "dates/trend_graph_window.h"
+#include "figures/overdue_figures.h"
+#include "figures/regression_figures.h"
+#include "figures/skip_histogram.h"
+#include "figures/trend_graph_figures.h"
 #include "history/draw_history.h"
 #include "history/period_tables.h"
 
@@ -776,7 +776,7 @@ class Checker {
     }
   }
 
-  // The draws as the program holds them, so that the screens' own code computes the figures.
+  // The draws as the program holds them, so that the figures library computes the figures.
   static varnel::DrawHistory AsHistory(const History& draws) {
     std::vector<varnel::Draw> archive;
     for (const Numbers& d : draws) {

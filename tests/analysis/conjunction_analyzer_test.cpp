@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,49 @@ TEST(ConjunctionAnalyzer, PaintOrder) {
       ++at;
   }
   EXPECT_EQ(at, ops.size());
+}
+
+// Whatever the figures say, the picture shows: the tested number's count, a bar to CountBarTop
+// for every other number with its level line unless it is at the minimum, and the axis labels at
+// their values' heights.
+TEST(ConjunctionAnalyzer, PaintsItsFigures) {
+  const DrawHistory history = testing_support::MarkedHistory();
+  OpenScreen screen(1002, history);
+  struct Case {
+    int tested;
+    int timePeriod;
+  };
+  for (const Case& c : {Case{1, 5}, Case{35, 5}, Case{11, 4}, Case{2, 1}}) {
+    SCOPED_TRACE(std::to_string(c.tested) + " in period " + std::to_string(c.timePeriod));
+    screen.state().testedNumber = c.tested;
+    screen.state().timePeriod = c.timePeriod;
+    const std::vector<std::string>& ops = screen.Paint();
+    const ConjunctionFigures f = ComputeConjunctionFigures(history, c.timePeriod, c.tested);
+    EXPECT_NE(IndexOf(ops, "text 558 5 #FFFF00 \"" + Padded(f.drawnTimes, 3) + "\""), -1);
+    ASSERT_EQ(OpsEndingWith(ops, "solid 3 #00007F").size(), 38u);
+    for (int n = 1; n <= 39; ++n) {
+      if (n == c.tested)
+        continue;
+      const int top = CountBarTop(f.count[static_cast<std::size_t>(n)], f.axis);
+      const int bar = IndexOf(ops, Bar(n, top));
+      ASSERT_NE(bar, -1) << n;
+      if (f.count[static_cast<std::size_t>(n)] != f.axis.minCount) {
+        EXPECT_EQ(ops[static_cast<std::size_t>(bar + 1)],
+                  "line 44 " + std::to_string(top) + " " + std::to_string(15 * n + 39) + " " +
+                      std::to_string(top) + " dotted 1 #FF00FF");
+      }
+    }
+    const std::vector<std::string> labels = OpsStartingWith(ops, "text 8 ");
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.back(), "text 8 348 #7F007F \"" + Padded(f.axis.minCount, 3) + "\"");
+    for (std::size_t i = 0; i + 1 < labels.size(); ++i) {
+      int y = 0;
+      int value = 0;
+      ASSERT_EQ(std::sscanf(labels[i].c_str(), "text 8 %d #7F007F \"%d\"", &y, &value), 2);
+      EXPECT_EQ(value % f.axis.labelEvery, 0) << labels[i];
+      EXPECT_EQ(y, 347 - (value - f.axis.minCount) * f.axis.scale) << labels[i];
+    }
+  }
 }
 
 }  // namespace

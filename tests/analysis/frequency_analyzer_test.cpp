@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "analysis/bar_chart.h"
 #include "support/screen_fixture.h"
 
 namespace varnel {
@@ -148,6 +150,45 @@ TEST(FrequencyAnalyzer, EqualCountsDrawStubsWithoutDividingByZero) {
   EXPECT_EQ(OpsEndingWith(ops, "dotted 1 #FF00FF").size(), 0u);
   EXPECT_EQ(OpsEndingWith(ops, " 356 solid 3 #7F007F").size(), 39u);
   EXPECT_NE(IndexOf(ops, "text 8 16 #00007F \"  1\""), -1);
+}
+
+// Whatever the figures say, the picture shows: a bar to CountBarTop for each number with its
+// level line unless it is at the minimum, and the axis labels at their values' heights.
+TEST(FrequencyAnalyzer, PaintsItsFigures) {
+  const DrawHistory history = testing_support::MarkedHistory();
+  OpenScreen screen(1000, history);
+  for (int period = 1; period <= 5; ++period) {
+    SCOPED_TRACE(period);
+    screen.state().timePeriod = period;
+    const std::vector<std::string>& ops = screen.Paint();
+    const FrequencyFigures f = ComputeFrequencyFigures(history, period);
+    ASSERT_EQ(OpsEndingWith(ops, "solid 3 #7F007F").size(), 39u);
+    int levels = 0;
+    for (int n = 1; n <= 39; ++n) {
+      const std::string x = std::to_string(NumberBarX(n));
+      const std::string top =
+          std::to_string(CountBarTop(f.count[static_cast<std::size_t>(n)], f.axis));
+      const int bar = IndexOf(ops, "line " + x + " 355 " + x + " " + top + " solid 3 #7F007F");
+      ASSERT_NE(bar, -1) << n;
+      if (f.count[static_cast<std::size_t>(n)] != f.axis.minCount) {
+        EXPECT_EQ(ops[static_cast<std::size_t>(bar + 1)],
+                  "line 41 " + top + " " + x + " " + top + " dotted 1 #FF00FF");
+        ++levels;
+      }
+    }
+    EXPECT_EQ(OpsEndingWith(ops, "dotted 1 #FF00FF").size(), static_cast<std::size_t>(levels));
+    // The labels: the minimum at the foot, every other one at its height above it.
+    const std::vector<std::string> labels = testing_support::OpsStartingWith(ops, "text 8 ");
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.back(), Label(350, f.axis.minCount));
+    for (std::size_t i = 0; i + 1 < labels.size(); ++i) {
+      int y = 0;
+      int value = 0;
+      ASSERT_EQ(std::sscanf(labels[i].c_str(), "text 8 %d #00007F \"%d\"", &y, &value), 2);
+      EXPECT_EQ(value % f.axis.labelEvery, 0) << labels[i];
+      EXPECT_EQ(y, 347 - (value - f.axis.minCount) * f.axis.scale) << labels[i];
+    }
+  }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/text_format.h"
+#include "figures/text_format.h"
 #include "support/screen_fixture.h"
 
 namespace varnel {
@@ -63,46 +63,6 @@ TEST(OverdueChart, SuppliedHistory) {
       << "29 has no level line, its neighbour 28 follows";
 }
 
-TEST(OverdueChart, Normalisation) {
-  struct Case {
-    const char* what;
-    double low;   // the rating of number 1
-    double high;  // the rating of number 2
-    double rest;  // the rating of every other number
-    int ratingScale;
-    double ratingMax;
-    std::vector<int> heights;  // of 1, 2 and 3
-  };
-  const Case cases[] = {
-      // Shifted by 1: 2 rises to 3.31, 3 to 0.039 whose 3.9 pixels truncate to a stub.
-      {"shift", -1.0, 2.31, -0.961, 100, 3.31, {0, 328, 0}},
-      {"no shift", 0.5, 3.31, 1.0, 100, 3.31, {48, 328, 100}},
-      // All equal: a zero range, scaled as if it were one unit, all stubs.
-      {"all equal, negative", -0.7, -0.7, -0.7, 331, 0, {0, 0, 0}},
-      {"all zero", 0, 0, 0, 331, 0, {0, 0, 0}},
-      // All equal and positive: nothing to shift, the common rating is the whole range.
-      {"all equal, positive", 0.25, 0.25, 0.25, 1324, 0.25, {328, 328, 328}},
-      // A range far below a 16-bit scale must not overflow it.
-      {"tiny range", 0, 1e-9, 0, 32767, 1e-9, {0, 0, 0}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    OverdueRatings raw{};
-    raw.fill(c.rest);
-    raw[1] = c.low;
-    raw[2] = c.high;
-    const OverdueFigures f = NormalizeOverdueRatings(raw);
-    EXPECT_EQ(f.ratingMin, 0);
-    EXPECT_DOUBLE_EQ(f.ratingMax, c.ratingMax);
-    EXPECT_EQ(f.ratingScale, c.ratingScale);
-    EXPECT_EQ((std::vector<int>{f.barHeight[1], f.barHeight[2], f.barHeight[3]}), c.heights);
-    for (int n = 1; n <= 39; ++n) {
-      EXPECT_EQ(f.barHeight[static_cast<std::size_t>(n)] % 4, 0);
-      EXPECT_LE(f.barHeight[static_cast<std::size_t>(n)], 328);
-    }
-  }
-}
-
 TEST(OverdueChart, PaintOrderAndFixedGraduation) {
   OpenScreen screen(1003);
   const std::vector<std::string>& ops = screen.Paint();
@@ -137,6 +97,34 @@ TEST(OverdueChart, PaintOrderAndFixedGraduation) {
     }
   }
   EXPECT_EQ(at, ops.size());
+}
+
+// Whatever the figures say, the picture shows: each bar barHeight pixels high, a stub where it
+// is 0, and a level line one pixel above every other bar.
+TEST(OverdueChart, PaintsItsFigures) {
+  for (const DrawHistory& history : {testing_support::MarkedHistory(), DrawHistory::Supplied()}) {
+    OpenScreen screen(1003, history);
+    const std::vector<std::string>& ops = screen.Paint();
+    const OverdueFigures f = ComputeOverdueFigures(history);
+    ASSERT_EQ(testing_support::OpsEndingWith(ops, "solid 3 #7F0000").size(), 39u);
+    for (int n = 1; n <= 39; ++n) {
+      SCOPED_TRACE(n);
+      const int height = f.barHeight[static_cast<std::size_t>(n)];
+      const int bar = IndexOf(ops, Bar(n, height == 0 ? 356 : 355 - height));
+      ASSERT_NE(bar, -1);
+      // Number 1's bar is the last thing drawn.
+      const std::string next = static_cast<std::size_t>(bar + 1) < ops.size()
+                                   ? ops[static_cast<std::size_t>(bar + 1)]
+                                   : "";
+      if (height == 0) {
+        EXPECT_FALSE(next.ends_with("dotted 1 #FF00FF")) << next;
+      } else {
+        const std::string y = std::to_string(355 - height - 1);
+        EXPECT_EQ(next, "line 45 " + y + " " + std::to_string(15 * n + 39) + " " + y +
+                            " dotted 1 #FF00FF");
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "analysis/patterns_window.h"
 #include "app/program_screens.h"
+#include "figures_fixture.h"
 #include "shell/application.h"
 #include "support/fake_platform.h"
 
@@ -175,6 +176,29 @@ TEST(Patterns, TheNewestStoredDrawIsTheRightmostColumn) {
   EXPECT_EQ(RowsAt(marks, 575), (std::set<int>{5, 25, 26, 36, 38}));
   EXPECT_EQ(marks[marks.size() - 5].number, 7);
   EXPECT_EQ(marks[marks.size() - 5].color, kYellow);
+}
+
+// Whatever the figures say, the picture shows: every mark PatternMarks gives, in its order, yellow
+// where it is indicated.
+TEST(Patterns, PaintsItsFigures) {
+  const DrawHistory history = testing_support::MarkedHistory();
+  for (int tested : {1, 6, 35}) {
+    SCOPED_TRACE(tested);
+    FakePlatform platform;
+    Application app(platform, history, ProgramScreens());
+    app.Start();
+    app.state().testedNumber = tested;
+    app.Command(app.mainWindow(), 1005);
+    platform.PaintActive(app);
+    std::vector<std::string> want;
+    for (const PatternMark& m : PatternMarks(history, tested))
+      want.push_back(std::to_string(m.x) + " " + std::to_string(m.number) + " " +
+                     (m.indicated ? kYellow : kPurple));
+    std::vector<std::string> drawn;
+    for (const DrawnMark& m : MarksIn(platform.Top().painted))
+      drawn.push_back(std::to_string(m.x) + " " + std::to_string(m.number) + " " + m.color);
+    EXPECT_EQ(drawn, want);
+  }
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -123,54 +121,6 @@ TEST(RegressionAnalyzer, NumberNotDrawnInTheLastFifteen) {
     EXPECT_FALSE(f.hit[static_cast<std::size_t>(k)]) << k;
 }
 
-// The fit is the textbook one, summed over i = 1..n term by term, to the last bit: the texts are
-// rounded from it and the line's ends truncated, so a last bit can move a pixel or a digit.
-TEST(RegressionAnalyzer, TheFitIsThePlainSumsToTheLastBit) {
-  std::mt19937 random(7);
-  std::vector<RegressionHits> records;
-  for (const double share : {0.0, 0.02, 0.128, 0.5, 0.97, 1.0}) {
-    for (int r = 0; r < 40; ++r) {
-      std::bernoulli_distribution drawn(share);
-      RegressionHits hit{};
-      for (int k = 1; k <= DrawHistory::kRecentRows; ++k)
-        hit[static_cast<std::size_t>(k)] = drawn(random);
-      records.push_back(hit);
-    }
-  }
-  for (const RegressionHits& hit : records) {
-    for (int p = 1; p <= 5; ++p) {
-      const int first = PeriodStart(p);
-      const int n = PeriodLength(p);
-      double sumX = 0, sumY = 0;
-      for (int i = 1; i <= n; ++i) {
-        sumX += i;
-        sumY += hit[static_cast<std::size_t>(first + i - 1)] ? 1 : 0;
-      }
-      const double xMean = sumX / n, yMean = sumY / n;
-      double sxy = 0, sxx = 0, syy = 0;
-      for (int i = 1; i <= n; ++i) {
-        const double dx = i - xMean;
-        const double dy = (hit[static_cast<std::size_t>(first + i - 1)] ? 1 : 0) - yMean;
-        sxy += dx * dy;
-        sxx += dx * dx;
-        syy += dy * dy;
-      }
-      const double b = sxy / sxx;
-      const double a = yMean - b * xMean;
-      const double sx = std::sqrt(sxx / n), sy = std::sqrt(syy / n);
-      const RegressionRow row = FitRegressionRow(hit, p);
-      EXPECT_EQ(row.yMean, yMean);
-      EXPECT_EQ(row.slope, b);
-      EXPECT_EQ(row.intercept, a);
-      EXPECT_EQ(row.fitEnd, a + b * n);
-      ASSERT_EQ(row.correlation.has_value(), sx != 0 && sy != 0);
-      if (row.correlation) {
-        EXPECT_EQ(*row.correlation, sxy / n / sx / sy);
-      }
-    }
-  }
-}
-
 TEST(RegressionAnalyzer, PaintOrder) {
   OpenScreen screen(1001);
   screen.state().testedNumber = 30;
@@ -203,6 +153,33 @@ TEST(RegressionAnalyzer, PaintOrder) {
   }
   EXPECT_EQ(ops[at], "text 10 18 #0000FF \"Past 260 Draws\"");
   EXPECT_EQ(ops.size(), at + 50);
+}
+
+// Whatever the figures say, the picture shows: a mark at every drawing that held the number, and
+// each period's texts and line.
+TEST(RegressionAnalyzer, PaintsItsFigures) {
+  const DrawHistory history = testing_support::MarkedHistory();
+  OpenScreen screen(1001, history);
+  for (int tested : {1, 6, 11, 35}) {
+    SCOPED_TRACE(tested);
+    screen.state().testedNumber = tested;
+    const std::vector<std::string>& ops = screen.Paint();
+    const RegressionFigures f = ComputeRegressionFigures(history, tested);
+    std::vector<std::string> marks;
+    for (int k = 1; k <= 260; ++k) {
+      if (f.hit[static_cast<std::size_t>(k)]) {
+        const std::string x = std::to_string(RegressionTimeAxisX(k));
+        marks.push_back("line " + x + " 365 " + x + " 95 solid 1 #7F007F");
+      }
+    }
+    EXPECT_EQ(OpsEndingWith(ops, " 95 solid 1 #7F007F"), marks);
+    for (int p = 1; p <= 5; ++p) {
+      const RegressionRow& row = f.rows[static_cast<std::size_t>(p - 1)];
+      ExpectRow(f, ops, p,
+                {row.factorText, row.correlationText, row.percentText, row.frequencyText,
+                 row.lineX1, row.lineY1, row.lineX2, row.lineY2});
+    }
+  }
 }
 
 }  // namespace

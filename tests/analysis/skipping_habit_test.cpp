@@ -10,6 +10,7 @@
 
 #include "analysis/skipping_habit_window.h"
 #include "app/program_screens.h"
+#include "figures_fixture.h"
 #include "shell/application.h"
 #include "support/fake_platform.h"
 
@@ -228,42 +229,6 @@ TEST(SkippingHabitTable, NumberButtonsWrapAroundAndOnlyUpdateTheTable) {
   EXPECT_EQ(screen.host().painted.ops(), fixedPart);
 }
 
-std::vector<Draw> ArchiveWith(int size, int number, const std::vector<int>& at) {
-  std::vector<Draw> archive(static_cast<std::size_t>(size), Draw{{1, 2, 3, 4, 5}});
-  for (int i : at)
-    archive[static_cast<std::size_t>(i)] = Draw{{6, 8, static_cast<std::uint8_t>(number), 9, 10}};
-  return archive;
-}
-
-// 150 draws with 7 at 0, 1, 5 and 130, or also in the newest one.
-TEST(CountSkips, OnlySkipsEndingInTheWindowCountButTheOpenRunAlways) {
-  struct Case {
-    const char* what;
-    std::vector<int> at;
-    int n;
-    Counts counts;
-  };
-  const std::vector<int> four = {0, 1, 5, 130};
-  const std::vector<int> withNewest = {0, 1, 5, 130, 149};
-  const Case cases[] = {
-      {"never drawn, every draw", {}, 150, {{99, 1}}},
-      {"never drawn, last 15", {}, 15, {{99, 1}}},
-      {"every draw: the first at skip 0, 124 into 99+",
-       four,
-       150,
-       {{0, 2}, {3, 1}, {99, 1}, {19, 1}}},
-      {"a skip measured back before the window", four, 20, {{99, 1}, {19, 1}}},
-      {"no skip ends in the window", four, 19, {{19, 1}}},
-      {"first draw just outside the window", four, 149, {{0, 1}, {3, 1}, {99, 1}, {19, 1}}},
-      {"newest holds it: no open run", withNewest, 150, {{0, 2}, {3, 1}, {99, 1}, {18, 1}}},
-      {"newest holds it, last draw only", withNewest, 1, {{18, 1}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(NonZero(CountSkips(ArchiveWith(150, 7, c.at), 7, c.n)), c.counts);
-  }
-}
-
 // Grown to 32767 draws, all new ones holding 1: the skips of 1 in the supplied history keep their
 // counts (the open run of 7 now ends at the first new draw) and 32239 skips of 0 join them,
 // which neither a 16-bit counter nor the table's place for it must lose.
@@ -285,6 +250,25 @@ TEST(CountSkips, HistoryGrownToTheSizeLimit) {
   EXPECT_EQ(TableIn(screen.host().drawn), NonZero(expected));
   EXPECT_TRUE(
       screen.host().drawn.Contains("text 147 70 #7F007F \"" + std::to_string(expected[0]) + "\""));
+}
+
+// Whatever the figures say, the table shows: on a small history too, for a number drawn just
+// before the window and one drawn in the newest draw.
+TEST(SkippingHabitTable, PaintsItsFigures) {
+  const DrawHistory history = testing_support::MarkedHistory();
+  struct Case {
+    int number;
+    int period;
+  };
+  for (const Case& c : {Case{1, 5}, Case{11, 5}, Case{11, 4}, Case{35, 1}, Case{1, 6}}) {
+    SCOPED_TRACE("number " + std::to_string(c.number) + ", period " + std::to_string(c.period));
+    SkipScreen screen(history);
+    screen.Press(600 + c.number);
+    screen.Press(100 + c.period);
+    const int n = SkipWindowLength(c.period, history.drawCount());
+    EXPECT_EQ(TableIn(screen.host().drawn),
+              NonZero(CountSkips(history.ArchiveView(), c.number, n)));
+  }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "analysis/text_format.h"
+#include "figures/text_format.h"
 #include "history/draw_calendar.h"
 #include "support/screen_fixture.h"
 
@@ -179,31 +179,6 @@ TEST(DateSelector, OpeningPictures) {
   }
 }
 
-TEST(DateSelector, MonthLayouts) {
-  struct Case {
-    int index;
-    std::array<std::string, 7> firstRow;
-    std::array<std::string, 7> lastRow;
-    int redRow;
-    int redColumn;
-  };
-  const std::string _ = "  ";
-  const Case cases[] = {
-      // May 1992 starts on a Friday and needs a sixth week row for its 31st.
-      {15, {_, _, _, _, _, " 1", " 2"}, {"31", _, _, _, _, _, _}, 1, 6},
-      // February 1997 ends in row 5; row 6 is all blank.
-      {526, {_, _, _, _, _, _, " 1"}, {_, _, _, _, _, _, _}, 5, 3},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.index);
-    const CalendarFigures f = ComputeCalendarFigures(c.index, Draw{});
-    EXPECT_EQ(f.days[0], c.firstRow);
-    EXPECT_EQ(f.days[5], c.lastRow);
-    EXPECT_EQ(f.redRow, c.redRow);
-    EXPECT_EQ(f.redColumn, c.redColumn);
-  }
-}
-
 TEST(DateSelector, NavigationRedrawsOnlyTheDynamicPartAtOnce) {
   struct Case {
     int launcher;
@@ -331,6 +306,39 @@ TEST(DateSelector, KeepEntrySelection) {
     EXPECT_EQ(s.entryBase, c.drawCount);
     EXPECT_EQ(s.recentPos, c.wantRecentPos);
     EXPECT_EQ(s.selectedDraw, s.entryBase - 261 + s.recentPos);
+  }
+}
+
+// Whatever the figures say, the calendar shows: the date line, the month, every day cell (blank
+// cells as five blanks), the red frame on the chosen day and the five numbers.
+TEST(DateSelector, PaintsItsFigures) {
+  const DrawHistory history = DrawHistory::Supplied();
+  for (int selected : {0, 15, 300, 526}) {
+    SCOPED_TRACE(selected);
+    OpenScreen screen(1007);
+    screen.state().selectedDraw = selected;
+    const std::vector<std::string>& ops = screen.Paint();
+    const CalendarFigures f = ComputeCalendarFigures(selected, history.Archive(selected));
+    EXPECT_NE(IndexOf(ops, Quoted(320, 96, "#FFFF00", f.dateLine)), -1);
+    EXPECT_NE(IndexOf(ops, Quoted(82, 24, "#000000", f.monthHeading)), -1);
+    for (int r = 1; r <= 6; ++r) {
+      for (int c = 1; c <= 7; ++c) {
+        const std::string& day =
+            f.days[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
+        EXPECT_NE(IndexOf(ops, CellText(r, c, day == "  " ? "     " : " " + day + " ")), -1)
+            << r << c;
+      }
+    }
+    EXPECT_EQ(RedDayFrames(ops),
+              std::set<std::string>{CellFrame(f.redRow, f.redColumn, "#FF0000")});
+    for (int j = 1; j <= 5; ++j) {
+      EXPECT_NE(
+          IndexOf(ops,
+                  NumberText(
+                      j, " " + RightAligned(f.numbers[static_cast<std::size_t>(j - 1)], 2) + " ")),
+          -1)
+          << j;
+    }
   }
 }
 

@@ -33,50 +33,6 @@ struct OpenChart : OpenScreen {
   }
 };
 
-TEST(FrequencyChart, FiguresOfTheSuppliedHistory) {
-  struct Case {
-    int selectedDraw;
-    int maxCount, mostDrawn;
-    int minCount, leastDrawn;
-    double chartScale;
-    int labelStep;
-    std::vector<ChartScaleMark> someMarks;
-    std::size_t markCount;
-  };
-  const Case cases[] = {
-      {0, 1, 12, 0, 1, 331.0, 1, {{1, 331, true}}, 1},
-      {1, 2, 0, 0, 1, 165.5, 1, {{1, 165, true}, {2, 331, true}}, 2},
-      // 27 drawings between the least and the most drawn: values up to 82 fall below 335, the
-      // loop stops once the next height would reach 350.
-      {526, 82, 6, 55, 23, 331.0 / 27, 2, {{56, 12, true}, {57, 24, false}, {82, 331, true}}, 27},
-  };
-  DrawHistory h = DrawHistory::Supplied();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.selectedDraw);
-    const FrequencyChartFigures f = ComputeFrequencyChartFigures(h, c.selectedDraw);
-    EXPECT_EQ(f.maxCount, c.maxCount);
-    EXPECT_EQ(f.minCount, c.minCount);
-    if (c.mostDrawn) {
-      EXPECT_EQ(f.count[c.mostDrawn], c.maxCount);
-    }
-    EXPECT_EQ(f.count[c.leastDrawn], c.minCount);
-    EXPECT_DOUBLE_EQ(f.chartScale, c.chartScale);
-    EXPECT_EQ(f.labelStep, c.labelStep);
-    ASSERT_EQ(f.marks.size(), c.markCount);
-    for (const ChartScaleMark& m : c.someMarks) {
-      const ChartScaleMark& got = f.marks[static_cast<std::size_t>(m.value - c.minCount - 1)];
-      EXPECT_EQ(got.value, m.value);
-      // A whole-number height may come out one pixel lower in floating point.
-      EXPECT_NEAR(got.height, m.height, 1) << m.value;
-      EXPECT_EQ(got.labelled, m.labelled) << m.value;
-    }
-    for (const ChartScaleMark& m : f.marks) {
-      EXPECT_EQ(m.labelled, m.value % c.labelStep == 0);
-      EXPECT_LT(m.height, 335);
-    }
-  }
-}
-
 TEST(FrequencyChart, PaintOfTheFirstDraw) {
   OpenChart chart(0);
   ASSERT_EQ(chart.state().screenState, 11);
@@ -174,6 +130,55 @@ TEST(FrequencyChart, ExitReturnsToTheSelectorAndReopensTheSameChart) {
   EXPECT_EQ(screen.Paint(), first);
   EXPECT_NE(IndexOf(first, "text 51 415 #0000FF \"Monday February 24, 1997      (526 Draws)\""),
             -1);
+}
+
+// Whatever the figures say, the picture shows: each mark of the scale, labelled or not, the
+// minimum at its foot, and a bar to FrequencyChartBarTop for every number.
+TEST(FrequencyChart, PaintsItsFigures) {
+  struct Case {
+    int selectedDraw;
+    DrawHistory history;
+  };
+  const Case cases[] = {
+      {259, testing_support::MarkedHistory()},
+      {258, testing_support::MarkedHistory()},
+      {300, DrawHistory::Supplied()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selectedDraw);
+    OpenChart chart(c.selectedDraw, c.history);
+    const std::vector<std::string>& ops = chart.Paint();
+    const FrequencyChartFigures f = ComputeFrequencyChartFigures(c.history, c.selectedDraw);
+    std::vector<std::string> scale;
+    for (const ChartScaleMark& m : f.marks) {
+      const std::string y = std::to_string(355 - m.height);
+      if (m.labelled) {
+        std::string value = std::to_string(m.value);
+        value.insert(0, 4 - value.size(), ' ');
+        scale.push_back("text 3 " + std::to_string(347 - m.height) + " #7F007F \"" + value + "\"");
+        scale.push_back("line 35 " + y + " 39 " + y + " solid 1 #7F007F");
+      } else {
+        scale.push_back("line 37 " + y + " 39 " + y + " solid 1 #7F007F");
+      }
+    }
+    std::string minimum = std::to_string(f.minCount);
+    minimum.insert(0, 4 - minimum.size(), ' ');
+    scale.push_back("text 3 355 #7F007F \"" + minimum + "\"");
+    const int first = IndexOf(ops, scale.front());
+    ASSERT_NE(first, -1);
+    ASSERT_LE(first + scale.size(), ops.size());
+    EXPECT_EQ(std::vector<std::string>(ops.begin() + first,
+                                       ops.begin() + first + static_cast<long>(scale.size())),
+              scale);
+    for (int n = 1; n <= 39; ++n) {
+      const int top = FrequencyChartBarTop(f.count[static_cast<std::size_t>(n)], f);
+      const int bar = IndexOf(ops, Bar(n, top));
+      ASSERT_NE(bar, -1) << n;
+      if (f.count[static_cast<std::size_t>(n)] != f.minCount) {
+        EXPECT_EQ(ops[static_cast<std::size_t>(bar + 1)], Guide(n, top)) << n;
+      }
+    }
+  }
 }
 
 }  // namespace

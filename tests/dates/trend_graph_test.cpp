@@ -23,65 +23,6 @@ std::string TrendLine(const TrendPoint& a, const TrendPoint& b) {
          " " + std::to_string(b.y) + " solid 4 #FF0000";
 }
 
-// A history of `count` draws none of which holds 39.
-DrawHistory Without39(int count) {
-  return FixtureHistory({Draw{{1, 2, 3, 4, 5}}, Draw{{6, 7, 8, 9, 10}}}, {}, count);
-}
-
-TEST(TrendGraph, Figures) {
-  struct Case {
-    const char* name;
-    int count;  // 0: the supplied history
-    int selectedDraw;
-    int testedNumber;
-    std::string spanText;
-    int lastDraw;
-    std::vector<TrendPoint> firstPoints;
-    int lastX;
-  };
-  const Case cases[] = {
-      {"whole history", 0, 0, 1, "527  Draws", 526, {{7, 220}, {8, 221}, {9, 222}, {10, 215}}, 534},
-      {"newest draw, drawn", 0, 526, 26, "1 Draw", 526, {{7, 220}, {8, 213}}, 8},
-      {"newest draw, not drawn", 0, 526, 1, "1 Draw", 526, {{7, 220}, {8, 221}}, 8},
-      // With more than 600 draws after the start the span is cut at 600.
-      {"601 to go", 700, 99, 39, "600  Draws", 698, {{7, 220}, {8, 221}}, 607},
-      {"600 to go", 700, 100, 39, "600  Draws", 699, {{7, 220}, {8, 221}}, 607},
-      {"long history", 700, 0, 39, "600  Draws", 599, {{7, 220}, {8, 221}}, 607},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const DrawHistory h = c.count ? Without39(c.count) : DrawHistory::Supplied();
-    const TrendGraphFigures f =
-        ComputeTrendGraphFigures(h, c.selectedDraw, h.drawCount(), c.testedNumber);
-    EXPECT_EQ(f.spanText, c.spanText);
-    EXPECT_EQ(f.lastDraw, c.lastDraw);
-    ASSERT_GE(f.points.size(), c.firstPoints.size());
-    EXPECT_EQ(std::vector<TrendPoint>(f.points.begin(),
-                                      f.points.begin() + static_cast<long>(c.firstPoints.size())),
-              c.firstPoints);
-    EXPECT_EQ(f.points.back().x, c.lastX);
-    EXPECT_EQ(f.points.size(), static_cast<std::size_t>(c.lastX - 6));
-  }
-}
-
-TEST(TrendGraph, HeightsAccumulateBeforeTruncation) {
-  // 39 drawn every third draw: +1 +1 -6.8 repeated drifts by -4.8 per three draws. Summed in
-  // floating point the third point of the k-th round is trunc(220 - 4.8k); truncating every
-  // step would lose the fractions and fall behind.
-  const Draw hit{{1, 2, 3, 4, 39}};
-  const Draw miss{{1, 2, 3, 4, 5}};
-  const DrawHistory h = FixtureHistory({miss, miss, hit}, {}, 300);
-  const TrendGraphFigures f = ComputeTrendGraphFigures(h, 0, h.drawCount(), 39);
-  for (int k = 1; k <= 12; ++k) {
-    // Every fifth round the exact sum is whole, where either neighbouring pixel is right.
-    if (k % 5 == 0)
-      continue;
-    const TrendPoint& p = f.points[static_cast<std::size_t>(3 * k)];
-    EXPECT_EQ(p.x, 7 + 3 * k);
-    EXPECT_EQ(p.y, static_cast<int>(220.0 + k * (2.0 - 6.8))) << k;
-  }
-}
-
 // A grown history lets a trend run far beyond the chart: the line then runs along the edge of
 // the band it may use (below the dates, above the buttons) and comes back with the trend itself.
 TEST(TrendGraph, AGrownHistoryKeepsTheLineInsideTheChart) {
@@ -185,6 +126,32 @@ TEST(TrendGraph, FlowThroughTheSelector) {
   // And navigation works again.
   screen.Press(1022);
   EXPECT_EQ(screen.state().selectedDraw, 9);
+}
+
+// Whatever the figures say, the picture shows: the span's text, the dates of its first and last
+// draws, and one stroke between each two of its points.
+TEST(TrendGraph, PaintsItsFigures) {
+  const DrawHistory history = testing_support::MarkedHistory();
+  struct Case {
+    int selectedDraw;
+    int tested;
+  };
+  for (const Case& c : {Case{0, 1}, Case{250, 35}, Case{259, 35}, Case{244, 11}}) {
+    SCOPED_TRACE(std::to_string(c.tested) + " from " + std::to_string(c.selectedDraw));
+    OpenScreen screen(1007, history);
+    screen.state().selectedDraw = c.selectedDraw;
+    screen.state().testedNumber = c.tested;
+    screen.Press(1020);
+    const std::vector<std::string>& ops = screen.Paint();
+    const TrendGraphFigures f =
+        ComputeTrendGraphFigures(history, c.selectedDraw, screen.state().browseLimit, c.tested);
+    EXPECT_NE(IndexOf(ops, "text 10 5 #7F007F \"" + f.spanText + "\""), -1);
+    EXPECT_NE(IndexOf(ops, "text 140 20 #7F007F \"" + WideDateText(f.lastDraw) + "\""), -1);
+    std::vector<std::string> line;
+    for (std::size_t k = 1; k < f.points.size(); ++k)
+      line.push_back(TrendLine(f.points[k - 1], f.points[k]));
+    EXPECT_EQ(OpsEndingWith(ops, "solid 4 #FF0000"), line);
+  }
 }
 
 }  // namespace

@@ -1,25 +1,15 @@
 #pragma once
 
 #include <algorithm>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "analysis/bar_chart.h"
 #include "app/program_screens.h"
+#include "figures_fixture.h"
 #include "history/draw_history.h"
 #include "shell/application.h"
 #include "support/fake_platform.h"
-
-namespace varnel {
-
-inline void PrintTo(const CountAxis& a, std::ostream* os) {
-  *os << "{min " << a.minCount << ", max " << a.maxCount << ", scale " << a.scale << ", labelEvery "
-      << a.labelEvery << "}";
-}
-
-}  // namespace varnel
 
 namespace varnel::testing_support {
 
@@ -46,18 +36,6 @@ class OpenScreen {
   FakePlatform platform;
   Application app;
 };
-
-// A history of the given draws repeated in turn up to `count` draws, with `last` as the newest
-// ones; the screens read only its last 260.
-inline DrawHistory FixtureHistory(const std::vector<Draw>& filler, const std::vector<Draw>& last,
-                                  int count = 260) {
-  std::vector<Draw> archive;
-  while (static_cast<int>(archive.size() + last.size()) < count)
-    archive.push_back(filler[archive.size() % filler.size()]);
-  archive.insert(archive.end(), last.begin(), last.end());
-  // value() throws on a refused fixture, which fails the test that built it.
-  return DrawHistory::FromArchive(std::move(archive)).value();
-}
 
 // Index of the first op equal to `op`, or -1.
 inline int IndexOf(const std::vector<std::string>& ops, std::string_view op) {

@@ -1,4 +1,4 @@
-#include "analysis/text_format.h"
+#include "figures/text_format.h"
 
 #include <gtest/gtest.h>
 

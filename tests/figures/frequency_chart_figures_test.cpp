@@ -1,0 +1,126 @@
+// The Frequency Chart's counts from the first draw to the chosen one, and its value scale.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "figures/frequency_chart_figures.h"
+
+namespace varnel {
+
+// How gtest shows one in a failure.
+void PrintTo(const ChartScaleMark& m, std::ostream* os) {
+  *os << "{" << m.value << ", " << m.height << (m.labelled ? ", labelled}" : "}");
+}
+
+namespace {
+
+// The four first draws hold 1 four times, 2 and 3 three times, 4 twice and 5..12 once; the 256
+// after them are all {35, 36, 37, 38, 39}.
+DrawHistory FourFirstDraws() {
+  std::vector<Draw> archive = {Draw{{1, 2, 3, 4, 5}}, Draw{{1, 2, 3, 4, 6}}, Draw{{1, 2, 3, 7, 8}},
+                               Draw{{1, 9, 10, 11, 12}}};
+  archive.insert(archive.end(), 256, Draw{{35, 36, 37, 38, 39}});
+  return DrawHistory::FromArchive(std::move(archive)).value();
+}
+
+TEST(FrequencyChartFigures, CountsUpToAndIncludingTheChosenDraw) {
+  const DrawHistory history = FourFirstDraws();
+  {
+    // Up to draw 3: a range of 4 drawings, 82.75 pixels each, every value labelled.
+    const FrequencyChartFigures f = ComputeFrequencyChartFigures(history, 3);
+    const std::vector<int> want = {0, 4, 3, 3, 2, 1, 1, 1, 1, 1, 1, 1, 1};
+    for (int n = 1; n <= kHighestNumber; ++n) {
+      EXPECT_EQ(f.count[static_cast<std::size_t>(n)],
+                n <= 12 ? want[static_cast<std::size_t>(n)] : 0)
+          << n;
+    }
+    EXPECT_EQ(f.minCount, 0);
+    EXPECT_EQ(f.maxCount, 4);
+    EXPECT_EQ(f.chartScale, 82.75);
+    EXPECT_EQ(f.labelStep, 1);
+    EXPECT_EQ(f.marks, (std::vector<ChartScaleMark>{
+                           {1, 82, true}, {2, 165, true}, {3, 248, true}, {4, 331, true}}));
+    // 331 less the truncated height above the minimum; the minimum itself is the stub.
+    EXPECT_EQ(FrequencyChartBarTop(4, f), 24);
+    EXPECT_EQ(FrequencyChartBarTop(3, f), 107);
+    EXPECT_EQ(FrequencyChartBarTop(1, f), 273);
+    EXPECT_EQ(FrequencyChartBarTop(0, f), 356);
+  }
+  {
+    // Only the first draw: 1..5 once, a range of one.
+    const FrequencyChartFigures f = ComputeFrequencyChartFigures(history, 0);
+    for (int n = 1; n <= kHighestNumber; ++n)
+      EXPECT_EQ(f.count[static_cast<std::size_t>(n)], n <= 5 ? 1 : 0) << n;
+    EXPECT_EQ(f.chartScale, 331.0);
+    EXPECT_EQ(f.marks, (std::vector<ChartScaleMark>{{1, 331, true}}));
+  }
+  // Every draw, and a chosen draw past the last, which stops at the last: 35..39 256 times.
+  // 331 / 256 pixels a drawing; 16 over that labels every 13th value; heights from 335 on are not
+  // marked, so the last mark is the 259th.
+  for (int last : {259, 400}) {
+    SCOPED_TRACE(last);
+    const FrequencyChartFigures f = ComputeFrequencyChartFigures(history, last);
+    EXPECT_EQ(f.count[35], 256);
+    EXPECT_EQ(f.count[39], 256);
+    EXPECT_EQ(f.count[1], 4);
+    EXPECT_EQ(f.count[20], 0);
+    EXPECT_EQ(f.maxCount, 256);
+    EXPECT_EQ(f.chartScale, 331.0 / 256);
+    EXPECT_EQ(f.labelStep, 13);
+    ASSERT_EQ(f.marks.size(), 259u);
+    EXPECT_EQ(f.marks[12], (ChartScaleMark{13, 16, true}));
+    EXPECT_EQ(f.marks[13], (ChartScaleMark{14, 18, false}));
+    EXPECT_EQ(f.marks[255], (ChartScaleMark{256, 331, false}));
+    EXPECT_EQ(f.marks[258], (ChartScaleMark{259, 334, false}));
+    EXPECT_EQ(FrequencyChartBarTop(256, f), 24);
+  }
+}
+
+TEST(FrequencyChartFigures, SuppliedHistory) {
+  struct Case {
+    int selectedDraw;
+    int maxCount, mostDrawn;
+    int minCount, leastDrawn;
+    double chartScale;
+    int labelStep;
+    std::vector<ChartScaleMark> someMarks;
+    std::size_t markCount;
+  };
+  const Case cases[] = {
+      {0, 1, 12, 0, 1, 331.0, 1, {{1, 331, true}}, 1},
+      {1, 2, 0, 0, 1, 165.5, 1, {{1, 165, true}, {2, 331, true}}, 2},
+      // 27 drawings between the least and the most drawn: values up to 82 fall below 335, the
+      // loop stops once the next height would reach 350.
+      {526, 82, 6, 55, 23, 331.0 / 27, 2, {{56, 12, true}, {57, 24, false}, {82, 331, true}}, 27},
+  };
+  DrawHistory h = DrawHistory::Supplied();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selectedDraw);
+    const FrequencyChartFigures f = ComputeFrequencyChartFigures(h, c.selectedDraw);
+    EXPECT_EQ(f.maxCount, c.maxCount);
+    EXPECT_EQ(f.minCount, c.minCount);
+    if (c.mostDrawn) {
+      EXPECT_EQ(f.count[c.mostDrawn], c.maxCount);
+    }
+    EXPECT_EQ(f.count[c.leastDrawn], c.minCount);
+    EXPECT_DOUBLE_EQ(f.chartScale, c.chartScale);
+    EXPECT_EQ(f.labelStep, c.labelStep);
+    ASSERT_EQ(f.marks.size(), c.markCount);
+    for (const ChartScaleMark& m : c.someMarks) {
+      const ChartScaleMark& got = f.marks[static_cast<std::size_t>(m.value - c.minCount - 1)];
+      EXPECT_EQ(got.value, m.value);
+      // A whole-number height may come out one pixel lower in floating point.
+      EXPECT_NEAR(got.height, m.height, 1) << m.value;
+      EXPECT_EQ(got.labelled, m.labelled) << m.value;
+    }
+    for (const ChartScaleMark& m : f.marks) {
+      EXPECT_EQ(m.labelled, m.value % c.labelStep == 0);
+      EXPECT_LT(m.height, 335);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace varnel
