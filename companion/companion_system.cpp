@@ -1,12 +1,17 @@
 #include "companion/companion_system.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <array>
 #include <cerrno>
-#include <iostream>
+#include <istream>
 #include <optional>
+#include <system_error>
 
 #include "storage/data_files.h"
 #include "storage/history_store.h"
@@ -26,9 +31,125 @@ QString Path(const std::string& path) {
   return QString::fromStdString(path);
 }
 
+std::string ErrnoText(int error) {
+  return std::generic_category().message(error);
+}
+
+// A file descriptor read through a buffer. A failed read throws, which the stream reading it
+// takes as its bad bit.
+class DescriptorReader : public std::streambuf {
+ public:
+  DescriptorReader(int fd, bool owned) : fd_(fd), owned_(owned) {}
+  ~DescriptorReader() override {
+    if (owned_)
+      ::close(fd_);
+  }
+  DescriptorReader(const DescriptorReader&) = delete;
+  DescriptorReader& operator=(const DescriptorReader&) = delete;
+
+ protected:
+  int_type underflow() override {
+    if (gptr() == egptr()) {
+      ssize_t got = 0;
+      do {
+        got = ::read(fd_, buffer_.data(), buffer_.size());
+      } while (got < 0 && errno == EINTR);
+      if (got < 0)
+        throw std::system_error(errno, std::generic_category());
+      if (got == 0)
+        return traits_type::eof();
+      setg(buffer_.data(), buffer_.data(), buffer_.data() + got);
+    }
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  int fd_;
+  bool owned_;
+  std::array<char, 65536> buffer_;
+};
+
+class DescriptorInput : public std::istream {
+ public:
+  DescriptorInput(int fd, bool owned) : std::istream(nullptr), reader_(fd, owned) {
+    rdbuf(&reader_);
+  }
+
+ private:
+  DescriptorReader reader_;
+};
+
 }  // namespace
 
+// A file descriptor written through a buffer, every write checked: the first failure is kept,
+// and the stream writing it goes bad.
+class DescriptorWriter : public std::streambuf {
+ public:
+  explicit DescriptorWriter(int fd) : fd_(fd) {
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+  }
+  ~DescriptorWriter() override { Drain(); }
+  DescriptorWriter(const DescriptorWriter&) = delete;
+  DescriptorWriter& operator=(const DescriptorWriter&) = delete;
+
+  // The errno of the first write that failed, or 0.
+  int error() const { return error_; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!Drain())
+      return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+  int sync() override { return Drain() ? 0 : -1; }
+
+ private:
+  bool Drain() {
+    for (const char* at = pbase(); error_ == 0 && at < pptr();) {
+      const ssize_t put = ::write(fd_, at, static_cast<std::size_t>(pptr() - at));
+      if (put > 0)
+        at += put;
+      else if (put == 0 || errno != EINTR)
+        error_ = put == 0 ? EIO : errno;
+    }
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    return error_ == 0;
+  }
+
+  int fd_;
+  int error_ = 0;
+  std::array<char, 65536> buffer_;
+};
+
+class DescriptorOutput : public std::ostream {
+ public:
+  explicit DescriptorOutput(int fd) : std::ostream(nullptr), writer_(fd) {
+    rdbuf(&writer_);
+    // Line by line to a terminal, as the output comes; in large pieces to a file or a pipe.
+    if (::isatty(fd) == 1)
+      setf(std::ios::unitbuf);
+  }
+  int error() const { return writer_.error(); }
+
+ private:
+  DescriptorWriter writer_;
+};
+
 CompanionSystem::CompanionSystem(std::string version) : version_(std::move(version)) {}
+
+std::ostream& CompanionSystem::Output() {
+  if (!output_)
+    output_ = std::make_unique<DescriptorOutput>(STDOUT_FILENO);
+  return *output_;
+}
+
+std::string CompanionSystem::OutputError() {
+  return output_ && output_->error() != 0 ? ErrnoText(output_->error()) : std::string();
+}
 
 CompanionSystem::~CompanionSystem() = default;
 
@@ -46,24 +167,6 @@ std::string CompanionSystem::JournalPath(const std::string& folder) {
 
 FileText CompanionSystem::ReadFile(const std::string& path) {
   FileText result;
-  if (path == "-") {
-    // A pipe delivers in pieces; read to its end.
-    std::string text;
-    char piece[65536];
-    while (std::cin.read(piece, sizeof piece) || std::cin.gcount() > 0) {
-      text.append(piece, static_cast<std::size_t>(std::cin.gcount()));
-      if (static_cast<qint64>(text.size()) > kMaxInputSize) {
-        result.error = "standard input is far too large";
-        return result;
-      }
-    }
-    if (std::cin.bad()) {
-      result.error = "standard input could not be read";
-      return result;
-    }
-    result.text = std::move(text);
-    return result;
-  }
   const QFileInfo info(Path(path));
   if (!info.exists() && !info.isSymLink()) {
     result.missing = true;
@@ -109,20 +212,63 @@ FileText CompanionSystem::ReadDataFile(const std::string& path) {
   return result;
 }
 
+InputStream CompanionSystem::OpenInput(const std::string& path) {
+  InputStream result;
+  if (path == "-") {
+    result.stream = std::make_unique<DescriptorInput>(STDIN_FILENO, false);
+    return result;
+  }
+  // Without waiting for a writer, should it be a pipe.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    result.missing = errno == ENOENT;
+    result.error = result.missing ? "there is no such file"
+                                  : "it could not be opened (" + ErrnoText(errno) + ")";
+    return result;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    result.error = "it is not a plain file";
+    return result;
+  }
+  result.stream = std::make_unique<DescriptorInput>(fd, true);
+  return result;
+}
+
 bool CompanionSystem::WriteNewFile(const std::string& path, std::string_view text,
                                    std::string* error) {
-  const QFileInfo info(Path(path));
-  if (info.exists() || info.isSymLink()) {
-    *error = "the file exists already, and it is not written over; choose another name";
+  // Made here or not at all: never through a link, never over a file.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    *error = errno == EEXIST
+                 ? "the file exists already, and it is not written over; choose another name"
+                 : "it could not be made (" + ErrnoText(errno) + ")";
     return false;
   }
-  QSaveFile file(info.filePath());
-  const qint64 size = static_cast<qint64>(text.size());
-  if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), size) != size || !file.commit()) {
-    *error = "it could not be written (" + file.errorString().toStdString() + ")";
-    return false;
+  struct stat made {};
+  int failure = ::fstat(fd, &made) == 0 ? 0 : errno;
+  for (std::size_t at = 0; failure == 0 && at < text.size();) {
+    const ssize_t put = ::write(fd, text.data() + at, text.size() - at);
+    if (put > 0)
+      at += static_cast<std::size_t>(put);
+    else if (put == 0 || errno != EINTR)
+      failure = put == 0 ? EIO : errno;
   }
-  return true;
+  if (failure == 0 && ::fsync(fd) != 0)
+    failure = errno;
+  if (::close(fd) != 0 && failure == 0)
+    failure = errno;
+  if (failure == 0)
+    return true;
+  // Part of an export is no export. This call made the file, so it may take it away again, if
+  // it is still the one it made.
+  struct stat now {};
+  const bool removed = ::lstat(path.c_str(), &now) == 0 && now.st_dev == made.st_dev &&
+                       now.st_ino == made.st_ino && ::unlink(path.c_str()) == 0;
+  *error = "it could not be written (" + ErrnoText(failure) + ")" +
+           (removed ? "; the part written was removed" : "; what is there is not whole");
+  return false;
 }
 
 bool CompanionSystem::SaveHistory(const std::string& folder, const DrawHistory& history,

@@ -1,5 +1,7 @@
 #include "companion/draw_csv.h"
 
+#include <array>
+
 #include "companion/screen_figures.h"
 #include "history/draw_calendar.h"
 #include "history/draw_text.h"
@@ -45,14 +47,14 @@ std::string ParseCsvRow(std::span<const std::string_view> fields, ImportRow& row
            ") were expected";
   row.index = PlainNumber(fields[0]);
   if (row.index < 0 || row.index >= DrawHistory::kMaxDraws) {
-    return "the index \"" + std::string(fields[0]) + "\" is not a draw index (0 to " +
+    return "the index " + Quoted(fields[0]) + " is not a draw index (0 to " +
            std::to_string(DrawHistory::kMaxDraws - 1) + ")";
   }
   if (std::string why = ParseDrawNumbers(fields.subspan(2), row.draw); !why.empty())
     return why;
   const std::string_view date = fields[1];
   if (!date.empty() && !IsIsoDate(date))
-    return "the date \"" + std::string(date) + "\" is not written YYYY-MM-DD";
+    return "the date " + Quoted(date) + " is not written YYYY-MM-DD";
   if (!date.empty() && date != IsoDateOfDraw(row.index)) {
     return "the date " + std::string(date) + " is not the date of draw " +
            std::to_string(row.index) + ", which is " + DateText(row.index) + " (" +
@@ -75,18 +77,51 @@ std::string ExportCsv(const DrawHistory& history) {
   return csv;
 }
 
-ParsedImport ParseImport(std::string_view text) {
+void ImportProblems::Add(int line, std::string why) {
+  if (kept_.size() < kKept)
+    kept_.push_back({line, std::move(why)});
+  ++count_;
+}
+
+ParsedImport ParseImport(std::istream& in) {
   ParsedImport parsed;
-  if (text.starts_with("\xEF\xBB\xBF"))  // the byte order mark some spreadsheets write
-    text.remove_prefix(3);
-  const std::vector<std::string_view> lines = SplitAt(text, '\n');
   enum class Form { kUnknown, kCsv, kPlain } form = Form::kUnknown;
   int lastIndex = -1;
-  for (std::size_t n = 0; n < lines.size(); ++n) {
-    const int lineNumber = static_cast<int>(n + 1);
-    std::string_view line = lines[n];
+  int rowCount = 0;
+  std::size_t bytesRead = 0;
+  // The longest line, its carriage return, and the zero getline ends it with.
+  std::array<char, kMaxImportLine + 2> buffer;
+  const std::string stopped = ": reading stopped here";
+  for (int lineNumber = 1;; ++lineNumber) {
+    in.getline(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (in.bad()) {
+      parsed.problems.Add(lineNumber, "it could not be read" + stopped);
+      break;
+    }
+    // getline fails at the end, having read nothing, and on a line too long for the buffer.
+    if (in.fail() && got == 0)
+      break;
+    bytesRead += got;
+    // The count includes the newline taken, unless the line was cut or ended the input.
+    std::string_view line(buffer.data(), in.fail() || in.eof() ? got : got - 1);
+    if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF"))  // some spreadsheets write it
+      line.remove_prefix(3);
     if (line.ends_with('\r'))
       line.remove_suffix(1);
+    if (in.fail() || line.size() > kMaxImportLine) {
+      parsed.problems.Add(lineNumber, "longer than " + std::to_string(kMaxImportLine) + " bytes (" +
+                                          std::to_string(kMaxImportLine / 1024) +
+                                          " KiB), far longer than a row of draws" + stopped +
+                                          ". It begins " + Quoted(line));
+      break;
+    }
+    if (bytesRead > kMaxImportBytes) {
+      parsed.problems.Add(lineNumber, "the input goes on past " +
+                                          std::to_string(kMaxImportBytes / (1024 * 1024)) +
+                                          " MiB, far more than the rows of any history" + stopped);
+      break;
+    }
     line = Trimmed(line);
     if (line.empty() || line.starts_with('#'))
       continue;
@@ -95,10 +130,14 @@ ParsedImport ParseImport(std::string_view text) {
       std::string header;
       for (std::string_view field : Fields(line))
         header += (header.empty() ? "" : ",") + std::string(field);
-      if (header != kCsvHeader) {
-        parsed.problems.push_back({lineNumber, "the header must be " + std::string(kCsvHeader)});
-      }
+      if (header != kCsvHeader)
+        parsed.problems.Add(lineNumber, "the header must be " + std::string(kCsvHeader));
       continue;
+    }
+    if (++rowCount > kMaxImportRows) {
+      parsed.problems.Add(lineNumber, "a row past the " + std::to_string(kMaxImportRows) +
+                                          " draws a history can hold" + stopped);
+      break;
     }
     if (form == Form::kUnknown)
       form = Form::kPlain;
@@ -117,14 +156,14 @@ ParsedImport ParseImport(std::string_view text) {
             "; the rows must be in ascending order of index, each " + "index once";
     }
     if (!why.empty()) {
-      parsed.problems.push_back({lineNumber, why});
+      parsed.problems.Add(lineNumber, why);
       continue;
     }
     lastIndex = row.index;
     parsed.rows.push_back(row);
   }
   if (parsed.rows.empty() && parsed.problems.empty())
-    parsed.problems.push_back({0, "it holds no draws"});
+    parsed.problems.Add(0, "it holds no draws");
   return parsed;
 }
 
@@ -139,20 +178,21 @@ MergedImport MergeImport(const DrawHistory& current, std::span<const ImportRow> 
   for (const ImportRow& row : rows) {
     const auto d = static_cast<std::size_t>(row.index);
     if (d > merged.archive.size()) {
-      merged.problems.push_back(
-          {row.line, "draw " + std::to_string(row.index) + " would leave a gap: the history " +
-                         "holds draws 0 to " + std::to_string(merged.archive.size() - 1) +
-                         ", so the next one is " + std::to_string(merged.archive.size())});
+      merged.problems.Add(row.line, "draw " + std::to_string(row.index) +
+                                        " would leave a gap: the history holds draws 0 to " +
+                                        std::to_string(merged.archive.size() - 1) +
+                                        ", so the next one is " +
+                                        std::to_string(merged.archive.size()));
       continue;
     }
     if (d == merged.archive.size()) {
       merged.archive.push_back(row.draw);
     } else if (merged.archive[d] != row.draw) {
       if (enteredHere(d) && !replace) {
-        merged.problems.push_back(
-            {row.line, "draw " + std::to_string(row.index) + " was entered here as " +
-                           DrawNumbersText(merged.archive[d], "") + " and the file has " +
-                           DrawNumbersText(row.draw, "") + "; --replace takes the file's numbers"});
+        merged.problems.Add(
+            row.line, "draw " + std::to_string(row.index) + " was entered here as " +
+                          DrawNumbersText(merged.archive[d], "") + " and the file has " +
+                          DrawNumbersText(row.draw, "") + "; --replace takes the file's numbers");
         continue;
       }
       merged.archive[d] = row.draw;

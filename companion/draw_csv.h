@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <istream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,25 +23,49 @@ struct ImportRow {
   Draw draw;
 };
 
+// The bounds of an import's input. A row of draws is some 30 bytes, and a history holds at most
+// kMaxDraws of them: anything past these is not a file of draws, and reading stops there.
+inline constexpr std::size_t kMaxImportLine = 4096;  // bytes, without the line's end
+inline constexpr int kMaxImportRows = DrawHistory::kMaxDraws;
+inline constexpr std::size_t kMaxImportBytes = 64 * 1024 * 1024;
+
 struct ImportProblem {
   int line = 0;  // 0: the file as a whole
   std::string why;
 };
 
-struct ParsedImport {
-  std::vector<ImportRow> rows;  // ascending indexes
-  std::vector<ImportProblem> problems;
+// What is wrong with an import: the first few problems in full, and how many there are.
+class ImportProblems {
+ public:
+  static constexpr std::size_t kKept = 20;
+
+  void Add(int line, std::string why);
+  bool empty() const { return count_ == 0; }
+  std::size_t count() const { return count_; }
+  // The first kKept, in order.
+  const std::vector<ImportProblem>& kept() const { return kept_; }
+
+ private:
+  std::vector<ImportProblem> kept_;
+  std::size_t count_ = 0;
 };
 
-// Reads draws to import: CSV as ExportCsv writes it (the date may be left empty, but one that is
-// given must be the schedule's date of the index), or five numbers a line, which are the history
-// from the first draw on. Blank lines and lines starting with '#' are skipped. Every row is
-// checked; each bad one is a problem.
-ParsedImport ParseImport(std::string_view text);
+struct ParsedImport {
+  std::vector<ImportRow> rows;  // ascending indexes
+  ImportProblems problems;
+};
+
+// Reads draws to import, a line at a time: CSV as ExportCsv writes it (the date may be left
+// empty, but one that is given must be the schedule's date of the index), or five numbers a line,
+// which are the history from the first draw on. Blank lines and lines starting with '#' are
+// skipped. Every row is checked; each bad one is a problem. A line longer than kMaxImportLine,
+// a row past kMaxImportRows, input past kMaxImportBytes or a failed read is a problem that ends
+// the reading, so that the memory taken stays in proportion to a history whatever the input.
+ParsedImport ParseImport(std::istream& in);
 
 struct MergedImport {
   std::vector<Draw> archive;  // the history the import would make
-  std::vector<ImportProblem> problems;
+  ImportProblems problems;
 };
 
 // The rows laid over `current`: a row replaces the draw of its index, or appends one right after

@@ -17,8 +17,6 @@ namespace varnel::companion {
 namespace {
 
 constexpr std::string_view kTool = "varnel-history: ";
-// A long list of bad rows is cut here; the count of the rest is given.
-constexpr std::size_t kProblemsShown = 20;
 
 std::string HelpText(const std::string& folder) {
   std::string screens;
@@ -104,9 +102,17 @@ class Tool {
   Tool(ToolSystem& system, std::ostream& out, std::ostream& err)
       : system_(system), out_(out), err_(err) {}
 
-  int Run(const std::vector<std::string>& args);
+  // Runs the command, then makes sure its output was all written.
+  int RunAndFlush(const std::vector<std::string>& args) {
+    const int code = Run(args);
+    if (!OutputWritten())
+      return code == kExitDone ? kExitFailed : code;
+    return code;
+  }
 
  private:
+  int Run(const std::vector<std::string>& args);
+
   int Usage(const std::string& why) {
     err_ << kTool << why << "\n"
          << "Try 'varnel-history --help'.\n";
@@ -149,7 +155,9 @@ class Tool {
     }
     return false;
   }
-  void ListProblems(const std::string& path, const std::vector<ImportProblem>& problems);
+  void ListProblems(const std::string& path, const ImportProblems& problems);
+  // Whether all written to `out_` so far has reached it; says why not when it has not.
+  bool OutputWritten();
 
   int Show(const Arguments& a);
   int Export(const Arguments& a);
@@ -163,6 +171,8 @@ class Tool {
   std::ostream& out_;
   std::ostream& err_;
   std::string folder_;
+  bool saved_ = false;         // a change was saved
+  bool outputFailed_ = false;  // standard output failed, and the user was told
 };
 
 int Tool::Run(const std::vector<std::string>& args) {
@@ -213,7 +223,7 @@ int Tool::Run(const std::vector<std::string>& args) {
     return Parse(rest, {}, {"--period", "--number", "--draw"}, 1, a) ? Figures(a) : kExitUsage;
   if (command == "check")
     return Parse(rest, {}, {}, 0, a) ? Check() : kExitUsage;
-  return Usage("unknown command \"" + command + "\"");
+  return Usage("unknown command " + Quoted(command));
 }
 
 bool Tool::Parse(const std::vector<std::string>& args, const std::set<std::string>& flags,
@@ -230,12 +240,12 @@ bool Tool::Parse(const std::vector<std::string>& args, const std::set<std::strin
       }
       parsed.options[arg] = args[++i];
     } else if (arg.size() > 1 && arg.starts_with('-')) {
-      Usage("unknown option \"" + arg + "\"");
+      Usage("unknown option " + Quoted(arg));
       return false;
     } else if (parsed.positional.size() < maxPositional) {
       parsed.positional.push_back(arg);
     } else {
-      Usage("unexpected argument \"" + arg + "\"");
+      Usage("unexpected argument " + Quoted(arg));
       return false;
     }
   }
@@ -248,7 +258,7 @@ std::optional<int> Tool::Number(const Arguments& parsed, const std::string& opti
   const int value = PlainNumber(text);
   if (value < lo || value > hi) {
     Usage(option + " must be a number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-          ", not \"" + text + "\"");
+          ", not " + Quoted(text));
     return std::nullopt;
   }
   return value;
@@ -294,17 +304,31 @@ int Tool::SaveChanges(const DrawHistory& changed, const std::string& action) {
     err_ << kTool << notice << "\n";
   if (!saved)
     return Fail("the history could not be saved: " + why + ". Nothing was changed.");
+  saved_ = true;
   return kExitDone;
 }
 
-void Tool::ListProblems(const std::string& path, const std::vector<ImportProblem>& problems) {
-  for (std::size_t i = 0; i < problems.size() && i < kProblemsShown; ++i) {
-    const ImportProblem& p = problems[i];
+void Tool::ListProblems(const std::string& path, const ImportProblems& problems) {
+  for (const ImportProblem& p : problems.kept()) {
     err_ << path << (p.line > 0 ? ": line " + std::to_string(p.line) : std::string()) << ": "
          << p.why << "\n";
   }
-  if (problems.size() > kProblemsShown)
-    err_ << path << ": " << Plural(problems.size() - kProblemsShown, "more bad row") << "\n";
+  if (problems.count() > problems.kept().size())
+    err_ << path << ": " << Plural(problems.count() - problems.kept().size(), "more problem")
+         << "\n";
+}
+
+bool Tool::OutputWritten() {
+  if (outputFailed_)
+    return false;
+  if (out_.flush())
+    return true;
+  outputFailed_ = true;
+  const std::string why = system_.OutputError();
+  err_ << kTool << "could not write to standard output" << (why.empty() ? "" : ": " + why)
+       << (saved_ ? "; the change was saved all the same ('varnel-history log' shows it)" : "")
+       << "\n";
+  return false;
 }
 
 int Tool::Show(const Arguments& a) {
@@ -355,13 +379,17 @@ int Tool::Import(const Arguments& a) {
   if (apply && !TakeFolder("import"))
     return kExitFailed;
 
-  const FileText file = system_.ReadFile(path);
-  if (!file.text)
-    return Fail(path + ": " + (file.missing ? std::string("there is no such file") : file.error));
-  const ParsedImport parsed = ParseImport(*file.text);
+  ParsedImport parsed;
+  {
+    const InputStream input = system_.OpenInput(path);
+    if (!input.stream)
+      return Fail(path + ": " +
+                  (input.missing ? std::string("there is no such file") : input.error));
+    parsed = ParseImport(*input.stream);
+  }
   if (!parsed.problems.empty()) {
     ListProblems(path, parsed.problems);
-    return Fail("nothing was imported: " + Plural(parsed.problems.size(), "bad row") + " in " +
+    return Fail("nothing was imported: " + Plural(parsed.problems.count(), "problem") + " in " +
                 path);
   }
   const std::optional<DrawHistory> current = LoadHistory();
@@ -370,7 +398,7 @@ int Tool::Import(const Arguments& a) {
   MergedImport merged = MergeImport(*current, parsed.rows, replace);
   if (!merged.problems.empty()) {
     ListProblems(path, merged.problems);
-    return Fail("nothing was imported: " + Plural(merged.problems.size(), "row") + " of " + path +
+    return Fail("nothing was imported: " + Plural(merged.problems.count(), "row") + " of " + path +
                 " cannot be taken into the history");
   }
   std::string why;
@@ -391,6 +419,9 @@ int Tool::Import(const Arguments& a) {
     out_ << "Nothing has been changed yet: add --apply to make these changes.\n";
     return kExitDone;
   }
+  // Nothing is changed that the user could not be shown.
+  if (!OutputWritten())
+    return Fail("nothing was imported");
   if (const int done = SaveChanges(*changed, "import"); done != kExitDone)
     return done;
   out_ << "Done. 'varnel-history undo' takes " << (changes.size() == 1 ? "it" : "them")
@@ -472,6 +503,8 @@ int Tool::Undo(const Arguments& a) {
        << ": " << Plural(changes.size(), "change") << (changes.empty() ? ".\n" : ":\n");
   for (const JournalChange& change : changes)
     out_ << ChangeLine(change);
+  if (!OutputWritten())
+    return Fail("nothing was undone");
   if (const int done = SaveChanges(*reverted, action); done != kExitDone)
     return done;
   out_ << "Done. This, too, is in the journal: 'varnel-history undo' takes it back.\n";
@@ -483,7 +516,7 @@ int Tool::Figures(const Arguments& a) {
     return Usage("figures needs a SCREEN (see --help)");
   const FiguresScreen* screen = FindFiguresScreen(a.positional.front());
   if (screen == nullptr)
-    return Usage("unknown screen \"" + a.positional.front() + "\" (see --help)");
+    return Usage("unknown screen " + Quoted(a.positional.front()) + " (see --help)");
   auto refuse = [&](std::string_view option) {
     return Usage(std::string(option) + " does not apply to " + std::string(screen->name));
   };
@@ -589,7 +622,7 @@ int Tool::Check() {
 
 int RunHistoryTool(const std::vector<std::string>& args, ToolSystem& system, std::ostream& out,
                    std::ostream& err) {
-  return Tool(system, out, err).Run(args);
+  return Tool(system, out, err).RunAndFlush(args);
 }
 
 }  // namespace varnel::companion

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <istream>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -17,6 +19,13 @@ struct FileText {
   std::string error;  // why it could not be read, in plain words
 };
 
+// A file, or standard input, to be read a piece at a time.
+struct InputStream {
+  std::unique_ptr<std::istream> stream;  // null: missing or unreadable
+  bool missing = false;
+  std::string error;  // why it could not be opened, in plain words
+};
+
 // What varnel-history needs of the machine. The program's own implementation is in
 // companion/companion_system.h; tests use one in memory.
 class ToolSystem {
@@ -27,11 +36,13 @@ class ToolSystem {
   virtual std::string DefaultDataFolder() = 0;
   virtual std::string HistoryPath(const std::string& folder) = 0;
   virtual std::string JournalPath(const std::string& folder) = 0;
-  // "-" is standard input.
+  // One of the program's files, whole.
   virtual FileText ReadFile(const std::string& path) = 0;
   // A file of the data folder: never read through a link (the program's own store keeps only
   // files of its own there).
   virtual FileText ReadDataFile(const std::string& path) { return ReadFile(path); }
+  // Input to import; "-" is standard input.
+  virtual InputStream OpenInput(const std::string& path) = 0;
   // Writes a new file; one that exists is never written over. False with the reason.
   virtual bool WriteNewFile(const std::string& path, std::string_view text, std::string* error) = 0;
   // Saves `history` in `folder` as the program does, the change journalled as `action`. False
@@ -44,6 +55,9 @@ class ToolSystem {
   // (`holder` empty, `error` says why).
   virtual bool TakeDataFolder(const std::string& folder, std::string* holder,
                               std::string* error) = 0;
+  // Why the tool's standard output could not be written, in plain words ("No space left on
+  // device"); empty when it is not known.
+  virtual std::string OutputError() = 0;
 };
 
 // Exit codes.
@@ -51,7 +65,8 @@ inline constexpr int kExitDone = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
-// Runs varnel-history with the arguments after the program's name.
+// Runs varnel-history with the arguments after the program's name. Whatever the command, `out`
+// is flushed at the end, and a command whose output did not all reach it has failed.
 int RunHistoryTool(const std::vector<std::string>& args, ToolSystem& system, std::ostream& out,
                    std::ostream& err);
 

@@ -13,5 +13,10 @@ int main(int argc, char** argv) {
   varnel::storage::NameApplication();
   varnel::companion::CompanionSystem system(VARNEL_VERSION);
   const std::vector<std::string> args(argv + 1, argv + argc);
-  return varnel::companion::RunHistoryTool(args, system, std::cout, std::cerr);
+  std::ostream& out = system.Output();
+  // A message on standard error comes after the output before it.
+  std::cerr.tie(&out);
+  const int code = varnel::companion::RunHistoryTool(args, system, out, std::cerr);
+  std::cerr.tie(nullptr);  // `out` goes with `system`, before the standard streams
+  return code;
 }

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <vector>
 
+#include "history/draw_text.h"
+
 namespace varnel {
 namespace {
 
@@ -44,24 +46,8 @@ bool AllDigits(std::string_view text) {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 
-// A piece of a line as a message shows it: in quotes, bytes that are not printable as \xNN, and
-// cut after `shown` characters, so that a binary file gives a readable message.
-std::string Quoted(std::string_view text, std::size_t shown = 20) {
-  std::string out = "\"";
-  for (std::size_t i = 0; i < text.size() && i < shown; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c < 0x7F) {
-      out += static_cast<char>(c);
-    } else {
-      out += "\\x";
-      out += kHexDigits[c >> 4];
-      out += kHexDigits[c & 0xF];
-    }
-  }
-  if (text.size() > shown)
-    out += "...";
-  return out + "\"";
-}
+// A field of a bad line is quoted this far, so that a binary file gives a readable message.
+constexpr std::size_t kFieldShown = 20;
 
 // One draw line: five numbers 1..39 written without leading zeros (as the program writes them),
 // pairwise different, single spaces between them. Returns an empty string when the line is good,
@@ -89,7 +75,7 @@ std::string ParseDrawLine(std::string_view line, Draw& draw) {
   }
   for (std::string_view field : fields) {
     if (!AllDigits(field))
-      return Quoted(field) + " is not a number; only the digits 0 to 9 may be used";
+      return Quoted(field, kFieldShown) + " is not a number; only the digits 0 to 9 may be used";
   }
   if (fields.size() != static_cast<std::size_t>(kNumbersPerDraw)) {
     return "the line holds " + std::to_string(fields.size()) +
@@ -98,7 +84,7 @@ std::string ParseDrawLine(std::string_view line, Draw& draw) {
   for (int j = 0; j < kNumbersPerDraw; ++j) {
     const std::string_view field = fields[static_cast<std::size_t>(j)];
     if (field.size() > 1 && field.front() == '0') {
-      return Quoted(field) +
+      return Quoted(field, kFieldShown) +
              " has a leading zero; the numbers 1 to 39 are written without leading zeros";
     }
     // Three digits or more can only be out of range; no need to convert them.

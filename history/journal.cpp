@@ -21,7 +21,7 @@ std::string ParseSide(std::string_view text, std::string_view none, std::optiona
   const std::vector<std::string_view> fields = SplitAt(text, ' ');
   Draw parsed;
   if (std::string why = ParseDrawNumbers(fields, parsed); !why.empty())
-    return "\"" + std::string(text) + "\": " + why + " (or \"" + std::string(none) + "\")";
+    return Quoted(text) + ": " + why + " (or \"" + std::string(none) + "\")";
   draw = parsed;
   return {};
 }
@@ -30,10 +30,10 @@ std::string ParseChange(std::string_view text, JournalChange& change) {
   const std::size_t colon = text.find(": ");
   const std::size_t arrow = text.find(kArrow);
   if (colon == std::string_view::npos || arrow == std::string_view::npos || arrow < colon)
-    return "\"" + std::string(text) + "\" is not INDEX: OLD -> NEW";
+    return Quoted(text) + " is not INDEX: OLD -> NEW";
   change.index = PlainNumber(text.substr(0, colon));
   if (change.index < 0 || change.index >= DrawHistory::kMaxDraws)
-    return "\"" + std::string(text.substr(0, colon)) + "\" is not a draw index";
+    return Quoted(text.substr(0, colon)) + " is not a draw index";
   if (std::string why = ParseSide(text.substr(colon + 2, arrow - colon - 2), kNew, change.before);
       !why.empty())
     return why;
@@ -41,7 +41,7 @@ std::string ParseChange(std::string_view text, JournalChange& change) {
       !why.empty())
     return why;
   if (!change.before && !change.after)
-    return "\"" + std::string(text) + "\" changes nothing";
+    return Quoted(text) + " changes nothing";
   return {};
 }
 

@@ -4,23 +4,62 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "companion/draw_csv.h"
 #include "history/history_file.h"
 #include "history/journal.h"
 
 namespace varnel::companion {
 namespace {
 
+// Input that gives `text`, then the same again for ever, or a failed read.
+class ScriptedInput : public std::streambuf {
+ public:
+  enum class Then { kRepeat, kFail };
+  ScriptedInput(std::string text, Then then) : text_(std::move(text)), then_(then) {}
+
+ protected:
+  int_type underflow() override {
+    if (gptr() == egptr()) {
+      if (given_ && then_ == Then::kFail)
+        throw std::ios_base::failure("the disk failed");
+      given_ = true;
+      setg(text_.data(), text_.data(), text_.data() + text_.size());
+    }
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  std::string text_;
+  Then then_;
+  bool given_ = false;
+};
+
+class ScriptedStream : public std::istream {
+ public:
+  ScriptedStream(std::string text, ScriptedInput::Then then)
+      : std::istream(nullptr), input_(std::move(text), then) {
+    rdbuf(&input_);
+  }
+
+ private:
+  ScriptedInput input_;
+};
+
 // The machine in memory: files by path, the program's lock as a flag.
 class FakeSystem : public ToolSystem {
  public:
   std::map<std::string, std::string> files;
+  // Input that is no file: the text given, then again and again, or then a failed read.
+  std::map<std::string, std::pair<std::string, ScriptedInput::Then>> streams;
   std::string standardInput;
   bool programRunning = false;
+  std::string outputError;
 
   std::string Version() override { return "9.8.7"; }
   std::string DefaultDataFolder() override { return "/data"; }
@@ -29,12 +68,20 @@ class FakeSystem : public ToolSystem {
     return folder + "/history.journal";
   }
   FileText ReadFile(const std::string& path) override {
-    if (path == "-")
-      return {standardInput, false, {}};
     const auto it = files.find(path);
     if (it == files.end())
       return {std::nullopt, true, "there is no such file"};
     return {it->second, false, {}};
+  }
+  InputStream OpenInput(const std::string& path) override {
+    if (path == "-")
+      return {std::make_unique<std::istringstream>(standardInput), false, {}};
+    if (const auto s = streams.find(path); s != streams.end())
+      return {std::make_unique<ScriptedStream>(s->second.first, s->second.second), false, {}};
+    const auto it = files.find(path);
+    if (it == files.end())
+      return {nullptr, true, "there is no such file"};
+    return {std::make_unique<std::istringstream>(it->second), false, {}};
   }
   bool WriteNewFile(const std::string& path, std::string_view text, std::string* error) override {
     if (files.contains(path)) {
@@ -64,6 +111,7 @@ class FakeSystem : public ToolSystem {
       *holder = "the analyzer, pid 4242";
     return !programRunning;
   }
+  std::string OutputError() override { return outputError; }
 
  private:
   int saves_ = 0;
@@ -187,6 +235,275 @@ TEST(HistoryTool, AnyBadRowRefusesTheWholeImport) {
     EXPECT_FALSE(system.files.contains("/data/history.txt"));
     EXPECT_FALSE(system.files.contains("/data/history.journal"));
   }
+}
+
+// A row of draws is some 30 bytes: a line of more than 4 KiB is none, and reading stops there,
+// so that one long line costs no more than a short one.
+TEST(HistoryTool, ImportStopsAtALineLongerThanFourKiBAndSaysWhichLine) {
+  const std::string row = "527,,1,2,3,4,5";
+  auto padded = [&](std::size_t length) { return row + std::string(length - row.size(), ' '); };
+  const std::string longer =
+      "longer than 4096 bytes (4 KiB), far longer than a row of draws: reading stopped here. It "
+      "begins ";
+  struct Case {
+    std::string name;
+    std::string text;
+    std::vector<std::string> messages;  // none: the row is taken
+  };
+  const Case cases[] = {
+      {"4096 bytes", kCsvHead + padded(4096) + "\n", {}},
+      {"4096 bytes and a carriage return", kCsvHead + padded(4096) + "\r\n", {}},
+      {"4096 bytes, the last line", kCsvHead + padded(4096), {}},
+      {"4097 bytes",
+       kCsvHead + padded(4097) + "\n",
+       {"/in.csv: line 2: " + longer + "\"527,,1,2,3,4,5" + std::string(26, ' ') + "...\"\n"}},
+      {"4097 bytes, the last line",
+       kCsvHead + padded(4097),
+       {"/in.csv: line 2: " + longer + "\"527,,1,2,3,4,5" + std::string(26, ' ') + "...\"\n"}},
+      {"a comment of a megabyte after a bad row",
+       std::string(kCsvHead) + "527,,1,2,3,4\n# " + std::string(1 << 20, 'x') + "\n" + row + ",6\n",
+       {"/in.csv: line 2: 6 fields where 7",
+        "/in.csv: line 3: " + longer + "\"# " + std::string(38, 'x') + "...\"\n"}},
+      {"a megabyte of commas",
+       std::string(1 << 20, ','),
+       {"/in.csv: line 1: " + longer + "\"" + std::string(40, ',') + "...\"\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeSystem system;
+    system.files["/in.csv"] = c.text;
+    const Ran ran = Tool(system, {"import", "/in.csv"});
+    if (c.messages.empty()) {
+      EXPECT_EQ(ran.code, kExitDone) << ran.err;
+      EXPECT_TRUE(Contains(ran.out, "Importing would make 1 change:")) << ran.out;
+      continue;
+    }
+    EXPECT_EQ(ran.code, kExitFailed);
+    for (const std::string& message : c.messages)
+      EXPECT_TRUE(Contains(ran.err, message)) << ran.err;
+    EXPECT_TRUE(Contains(ran.err, "varnel-history: nothing was imported: " +
+                                      std::to_string(c.messages.size()) + " problem"))
+        << ran.err;
+    EXPECT_FALSE(Contains(ran.err, "line 4")) << "read past the long line: " << ran.err;
+    EXPECT_LT(ran.err.size(), 400u * c.messages.size()) << ran.err;
+    EXPECT_EQ(ran.out, "");
+  }
+}
+
+TEST(HistoryTool, ALongListOfProblemsIsCutAfterTwentyWithTheCountOfTheRest) {
+  FakeSystem system;
+  std::string text = kCsvHead;
+  for (int d = 527; d < 552; ++d)
+    text += std::to_string(d) + ",,1,2,3,4\n";
+  system.files["/in.csv"] = text;
+  const Ran ran = Tool(system, {"import", "/in.csv"});
+  EXPECT_EQ(ran.code, kExitFailed);
+  EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 22) << ran.err;
+  EXPECT_TRUE(Contains(ran.err, "/in.csv: line 21: 6 fields")) << ran.err;
+  EXPECT_FALSE(Contains(ran.err, "line 22:")) << ran.err;
+  EXPECT_TRUE(
+      ran.err.ends_with("/in.csv: 5 more problems\n"
+                        "varnel-history: nothing was imported: 25 problems in /in.csv\n"))
+      << ran.err;
+}
+
+TEST(HistoryTool, ImportStopsAtTheRowPastTheLargestHistory) {
+  FakeSystem system;
+  std::string rows;
+  for (int i = 0; i < DrawHistory::kMaxDraws; ++i)
+    rows += "1 2 3 4 5\n";
+  // Comments and blank lines are no rows: the first row is line 3.
+  system.files["/all.txt"] = "# my draws\n\n" + rows;
+  const Ran all = Tool(system, {"import", "/all.txt"});
+  EXPECT_EQ(all.code, kExitDone) << all.err;
+  EXPECT_TRUE(Contains(all.out, "\n  32766  ")) << "the last draw a history holds";
+
+  system.files["/more.txt"] = "# my draws\n\n" + rows + "1 2 3 4 5\n" + "x\n";
+  const Ran more = Tool(system, {"import", "/more.txt"});
+  EXPECT_EQ(more.code, kExitFailed);
+  EXPECT_EQ(more.err,
+            "/more.txt: line 32770: a row past the 32767 draws a history can hold: reading stopped "
+            "here\n"
+            "varnel-history: nothing was imported: 1 problem in /more.txt\n");
+}
+
+TEST(HistoryTool, ImportStopsWhereItsInputFailsOrGoesOnPastAnyHistory) {
+  FakeSystem system;
+  // For ever, lines of 4096 bytes with their newline: 16384 of them are 64 MiB.
+  system.streams["/endless"] = {"#" + std::string(4094, 'x') + "\n", ScriptedInput::Then::kRepeat};
+  system.streams["/failing"] = {std::string(kCsvHead) + "527,,1,2,3,4,5\n",
+                                ScriptedInput::Then::kFail};
+  const std::pair<std::string, std::string> cases[] = {
+      {"/endless",
+       "/endless: line 16385: the input goes on past 64 MiB, far more than the rows of any "
+       "history: reading stopped here\n"},
+      {"/failing", "/failing: line 3: it could not be read: reading stopped here\n"},
+  };
+  for (const auto& [path, message] : cases) {
+    const Ran ran = Tool(system, {"import", path, "--apply"});
+    EXPECT_EQ(ran.code, kExitFailed);
+    EXPECT_TRUE(ran.err.starts_with(message)) << ran.err;
+    EXPECT_FALSE(system.files.contains("/data/history.txt"));
+  }
+}
+
+// Whatever a field holds, a message quotes a short piece of it, and no byte that a terminal
+// would act on.
+TEST(HistoryTool, MessagesQuoteAShortEscapedPieceOfWhatWasRead) {
+  struct Case {
+    std::string line;  // of a CSV file, after its header, or of five numbers a line
+    std::string message;
+  };
+  const std::string e = "\xc3\xa9";  // é, two bytes
+  std::string manyE;
+  for (int i = 0; i < 40; ++i)
+    manyE += e;
+  const Case cases[] = {
+      {"527,,1,2,3,4,\x1b[31mred", R"(line 2: "\x1b[31mred" is not a number)"},
+      {"527,,1,2,3,4," + std::string(4000, '7'),
+       "line 2: \"" + std::string(40, '7') + "...\" is not a number"},
+      {std::string(4000, '9') + ",,1,2,3,4,5",
+       "line 2: the index \"" + std::string(40, '9') + "...\" is not a draw index (0 to 32766)"},
+      {"527,\xff\xfe"
+       "1997-02-27,1,2,3,4,5",
+       R"(line 2: the date "\xff\xfe1997-02-27" is not written YYYY-MM-DD)"},
+      {"527,1997-02-2" + e + ",1,2,3,4,5",
+       "line 2: the date \"1997-02-2" + e + "\" is not written YYYY-MM-DD"},
+      // An overlong form of '/' and a lone continuation byte are no UTF-8.
+      {"527,\xc0\xaf\x80,1,2,3,4,5", R"(line 2: the date "\xc0\xaf\x80" is not written)"},
+      {"1 2 3 4 \xe2\x80\xae"
+       "5",
+       R"(line 1: "\xe2\x80\xae5" is not a number)"},
+      {"1 2 3 4 \xc2\x9b"
+       "2J",
+       R"(line 1: "\xc2\x9b2J" is not a number)"},
+      {std::string("1 2 3 4 \0", 9), R"(line 1: "\x00" is not a number)"},
+      {R"(1 2 3 4 a\"b)", R"(line 1: "a\\\"b" is not a number)"},
+      {"1 2 3 4 " + std::string(40, 'x'),
+       "line 1: \"" + std::string(40, 'x') + "\" is not a number"},
+      {"1 2 3 4 " + manyE + e, "line 1: \"" + manyE + "...\" is not a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    FakeSystem system;
+    const bool csv = c.line.find(',') != std::string::npos;
+    system.files["/in.csv"] = (csv ? std::string(kCsvHead) : "") + c.line + "\n";
+    const Ran ran = Tool(system, {"import", "/in.csv"});
+    EXPECT_EQ(ran.code, kExitFailed);
+    EXPECT_TRUE(Contains(ran.err, "/in.csv: " + c.message)) << ran.err;
+    EXPECT_LT(ran.err.size(), 300u) << ran.err;
+  }
+
+  const std::pair<std::vector<std::string>, std::string> usages[] = {
+      {{"\x1b]0;owned\x07"}, R"(unknown command "\x1b]0;owned\x07")"},
+      {{"show", "--last", "1\r\x1b[K"},
+       R"(--last must be a number from 1 to 32767, not "1\x0d\x1b[K")"},
+      {{"figures", std::string(10000, 'a')},
+       "unknown screen \"" + std::string(40, 'a') + "...\" (see --help)"},
+      {{"log", "--\x1b"}, R"(unknown option "--\x1b")"},
+      {{"log", "\x9b"}, R"(unexpected argument "\x9b")"},
+  };
+  for (const auto& [args, message] : usages) {
+    SCOPED_TRACE(message);
+    FakeSystem system;
+    const Ran ran = Tool(system, args);
+    EXPECT_EQ(ran.code, kExitUsage);
+    EXPECT_TRUE(Contains(ran.err, "varnel-history: " + message + "\n")) << ran.err;
+  }
+}
+
+// Standard output on a full device: it takes `room` bytes, then no more.
+class FullDevice : public std::streambuf {
+ public:
+  explicit FullDevice(std::size_t room) : room_(room) {}
+  const std::string& written() const { return written_; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof()))
+      return traits_type::not_eof(c);
+    if (written_.size() >= room_)
+      return traits_type::eof();
+    written_ += traits_type::to_char_type(c);
+    return c;
+  }
+
+ private:
+  std::size_t room_;
+  std::string written_;
+};
+
+Ran ToolWritingTo(FakeSystem& system, std::size_t room, const std::vector<std::string>& args,
+                  std::string* written = nullptr) {
+  FullDevice device(room);
+  std::ostream out(&device);
+  std::ostringstream err;
+  const int code = RunHistoryTool(args, system, out, err);
+  if (written)
+    *written = device.written();
+  return {code, device.written(), err.str()};
+}
+
+TEST(HistoryTool, EveryCommandFailsWhenItsOutputDoesNotAllGetOut) {
+  const std::string failed =
+      "varnel-history: could not write to standard output: No space left on device\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::size_t room;
+  };
+  const Case cases[] = {
+      {{"show"}, 0},        {{"show"}, 4096},  // the first lines get out, the rest not
+      {{"export", "-"}, 0}, {{"export", "-"}, 4096},
+      {{"log"}, 0},         {{"figures", "overdue-chart"}, 0},
+      {{"check"}, 0},       {{"import", "/in.csv"}, 0},
+      {{"--help"}, 0},      {{"--version"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args) + " with room for " + std::to_string(c.room));
+    FakeSystem system;
+    system.files["/in.csv"] = std::string(kCsvHead) + "527,,1,2,3,4,5\n";
+    system.outputError = "No space left on device";
+    std::ostringstream whole;
+    std::ostringstream err;
+    ASSERT_EQ(RunHistoryTool(c.args, system, whole, err), kExitDone) << err.str();
+    ASSERT_GT(whole.str().size(), c.room);
+
+    const Ran ran = ToolWritingTo(system, c.room, c.args);
+    EXPECT_EQ(ran.code, kExitFailed);
+    EXPECT_EQ(ran.out, whole.str().substr(0, c.room));
+    EXPECT_TRUE(ran.err.ends_with(failed)) << ran.err;
+  }
+}
+
+TEST(HistoryTool, AChangeIsMadeOnlyOnceShownAndAnUnseenEndIsToldAsSuch) {
+  FakeSystem system;
+  system.outputError = "No space left on device";
+  system.files["/in.csv"] = std::string(kCsvHead) + "527,,1,2,3,4,5\n";
+  const Ran unseen = ToolWritingTo(system, 0, {"import", "/in.csv", "--apply"});
+  EXPECT_EQ(unseen.code, kExitFailed);
+  EXPECT_EQ(unseen.err,
+            "varnel-history: could not write to standard output: No space left on device\n"
+            "varnel-history: nothing was imported\n");
+  EXPECT_FALSE(system.files.contains("/data/history.txt"));
+
+  // Room for what the change is, not for the end: the change is made, and that is said.
+  const std::string shown =
+      "Importing 1 change:\n    527  Thursday February 27, 1997: new -> 1 2 3 4 5\n";
+  const Ran half = ToolWritingTo(system, shown.size(), {"import", "/in.csv", "--apply"});
+  EXPECT_EQ(half.code, kExitFailed);
+  EXPECT_EQ(half.out, shown);
+  EXPECT_EQ(half.err,
+            "varnel-history: could not write to standard output: No space left on device; the "
+            "change was saved all the same ('varnel-history log' shows it)\n");
+  ASSERT_TRUE(system.files.contains("/data/history.txt"));
+  const std::string imported = system.files.at("/data/history.txt");
+  EXPECT_EQ(ParseHistoryFile(imported)->drawCount(), 528);
+
+  const Ran notUndone = ToolWritingTo(system, 0, {"undo"});
+  EXPECT_EQ(notUndone.code, kExitFailed);
+  EXPECT_TRUE(notUndone.err.ends_with("varnel-history: nothing was undone\n")) << notUndone.err;
+  EXPECT_EQ(system.files.at("/data/history.txt"), imported);
+  EXPECT_EQ(ParseJournal(system.files.at("/data/history.journal"))->size(), 1u);
 }
 
 TEST(HistoryTool, DrawsEnteredHereStayUnlessReplaceIsGiven) {

@@ -280,19 +280,18 @@ TEST(DataFolder, TheFolderIsSyncedAfterEveryNewName) {
 // goes through.
 TEST(DataFolder, ACompanionKilledAnywhereInAChangeLeavesThePairAgreeing) {
   QTemporaryDir dir;
-  const QString csv[2] = {dir.filePath(QStringLiteral("a.csv")),
-                          dir.filePath(QStringLiteral("b.csv"))};
-  WriteAll(csv[0], "index,date,n1,n2,n3,n4,n5\n3,,1,2,3,4,5\n");
-  WriteAll(csv[1], "index,date,n1,n2,n3,n4,n5\n3,,1,2,3,4,6\n");
+  const QString csv = dir.filePath(QStringLiteral("in.csv"));
   const QProcessEnvironment env = testing::HeadlessEnvironment();
   int killed = 0;
   for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE(round);
+    // Each round a draw of its own: one a killed round did not change is taken by a later one.
+    WriteAll(csv, "index,date,n1,n2,n3,n4,n5\n" + QByteArray::number(round + 10) + ",,1,2,3,4,5\n");
     QProcess import;
     import.setProcessEnvironment(env);
     import.start(QStringLiteral(VARNEL_HISTORY_EXE),
-                 {QStringLiteral("--data-dir"), dir.path(), QStringLiteral("import"),
-                  csv[round % 2], QStringLiteral("--apply")});
+                 {QStringLiteral("--data-dir"), dir.path(), QStringLiteral("import"), csv,
+                  QStringLiteral("--apply")});
     ASSERT_TRUE(import.waitForStarted());
     // Spread over the import's few milliseconds, so that every step gets its kills.
     ::usleep(static_cast<useconds_t>((round * 397) % 6000));
@@ -320,8 +319,9 @@ TEST(DataFolder, ACompanionKilledAnywhereInAChangeLeavesThePairAgreeing) {
     }
   }
   RecordProperty("killed", killed);
+  WriteAll(csv, "index,date,n1,n2,n3,n4,n5\n60,,1,2,3,4,5\n");
   const testing::Finished after =
-      Tool(dir.path(), {QStringLiteral("import"), csv[0], QStringLiteral("--apply")});
+      Tool(dir.path(), {QStringLiteral("import"), csv, QStringLiteral("--apply")});
   EXPECT_TRUE(after.exitCode == 0) << after.err.toStdString();
   EXPECT_EQ(Tool(dir.path(), {QStringLiteral("check")}).exitCode, 0);
 }

@@ -4,6 +4,7 @@
 #include "app/program_screens.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include "companion/history_tool.h"
 #include "history/history_file.h"
 #include "history/journal.h"
+#include "qt/file_faults.h"
 #include "qt/qt_process.h"
 #include "qt/qt_test_app.h"
 #include "qt/qt_test_files.h"
@@ -262,6 +264,128 @@ TEST(HistoryToolOnDisk, TheCommandLineChangesNothingWhileTheProgramRuns) {
   EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/history.txt")));
   const testing::Finished bad = run({QStringLiteral("frobnicate")});
   EXPECT_EQ(bad.exitCode, 2);
+}
+
+// Every command checks its output to the end: to a full device, each fails and says why.
+TEST(HistoryToolOnDisk, OutputToAFullDeviceFailsWithTheReason) {
+  const QString full = QStringLiteral("/dev/full");
+  if (!QFileInfo(full).isWritable())
+    GTEST_SKIP() << "no writable /dev/full here";
+  QTemporaryDir runtime;
+  QTemporaryDir data;
+  ASSERT_TRUE(runtime.isValid() && data.isValid());
+  const QString csv = data.filePath(QStringLiteral("new.csv"));
+  WriteAll(csv, "index,date,n1,n2,n3,n4,n5\n527,1997-02-27,1,2,3,4,5\n");
+  const QStringList commands[] = {
+      {QStringLiteral("export"), QStringLiteral("-")},
+      {QStringLiteral("show")},
+      {QStringLiteral("log")},
+      {QStringLiteral("figures"), QStringLiteral("frequency-analyzer")},
+      {QStringLiteral("check")},
+      {QStringLiteral("import"), csv},
+      {QStringLiteral("--help")},
+  };
+  for (const QStringList& command : commands) {
+    SCOPED_TRACE(command.join(' ').toStdString());
+    QProcess tool;
+    tool.setProcessEnvironment(testing::HeadlessEnvironment(runtime.path()));
+    tool.setStandardOutputFile(full);
+    tool.start(QStringLiteral(VARNEL_HISTORY_EXE),
+               QStringList{QStringLiteral("--data-dir"), data.path()} + command);
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tool.exitCode(), 1);
+    const QString err = QString::fromLocal8Bit(tool.readAllStandardError());
+    EXPECT_TRUE(err.endsWith(QStringLiteral(
+        "varnel-history: could not write to standard output: No space left on device\n")))
+        << err.toStdString();
+  }
+}
+
+// An export is a new file, written whole or not at all, and never through a link.
+TEST(HistoryToolOnDisk, AnExportIsANewFileWrittenWholeOrNotAtAll) {
+  QTemporaryDir runtime;
+  QTemporaryDir data;
+  ASSERT_TRUE(runtime.isValid() && data.isValid());
+  testing::WithRuntimeDir(runtime.path(), [&] {
+    const std::string folder = data.path().toStdString();
+    const ToolRun whole = RunTool({"--data-dir", folder, "export", "-"});
+    ASSERT_EQ(whole.code, 0) << whole.err;
+    ASSERT_GT(whole.out.size(), 4096u);
+
+    const QString done = data.filePath(QStringLiteral("done.csv"));
+    const ToolRun exported = RunTool({"--data-dir", folder, "export", done.toStdString()});
+    EXPECT_EQ(exported.code, 0) << exported.err;
+    EXPECT_EQ(ReadAll(done).toStdString(), whole.out);
+
+    const QString cut = data.filePath(QStringLiteral("cut.csv"));
+    {
+      testing::FileSizeLimit limit(4096);
+      if (!limit.why().empty())
+        GTEST_SKIP() << limit.why();
+      const ToolRun refused = RunTool({"--data-dir", folder, "export", cut.toStdString()});
+      EXPECT_EQ(refused.code, 1);
+      EXPECT_EQ(refused.err, "varnel-history: " + cut.toStdString() +
+                                 ": it could not be written (File too large); the part written "
+                                 "was removed\n");
+    }
+    EXPECT_FALSE(QFileInfo::exists(cut));
+
+    const QString mine = data.filePath(QStringLiteral("mine.txt"));
+    WriteAll(mine, "my own notes\n");
+    const QString link = data.filePath(QStringLiteral("link.csv"));
+    ASSERT_TRUE(QFile::link(mine, link));
+    const QString dangling = data.filePath(QStringLiteral("dangling.csv"));
+    ASSERT_TRUE(QFile::link(data.filePath(QStringLiteral("nowhere.csv")), dangling));
+    for (const QString& path : {link, dangling}) {
+      const ToolRun refused = RunTool({"--data-dir", folder, "export", path.toStdString()});
+      EXPECT_EQ(refused.code, 1);
+      EXPECT_NE(refused.err.find("the file exists already"), std::string::npos) << refused.err;
+    }
+    EXPECT_EQ(ReadAll(mine), "my own notes\n");
+    EXPECT_FALSE(QFileInfo::exists(data.filePath(QStringLiteral("nowhere.csv"))));
+  });
+}
+
+// 60 MB of one line took 2 GB once. Read a line at a time, it is refused at its first 4 KiB,
+// from a file or from standard input, well inside a limit of 512 MiB of address space.
+TEST(HistoryToolOnDisk, ALineOfSixtyMegabytesIsRefusedWithinAMemoryLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit";
+#endif
+#endif
+  QTemporaryDir runtime;
+  QTemporaryDir data;
+  ASSERT_TRUE(runtime.isValid() && data.isValid());
+  const QString csv = data.filePath(QStringLiteral("one-line.csv"));
+  WriteAll(csv, "index,date,n1,n2,n3,n4,n5\n" + QByteArray(60'000'000, ','));
+  for (const bool fromStandardInput : {false, true}) {
+    SCOPED_TRACE(fromStandardInput ? "standard input" : "a file");
+    QProcess tool;
+    tool.setProcessEnvironment(testing::HeadlessEnvironment(runtime.path()));
+    tool.setChildProcessModifier([] {
+      const rlimit limit{512 << 20, 512 << 20};
+      ::setrlimit(RLIMIT_AS, &limit);
+    });
+    if (fromStandardInput)
+      tool.setStandardInputFile(csv);
+    tool.start(QStringLiteral(VARNEL_HISTORY_EXE),
+               {QStringLiteral("--data-dir"), data.path(), QStringLiteral("import"),
+                fromStandardInput ? QStringLiteral("-") : csv, QStringLiteral("--apply")});
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tool.exitCode(), 1);
+    const QString err = QString::fromLocal8Bit(tool.readAllStandardError());
+    EXPECT_TRUE(err.contains(QStringLiteral(
+        ": line 2: longer than 4096 bytes (4 KiB), far longer than a row of draws: reading "
+        "stopped here. It begins \",,,,")))
+        << err.toStdString();
+    EXPECT_LT(err.size(), 400) << err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(data.filePath(QStringLiteral("history.txt"))));
+  }
 }
 
 }  // namespace
