@@ -48,7 +48,9 @@ emulated_left_out=(
   'SnapshotTool.*'
   'SaveCrash.*'
   CommandLine.TheProgramAnswersItsFlagsWithoutADisplay
-  HistoryToolOnDisk.TheCommandLineChangesNothingWhileTheProgramRuns
+  'HistoryToolOnDisk.*'
+  'DataFolder.*'
+  SingleInstance.TheProgramStartsOverALockHeldInAFolderNotTheUsersOwn
   SingleInstance.ALockLeftByADeadProcessIsTakenOver
   SingleInstance.ASecondStartOfTheProgramEndsAtOnce
   SingleInstance.TheProgramStartsOverAGarbageLock
