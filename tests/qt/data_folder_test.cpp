@@ -235,13 +235,18 @@ TEST(DataFolder, TheFolderIsSyncedAfterEveryNewName) {
   const QString csv = dir.filePath(QStringLiteral("in.csv"));
   WriteAll(csv, "index,date,n1,n2,n3,n4,n5\n3,,1,2,3,4,5\n");
   const QString trace = dir.filePath(QStringLiteral("trace"));
-  const testing::Finished run =
-      testing::RunToEnd(QStringLiteral("strace"),
-                        {QStringLiteral("-o"), trace, QStringLiteral("-e"),
-                         QStringLiteral("trace=openat,renameat,renameat2,fsync,fdatasync"),
-                         QStringLiteral(VARNEL_HISTORY_EXE), QStringLiteral("--data-dir"),
-                         dir.path(), QStringLiteral("import"), csv, QStringLiteral("--apply")},
-                        testing::HeadlessEnvironment());
+  const testing::Finished run = testing::RunToEnd(
+      QStringLiteral("strace"),
+      {QStringLiteral("-o"), trace, QStringLiteral("-e"),
+       QStringLiteral("trace=openat,renameat,renameat2,fsync,fdatasync"),
+       QStringLiteral(VARNEL_HISTORY_EXE), QStringLiteral("--data-dir"), dir.path(),
+       QStringLiteral("import"), csv, QStringLiteral("--apply")},
+      [] {
+        // LeakSanitizer cannot run under a tracer; the sanitized build's other tests cover leaks.
+        QProcessEnvironment env = testing::HeadlessEnvironment();
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        return env;
+      }());
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   const QStringList calls = QString::fromLatin1(ReadAll(trace)).split(QLatin1Char('\n'));
   auto fdOf = [&](const QString& opened) -> QString {
@@ -251,7 +256,8 @@ TEST(DataFolder, TheFolderIsSyncedAfterEveryNewName) {
     }
     return {};
   };
-  const QString folder = fdOf(QStringLiteral("O_DIRECTORY"));
+  // The data folder's own descriptor (a sanitizer's runtime opens folders of its own too).
+  const QString folder = fdOf(QLatin1Char('"') + dir.path() + QStringLiteral("\", O_RDONLY"));
   ASSERT_FALSE(folder.isEmpty());
   // In order: the draft synced, the journal synced, the rename, the folder synced.
   qsizetype at = 0;
