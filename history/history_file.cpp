@@ -184,11 +184,15 @@ std::uint32_t Crc32(std::string_view bytes) {
   return c ^ 0xFFFFFFFFu;
 }
 
-std::string HistoryFileEndLine(int draws, std::uint32_t crc) {
+std::string Crc32Hex(std::uint32_t crc) {
   std::string hex(8, '0');
   for (std::size_t i = 0; i < hex.size(); ++i)
     hex[hex.size() - 1 - i] = kHexDigits[(crc >> (4 * i)) & 0xFu];
-  return std::string(kEndLineStart) + std::to_string(draws) + " draws crc32 " + hex;
+  return hex;
+}
+
+std::string HistoryFileEndLine(int draws, std::uint32_t crc) {
+  return std::string(kEndLineStart) + std::to_string(draws) + " draws crc32 " + Crc32Hex(crc);
 }
 
 std::string FormatHistoryFile(const DrawHistory& history) {

@@ -22,6 +22,8 @@ inline constexpr std::string_view kHistoryFileHeaderV1 =
 
 // CRC-32 as zlib and PNG compute it (reflected polynomial 0xEDB88320).
 std::uint32_t Crc32(std::string_view bytes);
+// A CRC-32 as the files write it: eight lower-case hex digits.
+std::string Crc32Hex(std::uint32_t crc);
 
 // The last line of a version 2 file, without its newline, for `draws` draw lines whose text from
 // the first byte of the file up to and including the newline before this line has the CRC-32

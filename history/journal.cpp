@@ -134,11 +134,8 @@ std::string DrawNumbersText(const std::optional<Draw>& draw, std::string_view no
 
 std::string FormatJournalEntry(const JournalEntry& entry) {
   std::string line = entry.when + " | " + entry.action + " | " + entry.file;
-  if (entry.crc) {
-    // The same digits as the history file's own end line.
-    const std::string end = HistoryFileEndLine(0, *entry.crc);
-    line += std::string(kCrcWord) + end.substr(end.size() - 8);
-  }
+  if (entry.crc)
+    line += std::string(kCrcWord) + Crc32Hex(*entry.crc);
   for (const JournalChange& change : entry.changes) {
     line += " | " + std::to_string(change.index) + ": " + DrawNumbersText(change.before, kNew) +
             std::string(kArrow) + DrawNumbersText(change.after, kRemoved);
