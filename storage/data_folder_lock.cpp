@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <utility>
 
 namespace varnel::storage {
 namespace {
@@ -47,30 +46,6 @@ void WriteHolder(int fd, Writer writer) {
 
 }  // namespace
 
-DataFolderLock::~DataFolderLock() {
-  Release();
-}
-
-DataFolderLock::DataFolderLock(DataFolderLock&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)) {}
-
-DataFolderLock& DataFolderLock::operator=(DataFolderLock&& other) noexcept {
-  if (this != &other) {
-    Release();
-    fd_ = std::exchange(other.fd_, -1);
-  }
-  return *this;
-}
-
-void DataFolderLock::Release() {
-  if (fd_ >= 0) {
-    // The file stays: removing it would let a second writer lock a new file while a third still
-    // waits on the old one.
-    ::close(fd_);
-    fd_ = -1;
-  }
-}
-
 DataFolderLock::Result DataFolderLock::TryTake(const Folder& folder, Writer writer,
                                                std::string* why) {
   if (held())
@@ -105,7 +80,7 @@ DataFolderLock::Result DataFolderLock::TryTake(const Folder& folder, Writer writ
     return code == EWOULDBLOCK ? Result::kHeld : Result::kFailed;
   }
   WriteHolder(fd, writer);
-  fd_ = fd;
+  fd_.Reset(fd);
   return Result::kTaken;
 }
 

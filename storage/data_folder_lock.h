@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "storage/owned_fd.h"
 #include "storage/posix_files.h"
 
 namespace varnel::storage {
@@ -17,24 +18,19 @@ inline constexpr std::string_view kLockFileName = "history.lock";
 
 class DataFolderLock {
  public:
-  DataFolderLock() = default;
-  ~DataFolderLock();
-  DataFolderLock(DataFolderLock&& other) noexcept;
-  DataFolderLock& operator=(DataFolderLock&& other) noexcept;
-  DataFolderLock(const DataFolderLock&) = delete;
-  DataFolderLock& operator=(const DataFolderLock&) = delete;
-
   enum class Result { kTaken, kHeld, kFailed };
   // Takes the lock of `folder` for `writer` without waiting. kHeld when another process holds
   // it (`why` then says who: "the analyzer, pid 1234"); kFailed when it cannot be taken at all
   // (`why` says why).
   Result TryTake(const Folder& folder, Writer writer, std::string* why);
 
-  bool held() const { return fd_ >= 0; }
-  void Release();
+  bool held() const { return fd_.valid(); }
+  // The file stays: removing it would let a second writer lock a new file while a third still
+  // waits on the old one.
+  void Release() { fd_.Reset(); }
 
  private:
-  int fd_ = -1;
+  OwnedFd fd_;
 };
 
 }  // namespace varnel::storage

@@ -221,13 +221,13 @@ int JournalRecord::OpenForAppend(std::string* error) {
 
 bool JournalRecord::Write(std::string* error) {
   std::string why;
-  fd_ = OpenForAppend(&why);
+  fd_.Reset(OpenForAppend(&why));
   auto fail = [&](const std::string& reason) {
     if (error)
       *error = reason;
     return false;
   };
-  if (fd_ < 0)
+  if (!fd_.valid())
     return fail(why);
   std::string text = FormatJournalEntry(entry_);
   if (sizeBefore_ == 0)
@@ -237,7 +237,7 @@ bool JournalRecord::Write(std::string* error) {
   }
   // The entry must be on the disk before the history file is replaced, and so must the name of
   // a journal just begun.
-  if (::lseek(fd_, sizeBefore_, SEEK_SET) < 0 || !AppendAndSync(fd_, text)) {
+  if (::lseek(fd_.get(), sizeBefore_, SEEK_SET) < 0 || !AppendAndSync(fd_.get(), text)) {
     const int code = errno;
     written_ = true;  // whatever reached the file is taken out again
     return fail("the change could not be written to the journal " + folder_.PathOf(kName) + ": " +
@@ -250,18 +250,15 @@ bool JournalRecord::Write(std::string* error) {
 }
 
 JournalRecord::~JournalRecord() {
-  if (fd_ < 0)
+  if (!fd_.valid() || !written_)
     return;
-  if (written_) {
-    // The file was not replaced: the entry describes a change that did not happen. Were this to
-    // fail, the entry's checksum still tells that it was not made.
-    if (created_) {
-      ::unlinkat(folder_.fd(), kName.c_str(), 0);
-    } else if (::ftruncate(fd_, sizeBefore_) == 0) {
-      ::fsync(fd_);
-    }
+  // The file was not replaced: the entry describes a change that did not happen. Were this to
+  // fail, the entry's checksum still tells that it was not made.
+  if (created_) {
+    ::unlinkat(folder_.fd(), kName.c_str(), 0);
+  } else if (::ftruncate(fd_.get(), sizeBefore_) == 0) {
+    ::fsync(fd_.get());
   }
-  ::close(fd_);
 }
 
 }  // namespace varnel::storage

@@ -7,6 +7,7 @@
 
 #include "history/journal.h"
 #include "storage/history_store.h"
+#include "storage/owned_fd.h"
 #include "storage/posix_files.h"
 
 namespace varnel::storage {
@@ -58,7 +59,7 @@ class JournalRecord {
   const Folder& folder_;
   JournalEntry entry_;
   std::string notice_;
-  int fd_ = -1;
+  OwnedFd fd_;
   off_t sizeBefore_ = 0;
   bool created_ = false;
   bool written_ = false;

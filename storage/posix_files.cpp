@@ -37,24 +37,6 @@ std::string ErrorText(int code) {
   return std::generic_category().message(code);
 }
 
-Folder::~Folder() {
-  if (fd_ >= 0)
-    ::close(fd_);
-}
-
-Folder::Folder(Folder&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
-
-Folder& Folder::operator=(Folder&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0)
-      ::close(fd_);
-    fd_ = std::exchange(other.fd_, -1);
-    path_ = std::move(other.path_);
-  }
-  return *this;
-}
-
 std::optional<Folder> Folder::Open(const std::string& path, bool create, std::string* error,
                                    int* code) {
   auto fail = [&](std::string why) -> std::optional<Folder> {
@@ -78,7 +60,7 @@ std::optional<Folder> Folder::Open(const std::string& path, bool create, std::st
     return fail("the folder " + path + " could not be opened: " + ErrorText(opened));
   }
   Folder folder;
-  folder.fd_ = fd;
+  folder.fd_.Reset(fd);
   folder.path_ = path;
   struct stat status {};
   if (::fstat(fd, &status) != 0)
@@ -96,7 +78,7 @@ std::string Folder::PathOf(std::string_view name) const {
 }
 
 bool Folder::Sync(std::string* error) const {
-  if (::fsync(fd_) == 0)
+  if (::fsync(fd_.get()) == 0)
     return true;
   if (error)
     *error = "the folder " + path_ + " could not be synced to the disk: " + ErrorText(errno);

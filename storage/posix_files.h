@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "storage/owned_fd.h"
+
 namespace varnel::storage {
 
 // The system's words for an errno value ("Permission denied").
@@ -14,13 +16,6 @@ std::string ErrorText(int code);
 // or written through a link: a link is not ours.
 class Folder {
  public:
-  Folder() = default;
-  ~Folder();
-  Folder(Folder&& other) noexcept;
-  Folder& operator=(Folder&& other) noexcept;
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-
   // Opens `path` (creating it, and the folders on its way, private to the user when `create`),
   // then checks that it is a folder of this user's that no other user may write in. Nullopt
   // with the reason in plain words otherwise; `code` (if given) gets the errno of a folder that
@@ -28,7 +23,7 @@ class Folder {
   static std::optional<Folder> Open(const std::string& path, bool create, std::string* error,
                                     int* code = nullptr);
 
-  int fd() const { return fd_; }
+  int fd() const { return fd_.get(); }
   const std::string& path() const { return path_; }
   // "FOLDER/name", as messages show it.
   std::string PathOf(std::string_view name) const;
@@ -37,7 +32,7 @@ class Folder {
   bool Sync(std::string* error) const;
 
  private:
-  int fd_ = -1;
+  OwnedFd fd_;
   std::string path_;
 };
 
