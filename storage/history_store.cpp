@@ -213,11 +213,13 @@ bool HistoryStore::Save(const DrawHistory& history, std::string* error, std::str
     ::unlinkat(folder.fd(), draft.c_str(), 0);
     return fail(shown + " was not changed: " + why);
   }
-  if (!CommitDraftAt(folder, draft, kName, &why)) {
+  bool renamed = false;
+  if (!CommitDraftAt(folder, draft, kName, &why, &renamed)) {
     // Renamed but not synced: the file holds the change, and so does the journal.
-    if (KindAt(folder, draft) == NameKind::kMissing &&
-        ReadFileAt(folder, kName, kMaxFileSize).text.value_or(std::string()) == text)
+    if (renamed) {
       record.Keep();
+      known_.emplace(Crc32(text));
+    }
     return fail(shown + " could not be written: " + why);
   }
   record.Keep();

@@ -193,9 +193,12 @@ bool WriteDraftAt(const Folder& folder, std::string_view draftName, std::string_
 }
 
 bool CommitDraftAt(const Folder& folder, std::string_view draftName, std::string_view name,
-                   std::string* error) {
+                   std::string* error, bool* renamed) {
   const std::string draft = Name(draftName);
-  if (::renameat(folder.fd(), draft.c_str(), folder.fd(), Name(name).c_str()) != 0) {
+  const bool moved = ::renameat(folder.fd(), draft.c_str(), folder.fd(), Name(name).c_str()) == 0;
+  if (renamed)
+    *renamed = moved;
+  if (!moved) {
     if (error)
       *error = ErrorText(errno);
     ::unlinkat(folder.fd(), draft.c_str(), 0);

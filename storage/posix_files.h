@@ -57,8 +57,10 @@ NameKind KindAt(const Folder& folder, std::string_view name, int* code = nullptr
 // folder synced. Each removes the draft when it fails.
 bool WriteDraftAt(const Folder& folder, std::string_view draftName, std::string_view text,
                   std::string* error);
+// `renamed` (if given) tells a failed sync, after which `name` holds the new text, from a failed
+// rename, after which it is as it was.
 bool CommitDraftAt(const Folder& folder, std::string_view draftName, std::string_view name,
-                   std::string* error);
+                   std::string* error, bool* renamed = nullptr);
 
 // Replaces `name` in `folder` by `text` in one step: written whole into the draft `draftName`
 // (made new, never through a link), synced, renamed over `name`, and the folder synced. On any

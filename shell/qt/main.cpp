@@ -16,6 +16,7 @@
 #include "shell/qt/qt_platform.h"
 #include "shell/qt/qt_setup.h"
 #include "storage/app_names.h"
+#include "storage/data_files.h"
 #include "storage/history_store.h"
 #include "storage/journal_store.h"
 #include "storage/single_instance.h"
@@ -97,7 +98,8 @@ int main(int argc, char** argv) {
   std::string readOnly;
   if (!holder.empty()) {
     std::fprintf(stderr, "varnel-analyzer: %s; starting read-only\n", busy.c_str());
-    readOnly = "The data folder " + store.folder().toStdString() + " is in use by " + holder +
+    readOnly = "The data folder " + varnel::storage::PathText(store.folder()) + " is in use by " +
+               holder +
                ". The program starts read-only: nothing can be saved until that has finished.";
   }
   varnel::Application app(platform, varnel::DrawHistory::Supplied(), varnel::ProgramScreens());

@@ -170,7 +170,9 @@ TEST(DataFolder, AJournalOfTheFirstVersionIsCarriedOverByTheNextChange) {
   ASSERT_EQ(entries->size(), 2u);
   EXPECT_EQ((*entries)[0].when, "2026-12-24T22:40:05+01:00");
   EXPECT_FALSE((*entries)[0].crc);
-  EXPECT_EQ((*entries)[1].crc, Crc32(FormatHistoryFile(second)));
+  // The checksum of the file as it is on the disk.
+  EXPECT_EQ((*entries)[1].crc,
+            Crc32(ReadAll(dir.filePath(QStringLiteral("history.txt"))).toStdString()));
   EXPECT_TRUE(RevertEntries(second, *entries, 0, &error)) << error;
 }
 
