@@ -66,6 +66,70 @@ std::string LimitProblem(const Folder& folder) {
          "undone";
 }
 
+// Readies the journal open as `fd` for an entry at its end, looking only at its two ends, so
+// that a change does not take longer as the journal grows. Empty with `end` set to where the
+// entry goes, or why the journal cannot be used; `older` is set, and nothing is changed, for a
+// journal of an earlier version.
+std::string PrepareForAppend(int fd, const struct stat& status, off_t* end, bool* older) {
+  if (!S_ISREG(status.st_mode))
+    return "it is not a plain file";
+  const std::string header = HeaderLine();
+  std::string first(std::min(static_cast<std::size_t>(status.st_size), header.size()), '\0');
+  if (::pread(fd, first.data(), first.size(), 0) != static_cast<ssize_t>(first.size()))
+    return "it could not be read (" + ErrorText(errno) + ")";
+  if (first.size() < header.size() && std::string_view(header).starts_with(first)) {
+    // Begun by a change that never got further: begun again.
+    *end = 0;
+    if (::ftruncate(fd, 0) != 0)
+      return "it could not be begun again (" + ErrorText(errno) + ")";
+    return {};
+  }
+  if (first != header) {
+    *older = true;
+    return {};
+  }
+  // An entry cut off at the end by a writer that ended (its change never reached the history) is
+  // taken off, so that the new one starts on a line of its own.
+  const auto headerSize = static_cast<off_t>(header.size());
+  *end = status.st_size;
+  char piece[4096];
+  while (*end > headerSize) {
+    const off_t start = std::max<off_t>(headerSize, *end - static_cast<off_t>(sizeof piece));
+    const ssize_t n = ::pread(fd, piece, static_cast<std::size_t>(*end - start), start);
+    if (n != *end - start)
+      return "it could not be read (" + ErrorText(errno) + ")";
+    const std::string_view seen(piece, static_cast<std::size_t>(n));
+    if (const std::size_t newline = seen.rfind('\n'); newline != std::string_view::npos) {
+      *end = start + static_cast<off_t>(newline) + 1;
+      break;
+    }
+    *end = start;
+  }
+  if (*end != status.st_size && ::ftruncate(fd, *end) != 0)
+    return "its last, incomplete line could not be removed (" + ErrorText(errno) + ")";
+  return {};
+}
+
+// Rewrites a journal of an earlier version in this one, its entries kept (without checksums).
+// Empty when it was carried over; else why it cannot be read as a journal, or, in `failed`, why
+// the rewrite failed.
+std::string CarryOver(const Folder& folder, std::string* failed) {
+  const ReadResult whole = ReadFileAt(folder, kName, kMaxJournalBytes);
+  if (!whole.text)
+    return whole.error;
+  std::string why;
+  const std::optional<std::vector<JournalEntry>> entries = ParseJournal(*whole.text, &why);
+  if (!entries)
+    return why;
+  std::string converted = HeaderLine();
+  for (const JournalEntry& entry : *entries)
+    converted += FormatJournalEntry(entry);
+  // A carrying-over cut off by a crash left its draft, which begins as this version does.
+  RemoveDraftLeftover(folder, kName, kJournalHeader);
+  ReplaceFileAt(folder, kName, DraftName(kName), converted, failed);
+  return {};
+}
+
 }  // namespace
 
 QString JournalPath(const QString& folder) {
@@ -116,99 +180,40 @@ int JournalRecord::OpenForAppend(std::string* error) {
   };
   const std::string shown = folder_.PathOf(kName);
   for (int round = 0; round < 3; ++round) {
-    int fd = ::openat(folder_.fd(), kName.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    OwnedFd fd(::openat(folder_.fd(), kName.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     created_ = false;
-    if (fd < 0 && errno == ENOENT) {
-      fd = ::openat(folder_.fd(), kName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                    0666);
-      created_ = fd >= 0;
+    if (!fd.valid() && errno == ENOENT) {
+      fd.Reset(::openat(folder_.fd(), kName.c_str(),
+                        O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+      created_ = fd.valid();
     }
-    if (fd < 0) {
+    if (!fd.valid()) {
       if (errno == ELOOP)
         return fail(LinkProblem(folder_));
       return fail("the journal " + shown + " could not be opened: " + ErrorText(errno));
     }
     struct stat status {};
-    std::string problem;
-    std::string text;
-    if (::fstat(fd, &status) != 0) {
-      const int code = errno;
-      ::close(fd);
-      return fail("the journal " + shown + " could not be examined: " + ErrorText(code));
-    }
-    const auto size = static_cast<std::size_t>(status.st_size);
-    if (!S_ISREG(status.st_mode)) {
-      problem = "it is not a plain file";
-    } else if (size > kMaxJournalBytes) {
-      ::close(fd);
+    if (::fstat(fd.get(), &status) != 0)
+      return fail("the journal " + shown + " could not be examined: " + ErrorText(errno));
+    if (static_cast<std::size_t>(status.st_size) > kMaxJournalBytes)
       return fail(LimitProblem(folder_));
-    } else {
-      // Read whole only to carry an older journal over, or to look at a short one; a journal
-      // of this version is only looked at at its ends, so that a Save does not take longer as
-      // it grows.
-      const std::string header = HeaderLine();
-      std::string first(std::min(size, header.size()), '\0');
-      if (::pread(fd, first.data(), first.size(), 0) != static_cast<ssize_t>(first.size()))
-        problem = "it could not be read (" + ErrorText(errno) + ")";
-      if (problem.empty() && first.size() < header.size() &&
-          std::string_view(header).starts_with(first)) {
-        // Begun by a change that never got further: begun again.
-        if (::ftruncate(fd, 0) != 0)
-          problem = "it could not be begun again (" + ErrorText(errno) + ")";
-        sizeBefore_ = 0;
-        if (problem.empty())
-          return fd;
-      } else if (problem.empty() && first != header) {
-        const ReadResult whole = ReadFileAt(folder_, kName, kMaxJournalBytes);
-        std::string why;
-        JournalReading reading;
-        const std::optional<std::vector<JournalEntry>> entries =
-            whole.text ? ParseJournal(*whole.text, &why, &reading) : std::nullopt;
-        if (!whole.text) {
-          problem = whole.error;
-        } else if (!entries) {
-          problem = why;
-        } else {
-          // Carried over to this version: the same entries, without checksums.
-          std::string converted = header;
-          for (const JournalEntry& entry : *entries)
-            converted += FormatJournalEntry(entry);
-          ::close(fd);
-          std::string error2;
-          if (!ReplaceFileAt(folder_, kName, DraftName(kName), converted, &error2))
-            return fail("the journal " + shown +
-                        " could not be carried over to this version: " + error2);
-          continue;  // open it again
-        }
-      } else if (problem.empty()) {
-        // An entry cut off at the end by a writer that ended (its change never reached the
-        // history) is taken off, so that the new one starts on a line of its own.
-        off_t end = status.st_size;
-        char piece[4096];
-        while (end > static_cast<off_t>(header.size())) {
-          const off_t start = std::max<off_t>(static_cast<off_t>(header.size()),
-                                              end - static_cast<off_t>(sizeof piece));
-          const ssize_t n = ::pread(fd, piece, static_cast<std::size_t>(end - start), start);
-          if (n != end - start) {
-            problem = "it could not be read (" + ErrorText(errno) + ")";
-            break;
-          }
-          const std::string_view seen(piece, static_cast<std::size_t>(n));
-          if (const std::size_t newline = seen.rfind('\n'); newline != std::string_view::npos) {
-            end = start + static_cast<off_t>(newline) + 1;
-            break;
-          }
-          end = start;
-        }
-        if (problem.empty() && end != status.st_size && ::ftruncate(fd, end) != 0)
-          problem = "its last, incomplete line could not be removed (" + ErrorText(errno) + ")";
-        if (problem.empty()) {
-          sizeBefore_ = end;
-          return fd;
-        }
-      }
+    off_t end = 0;
+    bool older = false;
+    std::string problem = PrepareForAppend(fd.get(), status, &end, &older);
+    if (problem.empty() && !older) {
+      sizeBefore_ = end;
+      return fd.Take();
     }
-    ::close(fd);
+    fd.Reset();
+    if (problem.empty()) {
+      std::string failed;
+      problem = CarryOver(folder_, &failed);
+      if (!failed.empty())
+        return fail("the journal " + shown +
+                    " could not be carried over to this version: " + failed);
+      if (problem.empty())
+        continue;  // open it again, now of this version
+    }
     if (created_)
       return fail("the journal " + shown + " could not be begun: " + problem);
     bool moved = false;

@@ -25,6 +25,8 @@ class OwnedFd {
 
   int get() const { return fd_; }
   bool valid() const { return fd_ >= 0; }
+  // Gives the descriptor up to the caller, who closes it.
+  int Take() { return std::exchange(fd_, -1); }
   void Reset(int fd = -1) {
     if (fd_ >= 0)
       ::close(fd_);
