@@ -6,8 +6,8 @@
 // The program starts as usual (main window, shared state), then the steps run in order, events
 // being processed after each so that the paints they cause happen:
 //   --do ID       sends command ID to the active window, as its button or menu item would
-//   --click X,Y   a left click at client coordinates X,Y of the active window (a click on a push
-//                 button presses it)
+//   --click X,Y   a left click at client coordinates X,Y of the active window, handed to the
+//                 window as a mouse's click on that pixel (a click on a push button presses it)
 // and finally:
 //   --png FILE    the active window's client area (640 × 440, K times that with --scale), as
 //                 PNG; with --window a picture of the whole page instead: menu bar, client area
@@ -38,8 +38,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QPointer>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -53,13 +53,13 @@
 #include "history/draw_history.h"
 #include "shell/application.h"
 #include "shell/command_ids.h"
-#include "storage/history_store.h"
-#include "storage/journal_store.h"
 #include "shell/qt/pixel_scale.h"
 #include "shell/qt/qt_font.h"
 #include "shell/qt/qt_platform.h"
 #include "shell/qt/qt_setup.h"
 #include "shell/recording_surface.h"
+#include "storage/history_store.h"
+#include "storage/journal_store.h"
 
 namespace {
 
@@ -212,23 +212,19 @@ void Settle(varnel::qt::QtPlatform& platform) {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+// A left click on the client pixel (x, y), handed to the top-level window as the window system
+// hands it a click: the window finds the widget under the point, as for a real mouse.
 void Click(const varnel::qt::QtPlatform& platform, int x, int y) {
-  QWidget* client = platform.activeClient();
-  const QPointF at = platform.ClientPoint(x, y);
-  QWidget* target = client->childAt(at.toPoint());
-  if (target == nullptr)
-    target = client;
-  const QPointF local = target->mapFrom(client, at);
-  const QPointF global = target->mapToGlobal(local);
-  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+  QWidget* top = platform.topLevel();
+  QWindow* window = top->windowHandle();
+  const QPointF at = platform.activeClient()->mapTo(top, platform.ClientPoint(x, y));
+  const QPointF global = window->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, at, global, Qt::LeftButton, Qt::LeftButton,
                     Qt::NoModifier);
-  QCoreApplication::sendEvent(target, &press);
-  QPointer<QWidget> alive(target);
-  if (!alive)
-    return;
-  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+  QCoreApplication::sendEvent(window, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton, Qt::NoButton,
                       Qt::NoModifier);
-  QCoreApplication::sendEvent(target, &release);
+  QCoreApplication::sendEvent(window, &release);
 }
 
 // What a dialog looks like over its page: a plain caption bar and border around its picture.

@@ -60,6 +60,15 @@ class PixelScale {
     return x;
   }
 
+  // The device pixel under a point p of the coordinates whose pixels are k device pixels (a
+  // pointer's point, which may lie between whole coordinates). The window system reports a point
+  // on device pixel d as d/k, which times k may come out a hair short of d: that point is on d.
+  int DevicePixel(double p) const {
+    return static_cast<int>(std::floor(p * factor_ + kPointSlack));
+  }
+  // The coordinate whose pixel holds the point p: the one that shows the device pixel under it.
+  int Holding(double p) const { return Logical(DevicePixel(p)); }
+
   // An area of client pixels as device pixels, every edge placed by Edge.
   QRect Rect(const QRect& r) const {
     if (unit_)
@@ -83,7 +92,8 @@ class PixelScale {
   }
 
  private:
-  static constexpr double kWholest = 64;  // whole scales beyond this take the general rounding
+  static constexpr double kWholest = 64;       // whole scales beyond this take the general rounding
+  static constexpr double kPointSlack = 1e-6;  // far below a pointer's finest step (1/256)
   double factor_ = 1.0;
   bool unit_ = true;
   int whole_ = 1;  // k when it is a whole number, else 0

@@ -19,17 +19,18 @@
 #include <QRegion>
 #include <QScreen>
 #include <QSettings>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QThread>
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <cmath>
 #include <optional>
 
 #include "shell/key.h"
 #include "shell/main_window.h"
-#include "storage/history_store.h"
 #include "shell/qt/pixel_scale.h"
 #include "shell/qt/qt_dialog.h"
 #include "shell/qt/qt_font.h"
@@ -38,6 +39,7 @@
 #include "shell/resources/dialogs.h"
 #include "shell/resources/menus.h"
 #include "shell/surface.h"
+#include "storage/history_store.h"
 
 namespace varnel::qt {
 namespace {
@@ -219,6 +221,56 @@ class Page : public QWidget {
   QtPlatform& platform_;
 };
 
+namespace {
+
+// Qt hands a widget the whole position nearest to the pointer's, and the widget under that
+// position gets the event: the far half of a pixel counts as the next pixel, so a click on the
+// last pixel column or row of a button misses it, or presses the button beside it. The window
+// system reports points between whole positions on a screen whose pixel ratio is not whole, and
+// for a pointer finer than a pixel. On the top-level window this hands each mouse event on at the
+// whole position of the pixel that holds the pointer: the pixel that shows the device pixel under
+// it.
+class PointerPixels : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove) {
+      return false;
+    }
+    auto* window = qobject_cast<QWindow*>(watched);
+    if (window == nullptr || event == handing_)
+      return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPointF at = mouse->position();
+    const PixelScale device(window->devicePixelRatio());
+    const QPointF held(device.Holding(at.x()), device.Holding(at.y()));
+    if (held == at)
+      return false;  // whole already: as Qt delivers it
+    if (type == QEvent::MouseButtonDblClick) {
+      // Its press went on below as a plain press (Qt leaves out the press of a double click and
+      // delivers this instead), and every widget here takes a double click as a press.
+      event->accept();
+      return true;
+    }
+    QMouseEvent whole(type, held, held, mouse->globalPosition(), mouse->button(), mouse->buttons(),
+                      mouse->modifiers(), mouse->pointingDevice());
+    whole.setTimestamp(mouse->timestamp());
+    const QEvent* outer = handing_;
+    handing_ = &whole;  // on as it is: at a ratio that is not whole, a whole position may not be
+                        // its pixel's corner
+    QCoreApplication::sendEvent(window, &whole);
+    handing_ = outer;
+    event->setAccepted(whole.isAccepted());
+    return true;
+  }
+
+ private:
+  const QEvent* handing_ = nullptr;  // the event this hands on, while it does
+};
+
+}  // namespace
+
 class TopWindow : public QWidget {
  public:
   explicit TopWindow(QtPlatform& platform)
@@ -227,6 +279,12 @@ class TopWindow : public QWidget {
         platform_(platform) {}
 
  protected:
+  // The window system's window exists once the widget is shown.
+  void showEvent(QShowEvent* event) override {
+    if (QWindow* window = windowHandle())
+      window->installEventFilter(&pointerPixels_);
+    QWidget::showEvent(event);
+  }
   void closeEvent(QCloseEvent* event) override {
     platform_.CloseRequested();
     if (platform_.app_ != nullptr && platform_.app_->running()) {
@@ -243,6 +301,7 @@ class TopWindow : public QWidget {
 
  private:
   QtPlatform& platform_;
+  PointerPixels pointerPixels_;
 };
 
 void ClientWidget::paintEvent(QPaintEvent* event) {

@@ -42,7 +42,8 @@ class TopWindow;
 // The windows can be zoomed: at zoom z the client areas, buttons, menus and dialogs are z times
 // their documented size, and the pictures are drawn at the resolution they are shown at, z times
 // the screen's pixel ratio (pixel_scale.h), from the same client coordinates. Clicks are mapped
-// back to client coordinates, so every window sees the same clicks at every zoom.
+// back to client coordinates, so every window sees the same clicks at every zoom, and a click
+// anywhere on the device pixels that show a button presses it.
 //
 // The layer only builds widgets from descriptions, forwards events to the Application and paints
 // the images; it knows nothing of what the windows show.

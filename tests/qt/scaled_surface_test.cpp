@@ -72,6 +72,21 @@ TEST(PixelScale, PlacesEdgesAndWidthsByOneRoundingAndMapsPixelsBack) {
   }
 }
 
+// A pointer's point, which the window system gives as d/k on device pixel d, belongs to the pixel
+// that shows d, wherever on d it is; at 175 % (d/k)·k comes out below d for d = 61, 115, 122...
+TEST(PixelScale, APointerPointBelongsToThePixelThatShowsItsDevicePixel) {
+  for (const double k : {1.0, 1.25, 1.5, 1.75, 2.0, 3.0}) {
+    const PixelScale scale(k);
+    for (int d = 0; d < 2000; ++d) {
+      int shown = 0;  // the pixel whose edges enclose d, counted up from 0
+      while (scale.Edge(shown + 1) <= d)
+        ++shown;
+      for (const double within : {0.0, 0.5, 255.0 / 256})
+        ASSERT_EQ(scale.Holding((d + within) / k), shown) << k << " " << d << "+" << within;
+    }
+  }
+}
+
 // A pen of one width is equally wide wherever it stands, across lines of either direction.
 TEST_F(ScaledSurfaceTest, EveryLineOfOneWidthIsEquallyWideWhereverItStands) {
   const std::map<double, std::vector<int>> widths = {

@@ -8,8 +8,14 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
+#include <map>
+#include <memory>
+#include <vector>
 
+#include "qt/button_edges.h"
 #include "qt/qt_process.h"
+#include "shell/command_ids.h"
 
 namespace varnel::qt {
 namespace {
@@ -198,6 +204,102 @@ TEST(SnapshotTool, ClicksPressButtonsAndDialogsDoNotBlock) {
   run = Snapshot({"--do", "1010", "--png", png});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err.count(QStringLiteral("varnel-snapshot: ")), 1) << run.err.toStdString();
+}
+
+// What a run of the tool left: its exit code and the active window's picture (null when the run
+// wrote none).
+struct Shown {
+  int exitCode = -1;
+  QImage picture;
+  bool operator==(const Shown&) const = default;
+};
+
+// Runs the tool once for each list of arguments, a few runs at a time, each with a picture of its
+// own in `folder`.
+std::vector<Shown> ShownBy(const std::vector<QStringList>& runs, const QString& folder) {
+  std::vector<Shown> shown(runs.size());
+  const size_t together = static_cast<size_t>(std::max(2, QThread::idealThreadCount()));
+  for (size_t first = 0; first < runs.size(); first += together) {
+    std::vector<std::unique_ptr<QProcess>> processes;
+    const size_t end = std::min(runs.size(), first + together);
+    for (size_t i = first; i < end; ++i) {
+      auto& process = processes.emplace_back(std::make_unique<QProcess>());
+      process->setProcessEnvironment(testing::HeadlessEnvironment());
+      process->start(QStringLiteral(VARNEL_SNAPSHOT_EXE),
+                     runs[i] + QStringList{"--png", folder + QStringLiteral("/%1.png").arg(i)});
+    }
+    for (size_t i = first; i < end; ++i) {
+      QProcess& process = *processes[i - first];
+      if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+      }
+      shown[i].exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+      shown[i].picture = QImage(folder + QStringLiteral("/%1.png").arg(i));
+    }
+  }
+  return shown;
+}
+
+// A click of the tool on a button's first or last pixel column or row presses the button, and a
+// click one pixel beside it does not, at 1, 1.5 and 2: what the click leaves is what the button's
+// command leaves, or, beside every button, what the window showed before. On the date selector,
+// sixteen draws back from the draw it opens on, every button moves somewhere else.
+TEST(SnapshotTool, AClickOnAButtonsEdgePixelsPressesItAndOneBesideThemDoesNot) {
+  struct Window {
+    const char* name;
+    QStringList steps;
+    const std::vector<testing::ButtonPlace>& buttons;
+  };
+  const QString selector = QString::number(commands::kFrequencyChart);
+  const QString back = QString::number(commands::kEightDrawsBack);
+  const Window windows[] = {
+      {"main window", {}, testing::MainWindowButtons()},
+      {"chart date selector",
+       {"--do", selector, "--do", back, "--do", back},
+       testing::ChartSelectorButtons()},
+  };
+  for (const char* scale : {"1", "1.5", "2"}) {
+    for (const Window& window : windows) {
+      SCOPED_TRACE(std::string(window.name) + " at " + scale);
+      QTemporaryDir folder;
+      ASSERT_TRUE(folder.isValid());
+      const QStringList start =
+          QStringList{"--clock", "12:34:56.78", "--scale", scale} + window.steps;
+      // What each button's command leaves, and what the window shows untouched; then the clicks.
+      std::vector<QStringList> runs = {start};
+      for (const testing::ButtonPlace& b : window.buttons)
+        runs.push_back(start + QStringList{"--do", QString::number(b.id)});
+      const std::vector<testing::EdgeClick> clicks = testing::EdgeClicks(window.buttons);
+      for (const testing::EdgeClick& click : clicks) {
+        runs.push_back(
+            start + QStringList{"--click",
+                                QStringLiteral("%1,%2").arg(click.pixel.x()).arg(click.pixel.y())});
+      }
+      const std::vector<Shown> shown = ShownBy(runs, folder.path());
+      // Every button leaves something of its own, so that what a click left tells which it
+      // pressed (0: none).
+      std::map<int, const Shown*> left = {{0, &shown[0]}};
+      for (size_t i = 0; i < window.buttons.size(); ++i) {
+        for (const auto& [id, other] : left)
+          EXPECT_NE(shown[1 + i], *other) << window.buttons[i].id << " and " << id;
+        left[window.buttons[i].id] = &shown[1 + i];
+      }
+      auto pressedBy = [&](const Shown& after) {
+        for (const auto& [id, what] : left) {
+          if (*what == after)
+            return id;
+        }
+        return -1;  // something no button leaves
+      };
+      const size_t firstClick = 1 + window.buttons.size();
+      for (size_t i = 0; i < clicks.size(); ++i) {
+        const testing::EdgeClick& click = clicks[i];
+        EXPECT_EQ(pressedBy(shown[firstClick + i]), click.pressed)
+            << click.what << ": pixel " << click.pixel.x() << "," << click.pixel.y();
+      }
+    }
+  }
 }
 
 // With --data-dir the tool starts from the history saved there and its Save writes there, as the

@@ -17,20 +17,25 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "app/program_screens.h"
+#include "qt/button_edges.h"
 #include "qt/qt_test_app.h"
 #include "shell/application.h"
+#include "shell/command_ids.h"
 #include "shell/qt/pixel_scale.h"
 #include "shell/qt/qt_dialog.h"
 #include "shell/qt/qt_platform.h"
 #include "shell/qt/qt_surface.h"
 #include "shell/recording_surface.h"
 #include "shell/resources/dialogs.h"
+#include "shell/shared_state.h"
 
 namespace varnel::qt {
 namespace {
@@ -234,6 +239,148 @@ TEST(Zoom, ClicksAreMappedBackToClientCoordinates) {
         }
         EXPECT_EQ(program.FreshOps(), ops);
       }
+    }
+  }
+}
+
+// Left clicks as the window system delivers them, at a point of the top-level window. The point
+// may lie between whole pixels: a pointer finer than the screen's pixels reports such points, and
+// so does every pointer on a screen whose pixel ratio is not whole. Each call's clicks come long
+// after the last call's, and follow each other at once: two make a double click.
+void WindowSystemClicks(QWindow* window, QPointF at, int count = 1) {
+  static int timestamp = 0;
+  timestamp += 10000;
+  const QPointF global = window->mapToGlobal(at);
+  for (int i = 0; i < count; ++i) {
+    qt_handleMouseEvent(window, at, global, Qt::LeftButton, Qt::LeftButton,
+                        QEvent::MouseButtonPress, Qt::NoModifier, ++timestamp);
+    qt_handleMouseEvent(window, at, global, Qt::NoButton, Qt::LeftButton,
+                        QEvent::MouseButtonRelease, Qt::NoModifier, ++timestamp);
+  }
+}
+
+// The buttons of the active page that a click at a point of the top-level window presses.
+std::vector<int> PressedBy(Program& program, QPointF at) {
+  std::vector<int> pressed;
+  {
+    QObject listening;
+    for (QPushButton* button : program.platform->activePage()->findChildren<QPushButton*>()) {
+      QObject::connect(button, &QPushButton::clicked, &listening, [&pressed, button] {
+        pressed.push_back(button->property("varnelId").toInt());
+      });
+    }
+    WindowSystemClicks(program.platform->topLevel()->windowHandle(), at);
+  }
+  Settle();
+  return pressed;
+}
+
+// A click anywhere on a button's pixels presses it, and a click one pixel beside it does not: on
+// the corners of every button of the main window and of a date selector, whose buttons touch, at
+// 100 %, 150 % and 200 %, and on screens of pixel ratio 1.5 and 2 as well (the same test, run
+// again by the build). A button's pixels are the device pixels it is shown on: its client pixels
+// at the zoom, laid where the client area stands in the window, at the screen's ratio. Each
+// device pixel is clicked at its corner (where the window system puts a mouse on it), at its
+// middle, and just short of its far corner.
+TEST(Zoom, AButtonTakesAClickAnywhereOnItsPixelsAndNoneBesideThem) {
+  struct Window {
+    const char* name;
+    std::vector<int> open;
+    const std::vector<testing::ButtonPlace>& buttons;
+  };
+  const Window windows[] = {
+      {"main window", {}, testing::MainWindowButtons()},
+      {"chart date selector", {commands::kFrequencyChart}, testing::ChartSelectorButtons()},
+  };
+  for (const double zoom : {1.0, 1.5, 2.0}) {
+    for (const Window& window : windows) {
+      SCOPED_TRACE(::testing::Message() << window.name << " at " << zoom);
+      auto program = std::make_unique<Program>(zoom);
+      auto open = [&] {
+        for (int id : window.open)
+          program->Do(id);
+      };
+      open();
+      std::vector<std::pair<int, QRect>> described;
+      for (const ButtonSpec& b : program->app->activeWindow().buttons())
+        described.emplace_back(b.id, QRect(b.x, b.y, b.width, b.height));
+      std::vector<std::pair<int, QRect>> table;
+      for (const testing::ButtonPlace& b : window.buttons)
+        table.emplace_back(b.id, b.rect);
+      ASSERT_EQ(described, table) << "the window's buttons stand elsewhere";
+      const int depth = program->app->windowCount();
+
+      // Where the buttons are shown now (the menu bar above the client area can change its
+      // height when a page comes back).
+      auto shown = [&] {
+        QWidget* top = program->platform->topLevel();
+        const QPoint client = program->platform->activeClient()->mapTo(top, QPoint(0, 0));
+        const PixelScale zoomed(zoom);
+        const PixelScale device(top->windowHandle()->devicePixelRatio());
+        std::vector<testing::ButtonPlace> places;
+        for (const testing::ButtonPlace& b : window.buttons)
+          places.push_back({b.id, device.Rect(zoomed.Rect(b.rect).translated(client))});
+        return places;
+      };
+      const size_t cases = testing::EdgeClicks(window.buttons).size();
+      for (size_t i = 0; i < cases; ++i) {
+        for (const QPointF within : {QPointF(0, 0), QPointF(0.5, 0.5), QPointF(63, 63) / 64}) {
+          const testing::EdgeClick click = testing::EdgeClicks(shown())[i];
+          const double ratio = program->platform->topLevel()->windowHandle()->devicePixelRatio();
+          const QPointF at = (QPointF(click.pixel) + within) / ratio;
+          const std::vector<int> expected =
+              click.pressed != 0 ? std::vector<int>{click.pressed} : std::vector<int>{};
+          EXPECT_EQ(PressedBy(*program, at), expected)
+              << click.what << ": device pixel " << click.pixel.x() << "," << click.pixel.y()
+              << " clicked at " << at.x() << "," << at.y();
+          // Back to the window under test.
+          if (!program->app->running()) {
+            program.reset();
+            program = std::make_unique<Program>(zoom);
+            open();
+          }
+          while (program->app->windowCount() > depth) {
+            program->Do(program->app->state().screenState >= screens::kFrequencyChart
+                            ? commands::kExitView
+                            : commands::kExit);
+          }
+          if (program->app->windowCount() < depth)
+            open();
+        }
+      }
+    }
+  }
+}
+
+// A double click is two clicks for a screen, between whole pixels as on them: on the data-entry
+// grid it chooses the number and drops it again, as two clicks apart do, where one click leaves
+// it chosen.
+TEST(Zoom, ADoubleClickBetweenWholePixelsIsTwoClicks) {
+  const std::vector<int> open = {commands::kEnterNewOrChangeOldData, commands::kOneDrawAhead,
+                                 commands::kOpenView};
+  for (const double zoom : {1.0, 1.5}) {
+    // The client pixel of a number on the grid, its first device pixel in the window's
+    // coordinates, and one between whole pixels.
+    const PixelScale zoomed(zoom);
+    const QPoint number(70, 160);
+    for (const QPointF within : {QPointF(0, 0), QPointF(0.5, 0.5)}) {
+      SCOPED_TRACE(::testing::Message() << zoom << " +" << within.x());
+      auto picture = [&](std::vector<int> clicks) {
+        Program program(zoom);
+        for (int id : open)
+          program.Do(id);
+        QWidget* top = program.platform->topLevel();
+        const QPointF at = QPointF(program.platform->activeClient()->mapTo(
+                               top, QPoint(zoomed.Edge(number.x()), zoomed.Edge(number.y())))) +
+                           within;
+        for (int count : clicks)
+          WindowSystemClicks(top->windowHandle(), at, count);
+        Settle();
+        return *program.platform->activeImage();
+      };
+      const QImage twice = picture({1, 1});
+      EXPECT_NE(twice, picture({1}));
+      EXPECT_EQ(picture({2}), twice);
     }
   }
 }
