@@ -96,7 +96,8 @@ void BM_PatternsPaintToTally(benchmark::State& state) {
 }
 BENCHMARK(BM_PatternsPaintToTally);
 
-// Every update scans the whole archive whatever the period; period 6 also counts every skip.
+// An update reads the draws of the period and, before them, only back to the tested number's last
+// draw: at 32,767 draws period 1 costs what it does at 527, period 6 reads every draw.
 void BM_SkipTableUpdateToTally(benchmark::State& state) {
   Screen screen(1008, static_cast<int>(state.range(0)));
   screen.app.state().timePeriod = static_cast<int>(state.range(1));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/program_screens.h"
+#include "bench_support.h"
 #include "dates/date_selector_window.h"
 #include "dates/frequency_chart_window.h"
 #include "dates/trend_graph_window.h"
@@ -61,12 +62,23 @@ void BM_CalendarUpdateToRecording(benchmark::State& state) {
 }
 BENCHMARK(BM_CalendarUpdateToRecording);
 
+// With the running counts the screen keeps: what a paint costs, at both sizes.
 void BM_FrequencyChartFigures(benchmark::State& state) {
-  const DrawHistory h = DrawHistory::Supplied();
+  const DrawHistory h = bench::HistoryOf(static_cast<int>(state.range(0)));
+  RunningCounts counts;
   for (auto _ : state)
-    benchmark::DoNotOptimize(ComputeFrequencyChartFigures(h, 526));
+    benchmark::DoNotOptimize(ComputeFrequencyChartFigures(counts, h, h.drawCount() - 1));
 }
-BENCHMARK(BM_FrequencyChartFigures);
+BENCHMARK(BM_FrequencyChartFigures)->Arg(527)->Arg(DrawHistory::kMaxDraws);
+
+// Without them, as the companion computes the figures once: the first paint after a change of
+// the history costs this much more.
+void BM_FrequencyChartFiguresCounted(benchmark::State& state) {
+  const DrawHistory h = bench::HistoryOf(static_cast<int>(state.range(0)));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ComputeFrequencyChartFigures(h, h.drawCount() - 1));
+}
+BENCHMARK(BM_FrequencyChartFiguresCounted)->Arg(527)->Arg(DrawHistory::kMaxDraws);
 
 void BM_TrendGraphFigures(benchmark::State& state) {
   const DrawHistory h = DrawHistory::Supplied();

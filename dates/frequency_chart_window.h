@@ -11,6 +11,10 @@ class FrequencyChartWindow : public ScreenWindow {
   explicit FrequencyChartWindow(Application& app);
 
   void Paint(Surface& surface) override;
+
+ private:
+  // Kept between paints, counted again when the history has changed.
+  RunningCounts counts_;
 };
 
 }  // namespace varnel

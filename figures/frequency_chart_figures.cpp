@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 
 namespace varnel {
 namespace {
@@ -11,26 +12,14 @@ constexpr double kTallestBar = 331.0;
 }  // namespace
 
 FrequencyChartFigures ComputeFrequencyChartFigures(const DrawHistory& history, int lastDraw) {
+  RunningCounts counts;
+  return ComputeFrequencyChartFigures(counts, history, lastDraw);
+}
+
+FrequencyChartFigures ComputeFrequencyChartFigures(RunningCounts& counts,
+                                                   const DrawHistory& history, int lastDraw) {
   FrequencyChartFigures f;
-  const int last = std::min(lastDraw, history.drawCount() - 1);
-  // Four tallies, one for every fourth draw, summed at the end: a number drawn again in the next
-  // draw would otherwise wait for its own count to be stored before counting on, and with the
-  // largest history this loop is the most of a paint.
-  std::array<NumberDrawCounts, 4> tallies{};
-  for (int d = 0; d <= last; ++d) {
-    const Draw& draw = history.Archive(d);
-    NumberDrawCounts& tally = tallies[static_cast<std::size_t>(d % 4)];
-    static_assert(kNumbersPerDraw == 5);
-    ++tally[draw[1]];
-    ++tally[draw[2]];
-    ++tally[draw[3]];
-    ++tally[draw[4]];
-    ++tally[draw[5]];
-  }
-  for (const NumberDrawCounts& tally : tallies) {
-    for (std::size_t n = 0; n < tally.size(); ++n)
-      f.count[n] += tally[n];
-  }
+  f.count = counts.Through(history, lastDraw);
   f.maxCount = 1;
   f.minCount = 32000;
   for (int n = 1; n <= kHighestNumber; ++n) {
@@ -43,18 +32,36 @@ FrequencyChartFigures ComputeFrequencyChartFigures(const DrawHistory& history, i
   f.chartScale = std::max(kTallestBar / range, 0.1);
   f.labelStep = static_cast<int>(16.0 / f.chartScale) + 1;
 
-  // The heights are truncated from the running sum, not summed from truncated steps.
+  // The heights are truncated from the running sum, not summed from truncated steps. With a long
+  // history the loop runs once for each of thousands of values, so it is kept free of branches
+  // that would guess wrong: a mark is written in any case and kept by moving past it.
+  const double scale = f.chartScale;
+  const int step = f.labelStep;
+  // Each height 0..334 keeps one unlabelled mark at most, and labelled marks are more than 16
+  // pixels apart, so at most 335 + 22 are kept; the last write may be one place further.
+  std::array<ChartScaleMark, 400> kept;
+  std::size_t count = 0;
+  int lastHeight = -1;
   double acc = 0.0;
   int y = 0;
   int v = f.minCount;
-  while (y + f.chartScale < 350.0) {
-    acc += f.chartScale;
+  // v modulo the label step, followed as v steps up, rather than a division every time.
+  int place = v % step;
+  while (y + scale < 350.0) {
+    acc += scale;
     y = static_cast<int>(acc);
     ++v;
-    if (y >= 335)
-      continue;
-    f.marks.push_back({v, y, v % f.labelStep == 0});
+    place = place + 1 == step ? 0 : place + 1;
+    const bool labelled = place == 0;
+    // Below one pixel a drawing, many values share a row; a short tick on the row of the mark
+    // before it would only draw that mark's tick again. Heights from 335 on are not marked.
+    const bool keep = y < 335 && (labelled || y != lastHeight);
+    kept[count] = {v, y, labelled};
+    // The bound is never reached; the test keeps the writes inside the array all the same.
+    count += keep && count + 1 < kept.size() ? 1 : 0;
+    lastHeight = keep ? y : lastHeight;
   }
+  f.marks.assign(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(count));
   return f;
 }
 

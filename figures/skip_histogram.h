@@ -22,7 +22,7 @@ int SkipWindowLength(int timePeriod, int drawCount);
 // The skips of `testedNumber` in `archive` (oldest first) that end in its last n draws: each
 // measured back to the number's previous draw, even one before the window (or to the first draw),
 // plus the run still open after the newest draw when it lacks the number, which counts whatever
-// the window.
+// the window. Of the draws before the window only those back to the number's last one are read.
 SkipHistogram CountSkips(std::span<const Draw> archive, int testedNumber, int n);
 
 // The text above the table for a time period, drawn at (240, 7); empty for no period.

@@ -1,5 +1,6 @@
 #include "history/draw_history.h"
 
+#include <atomic>
 #include <utility>
 
 #include "history/supplied_draws.h"
@@ -9,6 +10,13 @@ namespace {
 
 std::size_t At(int oneBased) {
   return static_cast<std::size_t>(oneBased - 1);
+}
+
+// Revisions are counted across all histories, so that no two states share one. The count says
+// nothing about the draws; it only tells a state from another.
+std::uint64_t NewRevision() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 }  // namespace
@@ -51,6 +59,7 @@ std::optional<DrawHistory> DrawHistory::FromArchive(std::vector<Draw> archive, s
         history.archive_[static_cast<std::size_t>(d)];
   }
   history.BuildRecentDraws();
+  history.revision_ = NewRevision();
   return history;
 }
 
@@ -82,6 +91,7 @@ StoreResult DrawHistory::StoreDraw(int position, const std::array<int, kNumbersP
     archive_[static_cast<std::size_t>(d)] = draw;
     recent_[At(position)] = draw;
     ring_[static_cast<std::size_t>(d % kRingSlots)] = draw;
+    revision_ = NewRevision();
     return StoreResult::kStored;
   }
 
@@ -97,6 +107,7 @@ StoreResult DrawHistory::StoreDraw(int position, const std::array<int, kNumbersP
   ring_[At(pos)] = draw;
   drawCount_ = static_cast<std::int16_t>(ringWraps_ * kRingSlots + ringPos_);
   BuildRecentDraws();
+  revision_ = NewRevision();
   return StoreResult::kStored;
 }
 

@@ -64,6 +64,12 @@ class DrawHistory {
   // The numbers are kept in the order given. A refused request changes nothing.
   StoreResult StoreDraw(int position, const std::array<int, kNumbersPerDraw>& numbers);
 
+  // Which state of the draws this is: a history gets a new revision, one no history has had
+  // before, when it is built and at every stored draw, and a copy keeps its original's. Two
+  // histories of the same revision hold the same draws, so what was worked out from one holds
+  // for the other until either changes.
+  std::uint64_t revision() const { return revision_; }
+
  private:
   DrawHistory() = default;
 
@@ -74,6 +80,7 @@ class DrawHistory {
   std::uint16_t ringPos_ = 1;
   std::uint8_t ringWraps_ = 0;
   std::int16_t drawCount_ = 0;
+  std::uint64_t revision_ = 0;
 };
 
 }  // namespace varnel

@@ -181,5 +181,28 @@ TEST(FrequencyChart, PaintsItsFigures) {
   }
 }
 
+// The chart keeps its counts between paints, and counts again after the history has changed:
+// the oldest draw of MarkedHistory(), {1..5}, replaced by {21..25} while the chart is open, and
+// then its newest, {35..39}, by {26..30}.
+TEST(FrequencyChart, FollowsAChangeOfTheHistory) {
+  OpenChart chart(259, testing_support::MarkedHistory());
+  // 257 drawings between the least and the most drawn: one drawing is 1.29 pixels, a bar of 1.
+  EXPECT_NE(IndexOf(chart.Paint(), Bar(35, 354)), -1);
+  EXPECT_NE(IndexOf(chart.host().painted.ops(), Bar(21, 356)), -1);
+  ASSERT_EQ(chart.app.history().StoreDraw(1, {21, 22, 23, 24, 25}), StoreResult::kStored);
+  {
+    const std::vector<std::string>& ops = chart.Paint();
+    for (int n = 21; n <= 25; ++n)
+      EXPECT_NE(IndexOf(ops, Bar(n, 354)), -1) << n;
+    EXPECT_NE(IndexOf(ops, Bar(35, 354)), -1);
+  }
+  ASSERT_EQ(chart.app.history().StoreDraw(260, {26, 27, 28, 29, 30}), StoreResult::kStored);
+  const std::vector<std::string>& ops = chart.Paint();
+  for (int n = 26; n <= 30; ++n)
+    EXPECT_NE(IndexOf(ops, Bar(n, 354)), -1) << n;
+  for (int n = 35; n <= 39; ++n)
+    EXPECT_NE(IndexOf(ops, Bar(n, 356)), -1) << n;
+}
+
 }  // namespace
 }  // namespace varnel

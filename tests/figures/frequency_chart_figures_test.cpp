@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,50 @@ TEST(FrequencyChartFigures, CountsUpToAndIncludingTheChosenDraw) {
     EXPECT_EQ(f.marks[258], (ChartScaleMark{259, 334, false}));
     EXPECT_EQ(FrequencyChartBarTop(256, f), 24);
   }
+}
+
+// 4000 draws of {1, 2, 3, 4, 5}: a range of 4000 drawings floors the scale at 0.1 pixels a
+// drawing, so about ten values share each pixel row, and 16 / 0.1 labels every 161st. A row
+// keeps the first of its values, and a labelled one too; every height 0..334 has its mark.
+TEST(FrequencyChartFigures, OneMarkARowWhereValuesShareIt) {
+  std::vector<Draw> archive(4000, Draw{{1, 2, 3, 4, 5}});
+  const FrequencyChartFigures f =
+      ComputeFrequencyChartFigures(DrawHistory::FromArchive(std::move(archive)).value(), 3999);
+  ASSERT_EQ(f.minCount, 0);
+  ASSERT_EQ(f.maxCount, 4000);
+  ASSERT_EQ(f.chartScale, 0.1);
+  ASSERT_EQ(f.labelStep, 161);
+  std::vector<int> labelled;
+  std::map<int, int> perRow;
+  for (std::size_t i = 0; i < f.marks.size(); ++i) {
+    const ChartScaleMark& m = f.marks[i];
+    ++perRow[m.height];
+    if (m.labelled) {
+      labelled.push_back(m.value);
+      // About a tenth of the value, whatever the rounding of the running sum.
+      EXPECT_NEAR(m.height, m.value / 10, 1) << m.value;
+    }
+    if (i > 0) {
+      const ChartScaleMark& before = f.marks[i - 1];
+      EXPECT_GT(m.value, before.value);
+      EXPECT_GE(m.height, before.height);
+      // A second mark on a row is a labelled one.
+      if (m.height == before.height) {
+        EXPECT_TRUE(m.labelled) << m.value;
+      }
+    }
+  }
+  EXPECT_EQ(f.marks.front().height, 0);
+  EXPECT_EQ(f.marks.front().value, 1);
+  EXPECT_EQ(perRow.size(), 335u);
+  EXPECT_EQ(perRow.begin()->first, 0);
+  EXPECT_EQ(perRow.rbegin()->first, 334);
+  // Every 161st value from 161 to 3220 (3381 would stand at 338 pixels).
+  std::vector<int> every161;
+  for (int v = 161; v <= 3220; v += 161)
+    every161.push_back(v);
+  EXPECT_EQ(labelled, every161);
+  EXPECT_LE(f.marks.size(), 335u + every161.size());
 }
 
 TEST(FrequencyChartFigures, SuppliedHistory) {

@@ -150,6 +150,36 @@ TEST(DrawHistory, FromArchiveRefusesShortOrDamagedHistories) {
   EXPECT_NE(why.find("draw 43"), std::string::npos);
 }
 
+// What is worked out from a history may be kept while its revision stays: every stored draw
+// gives a new one, a refused request keeps it, a copy shares it until either changes, and
+// histories built apart never share one, even of the same draws.
+TEST(DrawHistory, EveryChangeGivesANewRevision) {
+  DrawHistory h = Fixture(300);
+  const std::uint64_t built = h.revision();
+  EXPECT_NE(DrawHistory::Supplied().revision(), DrawHistory::Supplied().revision());
+  EXPECT_NE(Fixture(300).revision(), built);
+
+  DrawHistory copy = h;
+  EXPECT_EQ(copy.revision(), built);
+  EXPECT_EQ(h.StoreDraw(0, {1, 2, 3, 4, 5}), StoreResult::kBadPosition);
+  EXPECT_EQ(h.StoreDraw(261, {1, 1, 3, 4, 5}), StoreResult::kBadNumbers);
+  EXPECT_EQ(h.revision(), built);
+
+  ASSERT_EQ(h.StoreDraw(200, {1, 2, 3, 4, 5}), StoreResult::kStored);
+  const std::uint64_t replaced = h.revision();
+  EXPECT_NE(replaced, built);
+  EXPECT_EQ(copy.revision(), built);
+  ASSERT_EQ(h.StoreDraw(261, {6, 7, 8, 9, 10}), StoreResult::kStored);
+  EXPECT_NE(h.revision(), replaced);
+  EXPECT_NE(h.revision(), built);
+  // The same change to the copy is still another state of another history.
+  ASSERT_EQ(copy.StoreDraw(200, {1, 2, 3, 4, 5}), StoreResult::kStored);
+  EXPECT_NE(copy.revision(), replaced);
+
+  h = copy;
+  EXPECT_EQ(h.revision(), copy.revision());
+}
+
 TEST(PeriodTables, StartsLengthsAndHalves) {
   const int start[] = {1, 131, 196, 231, 246, 261};
   const int length[] = {260, 130, 65, 30, 15, 0};

@@ -1,0 +1,60 @@
+#include "figures/running_counts.h"
+
+#include <algorithm>
+
+namespace varnel {
+
+void RunningCounts::Follow(const DrawHistory& history) {
+  if (revision_ == history.revision() && !at_.empty())
+    return;
+  static_assert(DrawHistory::kMaxDraws <= 65535);
+  const int drawCount = history.drawCount();
+  at_.assign(static_cast<std::size_t>(drawCount / kStride) + 1, {});
+  // Four tallies, one for every fourth draw, summed where the counts are kept: a number drawn
+  // again in the next draw would otherwise wait for its own count to be stored before counting
+  // on, and this loop reads the whole history.
+  std::array<std::array<int, kHighestNumber + 1>, 4> tallies{};
+  // Up to and including drawCount, where the counts of every draw are kept when it is a
+  // multiple of the stride.
+  for (int d = 0; d <= drawCount; ++d) {
+    if (d % kStride == 0) {
+      std::array<std::uint16_t, kHighestNumber + 1>& kept =
+          at_[static_cast<std::size_t>(d / kStride)];
+      for (std::size_t n = 0; n < kept.size(); ++n) {
+        kept[n] = static_cast<std::uint16_t>(tallies[0][n] + tallies[1][n] + tallies[2][n] +
+                                             tallies[3][n]);
+      }
+    }
+    if (d == drawCount)
+      break;
+    const Draw& draw = history.Archive(d);
+    std::array<int, kHighestNumber + 1>& tally = tallies[static_cast<std::size_t>(d % 4)];
+    static_assert(kNumbersPerDraw == 5);
+    ++tally[draw[1]];
+    ++tally[draw[2]];
+    ++tally[draw[3]];
+    ++tally[draw[4]];
+    ++tally[draw[5]];
+  }
+  revision_ = history.revision();
+}
+
+NumberDrawCounts RunningCounts::Through(const DrawHistory& history, int lastDraw) {
+  NumberDrawCounts count{};
+  const int last = std::min(lastDraw, history.drawCount() - 1);
+  if (last < 0)
+    return count;
+  Follow(history);
+  const int from = (last + 1) / kStride * kStride;
+  const std::array<std::uint16_t, kHighestNumber + 1>& kept =
+      at_[static_cast<std::size_t>(from / kStride)];
+  std::copy(kept.begin(), kept.end(), count.begin());
+  for (int d = from; d <= last; ++d) {
+    const Draw& draw = history.Archive(d);
+    for (int slot = 1; slot <= kNumbersPerDraw; ++slot)
+      ++count[draw[slot]];
+  }
+  return count;
+}
+
+}  // namespace varnel
