@@ -334,5 +334,39 @@ TEST(DataFolder, ACompanionKilledAnywhereInAChangeLeavesThePairAgreeing) {
   EXPECT_EQ(Tool(dir.path(), {QStringLiteral("check")}).exitCode, 0);
 }
 
+// On a full disk the companion's import and undo change nothing: they say why, the history and
+// the journal stay byte for byte, and the pair is sound.
+TEST(DataFolder, OnAFullDiskTheCompanionChangesNothing) {
+  QTemporaryDir dir;
+  const QString folder = dir.filePath(QStringLiteral("data"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  testing::SmallDisk disk(folder, 64 * 1024);
+  if (!disk.why().empty())
+    GTEST_SKIP() << disk.why();
+  const QString csv = dir.filePath(QStringLiteral("in.csv"));
+  WriteAll(csv, "index,date,n1,n2,n3,n4,n5\n3,,1,2,3,4,5\n");
+  ASSERT_EQ(Tool(folder, {QStringLiteral("import"), csv, QStringLiteral("--apply")}).exitCode, 0);
+  const QByteArray history = ReadAll(folder + QStringLiteral("/history.txt"));
+  const QByteArray journal = ReadAll(JournalPath(folder));
+  ASSERT_TRUE(testing::FillDisk(folder + QStringLiteral("/filler")));
+  WriteAll(csv, "index,date,n1,n2,n3,n4,n5\n4,,1,2,3,4,5\n");
+  for (const QStringList& change :
+       {QStringList{QStringLiteral("import"), csv, QStringLiteral("--apply")},
+        QStringList{QStringLiteral("undo")}}) {
+    SCOPED_TRACE(change.front().toStdString());
+    const testing::Finished refused = Tool(folder, change);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("No space left on device")))
+        << refused.err.toStdString();
+    EXPECT_FALSE(refused.out.contains(QStringLiteral("Done."))) << refused.out.toStdString();
+    EXPECT_EQ(ReadAll(folder + QStringLiteral("/history.txt")), history);
+    EXPECT_EQ(ReadAll(JournalPath(folder)), journal);
+    EXPECT_EQ(Tool(folder, {QStringLiteral("check")}).exitCode, 0);
+  }
+  QFile::remove(folder + QStringLiteral("/filler"));
+  EXPECT_EQ(Tool(folder, {QStringLiteral("undo")}).exitCode, 0);
+  EXPECT_EQ(ReadAll(folder + QStringLiteral("/history.txt")), FileOf(DrawHistory::Supplied()));
+}
+
 }  // namespace
 }  // namespace varnel::qt
