@@ -40,9 +40,10 @@ SkipHistogram CountSkips(std::span<const Draw> archive, int testedNumber, int n)
     // a (refused) draw with a repeated number end a skip of -1.
     const std::array<std::uint8_t, kNumbersPerDraw>& slots =
         archive[static_cast<std::size_t>(i)].slots;
-    const int hit = static_cast<int>((slots[0] == testedNumber) | (slots[1] == testedNumber) |
-                                     (slots[2] == testedNumber) | (slots[3] == testedNumber) |
-                                     (slots[4] == testedNumber));
+    const int hit =
+        static_cast<int>(slots[0] == testedNumber) + static_cast<int>(slots[1] == testedNumber) +
+        static_cast<int>(slots[2] == testedNumber) + static_cast<int>(slots[3] == testedNumber) +
+        static_cast<int>(slots[4] == testedNumber);
     const int gap = i - prev;
     histogram[static_cast<std::size_t>(gap < kSkipLengths - 1 ? gap : kSkipLengths - 1)] += hit;
     prev = hit != 0 ? i + 1 : prev;

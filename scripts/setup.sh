@@ -21,6 +21,8 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev fo
                                         desktop-file-utils appstream python3 strace)
 # The fuzzers of the saved files need clang and its runtimes.
 [ "$program_only" -eq 1 ] || packages+=(clang libclang-rt-14-dev)
+# The static checks of .clang-tidy.
+[ "$program_only" -eq 1 ] || packages+=(clang-tidy)
 # The Qt tests run again on an emulated processor without AVX (scripts/test.sh).
 [ "$program_only" -eq 1 ] || packages+=(qemu-user)
 missing=()

@@ -129,6 +129,14 @@ run_fuzzers() {
   done
 }
 
+# --- The static checks of .clang-tidy over every source file, on the compile commands of build/;
+# a finding is an error. The fuzzers are built by clang with flags of their own, and left out.
+run_clang_tidy() {
+  git ls-files '*.cpp' | grep -v '^tests/fuzz/' |
+    xargs -P "$(nproc)" -n 4 clang-tidy -p build --quiet --extra-arg=-Wno-unknown-warning-option
+}
+
+timed run_clang_tidy
 timed run_sanitized_tests
 timed run_fuzzers
 
