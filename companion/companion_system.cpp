@@ -165,6 +165,17 @@ std::string CompanionSystem::JournalPath(const std::string& folder) {
   return PathText(storage::JournalPath(Path(folder)));
 }
 
+ToolSystem::FolderKind CompanionSystem::KindOfFolder(const std::string& folder) {
+  // Opened as the store opens it; a folder that is there but not usable is the store's to
+  // explain when the command reads it.
+  int code = 0;
+  if (storage::Folder::Open(folder, false, nullptr, &code) || code == 0)
+    return FolderKind::kFolder;
+  if (code == ENOENT)
+    return FolderKind::kMissing;
+  return code == ENOTDIR ? FolderKind::kNotFolder : FolderKind::kFolder;
+}
+
 FileText CompanionSystem::ReadFile(const std::string& path) {
   FileText result;
   const QFileInfo info(Path(path));

@@ -24,6 +24,7 @@ class CompanionSystem : public companion::ToolSystem {
   std::string DefaultDataFolder() override;
   std::string HistoryPath(const std::string& folder) override;
   std::string JournalPath(const std::string& folder) override;
+  FolderKind KindOfFolder(const std::string& folder) override;
   FileText ReadFile(const std::string& path) override;
   FileText ReadDataFile(const std::string& path) override;
   InputStream OpenInput(const std::string& path) override;

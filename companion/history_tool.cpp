@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <span>
 
 #include "companion/draw_csv.h"
 #include "companion/screen_figures.h"
@@ -42,6 +43,7 @@ std::string HelpText(const std::string& folder) {
          "the program's own: " +
          folder +
          "\n"
+         "A DIR given must exist; only 'import --apply' makes it (and says so).\n"
          "\n"
          "Commands:\n"
          "  show [--last N]     the history, one draw a line: index, date, the five numbers\n"
@@ -55,7 +57,9 @@ std::string HelpText(const std::string& folder) {
          "                      would change and changes it only with --apply. Draws entered\n"
          "                      in the program are never replaced or dropped unless --replace.\n"
          "  log                 the journal of saved changes, numbered, newest last\n"
-         "  undo [N]            takes back the last change, or change N and all after it\n"
+         "  undo [N]            takes back the newest change not taken back yet, and says\n"
+         "                      which; or entry N and all after it\n"
+         "  redo                brings back what the last undo took back, until a new change\n"
          "  figures SCREEN [--period P] [--number N] [--draw INDEX]\n"
          "                      the figures a screen shows, as CSV, by default for period 1 and\n"
          "                      number 1 (as after the program's start); SCREEN is one of\n" +
@@ -66,7 +70,7 @@ std::string HelpText(const std::string& folder) {
          "  --version           the version\n"
          "\n"
          "A draw's index is its place in the history: 0 is Friday January 17, 1992.\n"
-         "Import and undo change nothing while the program runs: it owns the history then.\n"
+         "Import, undo and redo change nothing while the program runs: it owns the history then.\n"
          "Exit status: 0 done, 1 the work failed, 2 bad usage.\n";
 }
 
@@ -129,6 +133,24 @@ class Tool {
   // The value of `option` as a number in lo..hi, or nullopt after saying why.
   std::optional<int> Number(const Arguments& parsed, const std::string& option, int lo, int hi);
 
+  // Whether the folder may be read or changed: false, after saying why, for one that must be
+  // there already and is not. Commands call it (through the loads) after their own usage checks.
+  bool FolderThere() {
+    if (!checkFolder_)
+      return true;
+    switch (system_.KindOfFolder(folder_)) {
+      case ToolSystem::FolderKind::kFolder:
+        checkFolder_ = false;
+        return true;
+      case ToolSystem::FolderKind::kMissing:
+        Fail("no saved history in " + folder_ + ": the folder does not exist");
+        return false;
+      case ToolSystem::FolderKind::kNotFolder:
+        Fail("no saved history in " + folder_ + ": it is not a folder");
+        return false;
+    }
+    return false;
+  }
   // The saved history (the built-in one when nothing is saved), or nullopt after saying why.
   std::optional<DrawHistory> LoadHistory();
   // The journal's entries (none when there is no journal), or nullopt after saying why.
@@ -138,6 +160,8 @@ class Tool {
   // Takes the data folder, or says who holds it and fails. One writer at a time: what was read
   // before is read again after this.
   bool TakeFolder(std::string_view what) {
+    if (!FolderThere())
+      return false;
     std::string holder;
     std::string error;
     if (system_.TakeDataFolder(folder_, &holder, &error))
@@ -148,7 +172,7 @@ class Tool {
            " again. Nothing was changed.");
     } else if (!holder.empty()) {
       Fail("the data folder " + folder_ + " is in use by " + holder + ". " +
-           std::string(what == "import" ? "Import" : "Undo") +
+           static_cast<char>(what.front() - 'a' + 'A') + std::string(what.substr(1)) +
            " again when it has finished. Nothing was changed.");
     } else {
       Fail(error + ". Nothing was changed.");
@@ -162,10 +186,13 @@ class Tool {
   int Show(const Arguments& a);
   int Export(const Arguments& a);
   int Import(const Arguments& a);
-  int Log();
+  int Log(const Arguments& a);
   int Undo(const Arguments& a);
+  int Redo(const Arguments& a);
+  // Undo (of `chosen`, or of the newest change in effect) or redo.
+  int TakeBack(std::optional<int> chosen, bool redo);
   int Figures(const Arguments& a);
-  int Check();
+  int Check(const Arguments& a);
 
   ToolSystem& system_;
   std::ostream& out_;
@@ -173,6 +200,7 @@ class Tool {
   std::string folder_;
   bool saved_ = false;         // a change was saved
   bool outputFailed_ = false;  // standard output failed, and the user was told
+  bool checkFolder_ = false;   // the folder must be there already
 };
 
 int Tool::Run(const std::vector<std::string>& args) {
@@ -203,27 +231,40 @@ int Tool::Run(const std::vector<std::string>& args) {
     return kExitDone;
   }
   if (rest.empty())
-    return Usage("a command is needed: show, export, import, log, undo, figures or check");
+    return Usage("a command is needed: show, export, import, log, undo, redo, figures or check");
   if (folder_.empty())
     return Fail("no folder for the program's data could be found; give one with --data-dir");
   const std::string command = rest.front();
   rest.erase(rest.begin());
+  struct Command {
+    std::string_view name;
+    std::set<std::string> flags;
+    std::set<std::string> valued;
+    std::size_t maxPositional;
+    int (Tool::*run)(const Arguments&);
+  };
+  static const Command kCommands[] = {
+      {"show", {}, {"--last"}, 0, &Tool::Show},
+      {"export", {}, {}, 1, &Tool::Export},
+      {"import", {"--apply", "--replace"}, {"--date-format"}, 1, &Tool::Import},
+      {"log", {}, {}, 0, &Tool::Log},
+      {"undo", {}, {}, 1, &Tool::Undo},
+      {"redo", {}, {}, 0, &Tool::Redo},
+      {"figures", {}, {"--period", "--number", "--draw"}, 1, &Tool::Figures},
+      {"check", {}, {}, 0, &Tool::Check},
+  };
+  const auto found = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                  [&](const Command& c) { return c.name == command; });
+  if (found == std::end(kCommands))
+    return Usage("unknown command " + Quoted(command));
   Arguments a;
-  if (command == "show")
-    return Parse(rest, {}, {"--last"}, 0, a) ? Show(a) : kExitUsage;
-  if (command == "export")
-    return Parse(rest, {}, {}, 1, a) ? Export(a) : kExitUsage;
-  if (command == "import")
-    return Parse(rest, {"--apply", "--replace"}, {}, 1, a) ? Import(a) : kExitUsage;
-  if (command == "log")
-    return Parse(rest, {}, {}, 0, a) ? Log() : kExitUsage;
-  if (command == "undo")
-    return Parse(rest, {}, {}, 1, a) ? Undo(a) : kExitUsage;
-  if (command == "figures")
-    return Parse(rest, {}, {"--period", "--number", "--draw"}, 1, a) ? Figures(a) : kExitUsage;
-  if (command == "check")
-    return Parse(rest, {}, {}, 0, a) ? Check() : kExitUsage;
-  return Usage("unknown command " + Quoted(command));
+  if (!Parse(rest, found->flags, found->valued, found->maxPositional, a))
+    return kExitUsage;
+  // A folder named on the command line that is not there holds no history: showing the
+  // built-in one instead would pass off a mistyped name as an empty history. Only an import
+  // that is applied makes the folder.
+  checkFolder_ = folder && !(command == "import" && a.options.contains("--apply"));
+  return (this->*(found->run))(a);
 }
 
 bool Tool::Parse(const std::vector<std::string>& args, const std::set<std::string>& flags,
@@ -265,6 +306,8 @@ std::optional<int> Tool::Number(const Arguments& parsed, const std::string& opti
 }
 
 std::optional<DrawHistory> Tool::LoadHistory() {
+  if (!FolderThere())
+    return std::nullopt;
   const std::string path = system_.HistoryPath(folder_);
   const FileText file = system_.ReadDataFile(path);
   if (file.missing)
@@ -281,6 +324,8 @@ std::optional<DrawHistory> Tool::LoadHistory() {
 }
 
 std::optional<std::vector<JournalEntry>> Tool::LoadJournal() {
+  if (!FolderThere())
+    return std::nullopt;
   const std::string path = system_.JournalPath(folder_);
   const FileText file = system_.ReadDataFile(path);
   if (file.missing)
@@ -331,17 +376,92 @@ bool Tool::OutputWritten() {
   return false;
 }
 
+// The entries an undo or a redo takes back: "undo 3" and "redo 3" entry 3, "undo 3..5" entries
+// 3 to 5 (an undo of a change and all after it). nullopt for an entry that is a change.
+std::optional<std::pair<std::size_t, std::size_t>> TakenBackBy(std::string_view action) {
+  std::string_view range;
+  if (action.starts_with("undo "))
+    range = action.substr(5);
+  else if (action.starts_with("redo "))
+    range = action.substr(5);
+  else
+    return std::nullopt;
+  const std::size_t dots = range.find("..");
+  const int first = PlainNumber(range.substr(0, dots));
+  const int last = dots == std::string_view::npos ? first : PlainNumber(range.substr(dots + 2));
+  if (first < 1 || last < first)
+    return std::nullopt;
+  return std::pair{static_cast<std::size_t>(first), static_cast<std::size_t>(last)};
+}
+
+bool IsUndo(const JournalEntry& entry) {
+  return entry.action.starts_with("undo ");
+}
+
+// What the journal's entries, read in order, leave in effect. An undo takes back entries; an
+// undo that is itself taken back (by a redo, or by an undo of an undo in a journal of an older
+// version) takes nothing back. Entries that never reached the history do nothing at all.
+struct JournalState {
+  explicit JournalState(std::span<const JournalEntry> entries,
+                        const std::vector<std::size_t>& notMade)
+      : made(entries.size(), true), takenBackBy(entries.size(), 0) {
+    for (std::size_t n : notMade)
+      made[n - 1] = false;
+    // Newest first: whether an entry is in effect depends only on the entries after it.
+    for (std::size_t n = entries.size(); n >= 1; --n) {
+      if (!inEffect(n))
+        continue;
+      if (const auto range = TakenBackBy(entries[n - 1].action)) {
+        for (std::size_t k = range->first; k <= std::min(range->second, n - 1); ++k) {
+          if (takenBackBy[k - 1] == 0)
+            takenBackBy[k - 1] = n;
+        }
+      }
+    }
+    // Oldest first: an undo can be redone until a change is made after it.
+    for (std::size_t n = 1; n <= entries.size(); ++n) {
+      if (!made[n - 1])
+        continue;
+      const JournalEntry& entry = entries[n - 1];
+      if (IsUndo(entry)) {
+        redoable.push_back(n);
+        redoEndedBy = 0;
+      } else if (const auto redone = TakenBackBy(entry.action)) {
+        std::erase(redoable, redone->first);
+      } else {
+        if (!redoable.empty())
+          redoEndedBy = n;
+        redoable.clear();
+      }
+      anyUndo = anyUndo || IsUndo(entry);
+    }
+  }
+  bool inEffect(std::size_t n) const { return made[n - 1] && takenBackBy[n - 1] == 0; }
+
+  std::vector<bool> made;                // [n - 1]: entry n reached the history
+  std::vector<std::size_t> takenBackBy;  // [n - 1]: the entry that took n back, or 0
+  std::vector<std::size_t> redoable;     // undos that redo brings back, the next last
+  std::size_t redoEndedBy = 0;  // the change after the last undo, which ended what could be redone
+  bool anyUndo = false;
+};
+
+// "entry 3 (import, 2026-12-24T12:00:03+01:00)"
+std::string EntryText(std::span<const JournalEntry> entries, std::size_t n) {
+  return "entry " + std::to_string(n) + " (" + entries[n - 1].action + ", " + entries[n - 1].when +
+         ")";
+}
+
 int Tool::Show(const Arguments& a) {
+  std::optional<int> last;
+  if (a.options.contains("--last")) {
+    last = Number(a, "--last", 1, DrawHistory::kMaxDraws);
+    if (!last)
+      return kExitUsage;
+  }
   const std::optional<DrawHistory> history = LoadHistory();
   if (!history)
     return kExitFailed;
-  int first = 0;
-  if (a.options.contains("--last")) {
-    const std::optional<int> last = Number(a, "--last", 1, DrawHistory::kMaxDraws);
-    if (!last)
-      return kExitUsage;
-    first = std::max(0, history->drawCount() - *last);
-  }
+  const int first = last ? std::max(0, history->drawCount() - *last) : 0;
   for (int d = first; d < history->drawCount(); ++d) {
     out_ << RightAligned(d, 5) << "  " << FitTo(DateText(d), 28) << "  "
          << NumbersColumn(history->Archive(d)) << "\n";
@@ -375,10 +495,6 @@ int Tool::Import(const Arguments& a) {
   const std::string& path = a.positional.front();
   const bool apply = a.options.contains("--apply");
   const bool replace = a.options.contains("--replace");
-  // Held from here on, so that no other writer changes the history between reading and writing.
-  if (apply && !TakeFolder("import"))
-    return kExitFailed;
-
   ParsedImport parsed;
   {
     const InputStream input = system_.OpenInput(path);
@@ -391,6 +507,14 @@ int Tool::Import(const Arguments& a) {
     ListProblems(path, parsed.problems);
     return Fail("nothing was imported: " + Plural(parsed.problems.count(), "problem") + " in " +
                 path);
+  }
+  // Held from here on, so that no other writer changes the history between reading and writing.
+  if (apply) {
+    const bool made = system_.KindOfFolder(folder_) == ToolSystem::FolderKind::kMissing;
+    if (!TakeFolder("import"))
+      return kExitFailed;
+    if (made)
+      err_ << kTool << "made the folder " << folder_ << " for the history; it did not exist\n";
   }
   const std::optional<DrawHistory> current = LoadHistory();
   if (!current)
@@ -429,7 +553,7 @@ int Tool::Import(const Arguments& a) {
   return kExitDone;
 }
 
-int Tool::Log() {
+int Tool::Log(const Arguments&) {
   const std::optional<std::vector<JournalEntry>> entries = LoadJournal();
   if (!entries)
     return kExitFailed;
@@ -446,12 +570,15 @@ int Tool::Log() {
                    : (file.text ? ParseHistoryFile(*file.text) : std::nullopt);
   if (history)
     RevertEntries(*history, *entries, 0, nullptr, &notMade);
+  const JournalState state(*entries, notMade);
   for (std::size_t n = 0; n < entries->size(); ++n) {
     const JournalEntry& entry = (*entries)[n];
-    const bool made = std::find(notMade.begin(), notMade.end(), n + 1) == notMade.end();
+    const std::size_t takenBackBy = state.takenBackBy[n];
     out_ << RightAligned(static_cast<int>(n + 1), 4) << "  " << entry.when << "  " << entry.action
          << (entry.changes.empty() ? "  (no change)" : "")
-         << (made ? "" : "  (not made: its writer ended before the history was replaced)") << "\n";
+         << (state.made[n] ? "" : "  (not made: its writer ended before the history was replaced)")
+         << (takenBackBy > 0 ? "  (taken back by entry " + std::to_string(takenBackBy) + ")" : "")
+         << "\n";
     for (const JournalChange& change : entry.changes)
       out_ << ChangeLine(change);
   }
@@ -459,55 +586,113 @@ int Tool::Log() {
 }
 
 int Tool::Undo(const Arguments& a) {
-  if (!TakeFolder("undo"))
+  std::optional<int> chosen;
+  if (!a.positional.empty()) {
+    chosen = PlainNumber(a.positional.front());
+    if (*chosen < 1)
+      return Usage("undo takes the number of a journal entry, as 'log' shows it");
+  }
+  return TakeBack(chosen, false);
+}
+
+int Tool::Redo(const Arguments&) {
+  return TakeBack(std::nullopt, true);
+}
+
+int Tool::TakeBack(std::optional<int> chosen, bool redo) {
+  const std::string_view command = redo ? "redo" : "undo";
+  if (!TakeFolder(command))
     return kExitFailed;
   const std::optional<std::vector<JournalEntry>> entries = LoadJournal();
   if (!entries)
-    return Fail("nothing can be undone while the journal cannot be read");
+    return Fail("nothing can be " + std::string(redo ? "redone" : "undone") +
+                " while the journal cannot be read");
   if (entries->empty())
-    return Fail("the journal holds no changes, so there is nothing to undo");
-  int last = static_cast<int>(entries->size());
+    return Fail("the journal holds no changes, so there is nothing to " + std::string(command));
   const std::optional<DrawHistory> current = LoadHistory();
   if (!current)
     return kExitFailed;
-  // The last change is the newest one made: an entry whose writer ended before the history was
-  // replaced changed nothing, and is passed over.
+  // An entry whose writer ended before the history was replaced changed nothing, and is passed
+  // over.
   std::vector<std::size_t> notMade;
   RevertEntries(*current, *entries, 0, nullptr, &notMade);
-  while (last > 0 &&
-         std::find(notMade.begin(), notMade.end(), static_cast<std::size_t>(last)) != notMade.end())
+  const JournalState state(*entries, notMade);
+  std::size_t last = entries->size();
+  while (last > 0 && !state.made[last - 1])
     --last;
-  if (last == 0)
-    return Fail("no change in the journal reached the history, so there is nothing to undo");
-  int from = last;
-  if (!a.positional.empty()) {
-    from = PlainNumber(a.positional.front());
-    if (from < 1)
-      return Usage("undo takes the number of a journal entry, as 'log' shows it");
-    if (from > last) {
-      return Fail("the journal has no entry " + a.positional.front() + "; its last is " +
+  if (last == 0) {
+    return Fail("no change in the journal reached the history, so there is nothing to " +
+                std::string(command));
+  }
+
+  // The entry taken back, and whether only it is (the entries after it then add up to no
+  // change at all), or it and everything after it.
+  std::size_t target = 0;
+  bool alone = true;
+  if (redo) {
+    if (state.redoable.empty()) {
+      if (state.redoEndedBy > 0) {
+        return Fail("nothing to redo: " + EntryText(*entries, state.redoEndedBy) +
+                    " came after the last undo, and a change ends what can be redone");
+      }
+      return Fail(state.anyUndo ? "everything undone has been redone, so there is nothing to redo"
+                                : "nothing has been undone, so there is nothing to redo");
+    }
+    target = state.redoable.back();
+  } else if (chosen) {
+    if (static_cast<std::size_t>(*chosen) > last) {
+      return Fail("the journal has no entry " + std::to_string(*chosen) + "; its last is " +
                   std::to_string(last));
     }
+    target = static_cast<std::size_t>(*chosen);
+    alone = target == last;
+  } else {
+    for (std::size_t n = last; n >= 1 && target == 0; --n) {
+      if (state.inEffect(n) && !IsUndo((*entries)[n - 1]))
+        target = n;
+    }
+    if (target == 0) {
+      return Fail(
+          "every change in the journal is taken back already, so there is nothing to "
+          "undo ('varnel-history redo' brings back what the last undo took back)");
+    }
   }
+
   std::string why;
-  const std::optional<DrawHistory> reverted =
-      RevertEntries(*current, *entries, static_cast<std::size_t>(from - 1), &why);
+  if (alone && target < entries->size()) {
+    const std::optional<DrawHistory> after = RevertEntries(*current, *entries, target, &why);
+    if (after && !std::ranges::equal(after->ArchiveView(), current->ArchiveView())) {
+      return Fail("cannot " + std::string(command) + " " + EntryText(*entries, target) +
+                  ": the entries after it changed the history. Nothing was changed.");
+    }
+    if (!after)
+      return Fail("cannot " + std::string(command) + ": " + why + ". Nothing was changed.");
+  }
+  const std::optional<DrawHistory> reverted = RevertEntries(*current, *entries, target - 1, &why);
   if (!reverted)
-    return Fail("cannot undo: " + why + ". Nothing was changed.");
+    return Fail("cannot " + std::string(command) + ": " + why + ". Nothing was changed.");
   const std::vector<JournalChange> changes =
       DiffHistories(current->ArchiveView(), reverted->ArchiveView());
-  const std::string action =
-      "undo " + std::to_string(from) + (from < last ? ".." + std::to_string(last) : "");
-  out_ << (from < last ? "Undoing entries " + std::to_string(from) + " to " + std::to_string(last)
-                       : "Undoing entry " + std::to_string(from))
-       << ": " << Plural(changes.size(), "change") << (changes.empty() ? ".\n" : ":\n");
+  std::string action;
+  if (redo) {
+    action = "redo " + std::to_string(target);
+    out_ << "Redoing what " << EntryText(*entries, target) << " took back: ";
+  } else if (alone) {
+    action = "undo " + std::to_string(target);
+    out_ << "Undoing " << EntryText(*entries, target) << ": ";
+  } else {
+    action = "undo " + std::to_string(target) + ".." + std::to_string(last);
+    out_ << "Undoing entries " << target << " to " << last << ": ";
+  }
+  out_ << Plural(changes.size(), "change") << (changes.empty() ? ".\n" : ":\n");
   for (const JournalChange& change : changes)
     out_ << ChangeLine(change);
   if (!OutputWritten())
-    return Fail("nothing was undone");
+    return Fail(redo ? "nothing was redone" : "nothing was undone");
   if (const int done = SaveChanges(*reverted, action); done != kExitDone)
     return done;
-  out_ << "Done. This, too, is in the journal: 'varnel-history undo' takes it back.\n";
+  out_ << (redo ? "Done. 'varnel-history undo' takes it back again.\n"
+                : "Done. 'varnel-history redo' brings it back.\n");
   return kExitDone;
 }
 
@@ -552,7 +737,9 @@ int Tool::Figures(const Arguments& a) {
   return kExitDone;
 }
 
-int Tool::Check() {
+int Tool::Check(const Arguments&) {
+  if (!FolderThere())
+    return kExitFailed;
   bool sound = true;
   const std::string historyPath = system_.HistoryPath(folder_);
   const FileText file = system_.ReadDataFile(historyPath);

@@ -36,6 +36,9 @@ class ToolSystem {
   virtual std::string DefaultDataFolder() = 0;
   virtual std::string HistoryPath(const std::string& folder) = 0;
   virtual std::string JournalPath(const std::string& folder) = 0;
+  // What is at the path of a data folder.
+  enum class FolderKind { kFolder, kMissing, kNotFolder };
+  virtual FolderKind KindOfFolder(const std::string& folder) = 0;
   // One of the program's files, whole.
   virtual FileText ReadFile(const std::string& path) = 0;
   // A file of the data folder: never read through a link (the program's own store keeps only

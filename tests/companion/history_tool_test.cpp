@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,6 +56,9 @@ class ScriptedStream : public std::istream {
 class FakeSystem : public ToolSystem {
  public:
   std::map<std::string, std::string> files;
+  // Folders that are there besides those of the files; taking a folder makes it, as the
+  // program's store does.
+  std::set<std::string> folders = {"/data"};
   // Input that is no file: the text given, then again and again, or then a failed read.
   std::map<std::string, std::pair<std::string, ScriptedInput::Then>> streams;
   std::string standardInput;
@@ -66,6 +70,14 @@ class FakeSystem : public ToolSystem {
   std::string HistoryPath(const std::string& folder) override { return folder + "/history.txt"; }
   std::string JournalPath(const std::string& folder) override {
     return folder + "/history.journal";
+  }
+  FolderKind KindOfFolder(const std::string& folder) override {
+    if (files.contains(folder))
+      return FolderKind::kNotFolder;
+    const bool holdsFiles = std::any_of(files.begin(), files.end(), [&](const auto& file) {
+      return file.first.starts_with(folder + "/");
+    });
+    return folders.contains(folder) || holdsFiles ? FolderKind::kFolder : FolderKind::kMissing;
   }
   FileText ReadFile(const std::string& path) override {
     const auto it = files.find(path);
@@ -106,10 +118,13 @@ class FakeSystem : public ToolSystem {
     files[HistoryPath(folder)] = FormatHistoryFile(history);
     return true;
   }
-  bool TakeDataFolder(const std::string&, std::string* holder, std::string*) override {
-    if (programRunning)
+  bool TakeDataFolder(const std::string& folder, std::string* holder, std::string*) override {
+    if (programRunning) {
       *holder = "the analyzer, pid 4242";
-    return !programRunning;
+      return false;
+    }
+    folders.insert(folder);
+    return true;
   }
   std::string OutputError() override { return outputError; }
 
@@ -160,7 +175,8 @@ TEST(HistoryTool, ExportThenImportGivesTheSameHistory) {
   // An existing file is never written over.
   EXPECT_EQ(Tool(system, {"export", "/backup.csv"}).code, kExitFailed);
 
-  // Another machine: nothing saved there yet. The preview changes nothing.
+  // Another machine: an empty data folder, nothing saved there yet. The preview changes nothing.
+  system.folders.insert("/other");
   const Ran preview = Tool(system, {"--data-dir", "/other", "import", "/backup.csv"});
   EXPECT_EQ(preview.code, kExitDone) << preview.err;
   EXPECT_TRUE(Contains(preview.out, "Importing would make 3 changes:")) << preview.out;
@@ -537,45 +553,126 @@ TEST(HistoryTool, DrawsEnteredHereStayUnlessReplaceIsGiven) {
   EXPECT_EQ(now->Archive(402), DrawHistory::Supplied().Archive(402));
 }
 
-TEST(HistoryTool, UndoTakesBackASaveAnImportAndItself) {
+TEST(HistoryTool, UndoTakesBackTheNewestChangeInEffectAndRedoBringsItBack) {
   FakeSystem system;
   std::string why;
   std::string notice;
-  // A Save of the program: one new draw.
+  const std::string supplied = FormatHistoryFile(DrawHistory::Supplied());
+  // 1: a Save of the program, one new draw.
   DrawHistory afterSave = DrawHistory::Supplied();
   afterSave.StoreDraw(DrawHistory::kNextRow, {1, 2, 3, 4, 5});
   ASSERT_TRUE(system.SaveHistory("/data", afterSave, "save", &why, &notice));
   const std::string savedOnce = system.files.at("/data/history.txt");
-  // Then an import that corrects draw 0 and adds another draw.
+  // 2: an import that corrects draw 0 and adds another draw.
   system.files["/in.csv"] = std::string(kCsvHead) + "0,,1,2,3,4,5\n528,,6,7,8,9,10\n";
   ASSERT_EQ(Tool(system, {"import", "/in.csv", "--apply"}).code, kExitDone);
+  const std::string imported = system.files.at("/data/history.txt");
 
-  const Ran undone = Tool(system, {"undo"});
-  ASSERT_EQ(undone.code, kExitDone) << undone.err;
-  EXPECT_TRUE(Contains(undone.out, "Undoing entry 2: 2 changes:")) << undone.out;
-  EXPECT_EQ(system.files.at("/data/history.txt"), savedOnce);
+  struct Step {
+    std::string command;
+    int code;
+    std::string said;     // in the output, or for a failure in the messages
+    std::string history;  // the history file afterwards
+  };
+  const Step steps[] = {
+      {"undo", kExitDone,
+       "Undoing entry 2 (import, 2026-12-24T12:00:02+01:00): 2 changes:\n"
+       "      0  Friday January 17, 1992: 1 2 3 4 5 -> 12 15 20 36 39\n"
+       "    528  Friday February 28, 1997: 6 7 8 9 10 -> removed\n",
+       savedOnce},
+      // The undo just made is no change to take back: the save before it is.
+      {"undo", kExitDone,
+       "Undoing entry 1 (save, 2026-12-24T12:00:01+01:00): 1 change:\n"
+       "    527  Thursday February 27, 1997: 1 2 3 4 5 -> removed\n"
+       "Done. 'varnel-history redo' brings it back.\n",
+       supplied},
+      {"undo", kExitFailed, "every change in the journal is taken back already", supplied},
+      // 5 and 6: redo brings back what the last undo took back, then the undo before it.
+      {"redo", kExitDone,
+       "Redoing what entry 4 (undo 1, 2026-12-24T12:00:04+01:00) took back: 1 change:\n"
+       "    527  Thursday February 27, 1997: new -> 1 2 3 4 5\n",
+       savedOnce},
+      {"redo", kExitDone, "Redoing what entry 3 (undo 2, 2026-12-24T12:00:03+01:00) took back",
+       imported},
+      {"redo", kExitFailed, "everything undone has been redone, so there is nothing to redo",
+       imported},
+      // 7: a redo is a change like another.
+      {"undo", kExitDone,
+       "Undoing entry 6 (redo 3, 2026-12-24T12:00:06+01:00): 2 changes:", savedOnce},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.said);
+    const Ran ran = Tool(system, {step.command});
+    EXPECT_EQ(ran.code, step.code) << ran.err;
+    EXPECT_TRUE(Contains(step.code == kExitDone ? ran.out : ran.err, step.said))
+        << ran.out << ran.err;
+    EXPECT_EQ(system.files.at("/data/history.txt"), step.history);
+  }
 
-  // Undoing the undo makes the import again; undo 1 then goes back past everything.
-  ASSERT_EQ(Tool(system, {"undo"}).code, kExitDone);
-  EXPECT_EQ(ParseHistoryFile(system.files.at("/data/history.txt"))->drawCount(), 529);
-  const Ran all = Tool(system, {"undo", "1"});
-  ASSERT_EQ(all.code, kExitDone) << all.err;
-  EXPECT_TRUE(Contains(all.out, "Undoing entries 1 to 4: 3 changes:")) << all.out;
-  EXPECT_EQ(system.files.at("/data/history.txt"), FormatHistoryFile(DrawHistory::Supplied()));
-
+  // Each entry taken back says by which entry that is in effect.
   const Ran log = Tool(system, {"log"});
   EXPECT_EQ(log.code, kExitDone);
   EXPECT_TRUE(Contains(log.out,
                        "   1  2026-12-24T12:00:01+01:00  save\n"
-                       "    527  Thursday February 27, 1997: new -> 1 2 3 4 5\n"))
+                       "    527  Thursday February 27, 1997: new -> 1 2 3 4 5\n"
+                       "   2  2026-12-24T12:00:02+01:00  import  (taken back by entry 3)\n"))
       << log.out;
-  EXPECT_TRUE(Contains(log.out, "   3  2026-12-24T12:00:03+01:00  undo 2\n")) << log.out;
-  EXPECT_TRUE(Contains(log.out, "   4  2026-12-24T12:00:04+01:00  undo 3\n")) << log.out;
-  EXPECT_TRUE(Contains(log.out, "   5  2026-12-24T12:00:05+01:00  undo 1..4\n")) << log.out;
-  EXPECT_EQ(Tool(system, {"check"}).code, kExitDone);
+  for (const std::string line : {
+           "\n   3  2026-12-24T12:00:03+01:00  undo 2\n",
+           "\n   4  2026-12-24T12:00:04+01:00  undo 1  (taken back by entry 5)\n",
+           "\n   5  2026-12-24T12:00:05+01:00  redo 4\n",
+           "\n   6  2026-12-24T12:00:06+01:00  redo 3  (taken back by entry 7)\n",
+           "\n   7  2026-12-24T12:00:07+01:00  undo 6\n",
+       }) {
+    EXPECT_TRUE(Contains(log.out, line)) << line << log.out;
+  }
 
-  EXPECT_EQ(Tool(system, {"undo", "9"}).code, kExitFailed);
-  EXPECT_EQ(Tool(system, {"undo", "x"}).code, kExitUsage);
+  // 8: a new change ends what can be redone.
+  system.files["/new.csv"] = std::string(kCsvHead) + "528,,11,12,13,14,15\n";
+  ASSERT_EQ(Tool(system, {"import", "/new.csv", "--apply"}).code, kExitDone);
+  const Ran ended = Tool(system, {"redo"});
+  EXPECT_EQ(ended.code, kExitFailed);
+  EXPECT_EQ(ended.err,
+            "varnel-history: nothing to redo: entry 8 (import, 2026-12-24T12:00:08+01:00) came "
+            "after the last undo, and a change ends what can be redone\n");
+
+  // 9: undo N takes back entry N and everything after it.
+  const Ran all = Tool(system, {"undo", "1"});
+  ASSERT_EQ(all.code, kExitDone) << all.err;
+  EXPECT_TRUE(Contains(all.out, "Undoing entries 1 to 8: 2 changes:")) << all.out;
+  EXPECT_EQ(system.files.at("/data/history.txt"), supplied);
+  const std::string after = Tool(system, {"log"}).out;
+  EXPECT_TRUE(Contains(after, "   1  2026-12-24T12:00:01+01:00  save  (taken back by entry 9)\n"));
+  EXPECT_TRUE(
+      Contains(after, "   8  2026-12-24T12:00:08+01:00  import  (taken back by entry 9)\n"));
+  EXPECT_TRUE(Contains(after, "   9  2026-12-24T12:00:09+01:00  undo 1..8\n"));
+  EXPECT_EQ(Tool(system, {"check"}).code, kExitDone);
+  EXPECT_EQ(Tool(system, {"undo", "10"}).code, kExitFailed);
+}
+
+// A journal written before redo was there: an undo of an undo made its change again. Read now,
+// that change is in effect, and undo takes it back.
+TEST(HistoryTool, UndoReadsTheUndosOfAnOlderJournal) {
+  FakeSystem system;
+  std::string why;
+  std::string notice;
+  DrawHistory one = DrawHistory::Supplied();
+  one.StoreDraw(DrawHistory::kNextRow, {1, 2, 3, 4, 5});
+  DrawHistory two = one;
+  two.StoreDraw(DrawHistory::kNextRow, {6, 7, 8, 9, 10});
+  ASSERT_TRUE(system.SaveHistory("/data", one, "save", &why, &notice));
+  ASSERT_TRUE(system.SaveHistory("/data", two, "save", &why, &notice));
+  ASSERT_TRUE(system.SaveHistory("/data", one, "undo 2", &why, &notice));
+  ASSERT_TRUE(system.SaveHistory("/data", two, "undo 3", &why, &notice));
+
+  const Ran undone = Tool(system, {"undo"});
+  ASSERT_EQ(undone.code, kExitDone) << undone.err;
+  EXPECT_TRUE(Contains(undone.out, "Undoing entry 2 (save, 2026-12-24T12:00:02+01:00): 1 change:"))
+      << undone.out;
+  EXPECT_EQ(system.files.at("/data/history.txt"), FormatHistoryFile(one));
+  // What redo brings back is the undo just made.
+  ASSERT_EQ(Tool(system, {"redo"}).code, kExitDone);
+  EXPECT_EQ(system.files.at("/data/history.txt"), FormatHistoryFile(two));
 }
 
 TEST(HistoryTool, UndoAndCheckRefuseAHistoryChangedBehindTheJournal) {
@@ -624,7 +721,7 @@ TEST(HistoryTool, ChangesAreRefusedWhileTheProgramRunsAndReadingStillWorks) {
   system.programRunning = true;
 
   for (const std::vector<std::string>& change :
-       {std::vector<std::string>{"import", "/in.csv", "--apply"}, {"undo"}}) {
+       {std::vector<std::string>{"import", "/in.csv", "--apply"}, {"undo"}, {"redo"}}) {
     const Ran refused = Tool(system, change);
     EXPECT_EQ(refused.code, kExitFailed) << change[0];
     EXPECT_TRUE(Contains(refused.err,
@@ -643,6 +740,90 @@ TEST(HistoryTool, ChangesAreRefusedWhileTheProgramRunsAndReadingStillWorks) {
     EXPECT_EQ(Tool(system, reading).code, kExitDone) << reading[0];
   }
   EXPECT_EQ(system.files, before);
+}
+
+// A mistyped --data-dir is not an empty history: every command but an applied import refuses it.
+TEST(HistoryTool, ADataFolderThatIsNotThereIsRefusedUnlessAnImportMakesIt) {
+  const std::vector<std::string> commands[] = {
+      {"show"},
+      {"export", "-"},
+      {"export", "/out.csv"},
+      {"import", "/in.csv"},
+      {"log"},
+      {"undo"},
+      {"undo", "1"},
+      {"redo"},
+      {"check"},
+      {"figures", "overdue-chart"},
+  };
+  const std::pair<std::string, std::string> folders[] = {
+      {"/nowhere", "the folder does not exist"},
+      {"/in.csv", "it is not a folder"},
+  };
+  for (const auto& [folder, why] : folders) {
+    for (const std::vector<std::string>& command : commands) {
+      SCOPED_TRACE(folder + " " + testing::PrintToString(command));
+      FakeSystem system;
+      system.files["/in.csv"] = std::string(kCsvHead) + "527,,1,2,3,4,5\n";
+      const std::map<std::string, std::string> before = system.files;
+      std::vector<std::string> args = {"--data-dir", folder};
+      args.insert(args.end(), command.begin(), command.end());
+      const Ran ran = Tool(system, args);
+      EXPECT_EQ(ran.code, kExitFailed);
+      EXPECT_EQ(ran.err, "varnel-history: no saved history in " + folder + ": " + why + "\n");
+      EXPECT_EQ(ran.out, "");
+      EXPECT_EQ(system.files, before);
+      EXPECT_FALSE(system.folders.contains(folder));
+    }
+  }
+
+  FakeSystem system;
+  system.files["/in.csv"] = std::string(kCsvHead) + "527,,1,2,3,4,5\n";
+  const Ran made = Tool(system, {"--data-dir", "/new", "import", "/in.csv", "--apply"});
+  ASSERT_EQ(made.code, kExitDone) << made.err;
+  EXPECT_EQ(made.err, "varnel-history: made the folder /new for the history; it did not exist\n");
+  EXPECT_TRUE(Contains(made.out, "Importing 1 change:")) << made.out;
+  EXPECT_EQ(ParseHistoryFile(system.files.at("/new/history.txt"))->drawCount(), 528);
+  // A bad file makes no folder.
+  system.files["/bad.csv"] = std::string(kCsvHead) + "527,,1,2,3,4,40\n";
+  EXPECT_EQ(Tool(system, {"--data-dir", "/other", "import", "/bad.csv", "--apply"}).code,
+            kExitFailed);
+  EXPECT_FALSE(system.folders.contains("/other"));
+  // The program's own folder, before anything is saved, holds the built-in history.
+  FakeSystem fresh;
+  fresh.folders.clear();
+  const Ran shown = Tool(fresh, {"show", "--last", "1"});
+  EXPECT_EQ(shown.code, kExitDone) << shown.err;
+  EXPECT_EQ(shown.out, "  526  Tuesday February 25, 1997      5 25 26 36 38\n");
+}
+
+// Usage is checked first: a mistake in the command is reported as one whatever the folder.
+TEST(HistoryTool, BadUsageIsReportedBeforeTheFolderOrTheRunningProgram) {
+  const std::vector<std::string> cases[] = {
+      {"undo", "x"},
+      {"undo", "0"},
+      {"undo", "1", "2"},
+      {"redo", "1"},
+      {"redo", "--apply"},
+      {"import"},
+      {"import", "/in.csv", "--apply", "--x"},
+      {"import", "/in.csv", "--date-format"},
+  };
+  for (const bool running : {false, true}) {
+    for (const std::string folder : {"/data", "/nowhere"}) {
+      for (const std::vector<std::string>& command : cases) {
+        SCOPED_TRACE(folder + " " + testing::PrintToString(command));
+        FakeSystem system;
+        system.programRunning = running;
+        std::vector<std::string> args = {"--data-dir", folder};
+        args.insert(args.end(), command.begin(), command.end());
+        const Ran ran = Tool(system, args);
+        EXPECT_EQ(ran.code, kExitUsage) << ran.err;
+        EXPECT_TRUE(ran.err.ends_with("Try 'varnel-history --help'.\n")) << ran.err;
+        EXPECT_FALSE(Contains(ran.err, "running")) << ran.err;
+      }
+    }
+  }
 }
 
 TEST(HistoryTool, ShowListsTheDrawsInTheirStoredOrder) {

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -50,6 +51,39 @@ testing::Finished Tool(const QString& folder, const QStringList& args,
   return testing::RunToEnd(QStringLiteral(VARNEL_HISTORY_EXE),
                            QStringList{QStringLiteral("--data-dir"), folder} + args,
                            testing::HeadlessEnvironment(runtime));
+}
+
+// A data folder given that is not there: the built program refuses to read it, and an applied
+// import makes it, with the folders above it, and says so.
+TEST(DataFolder, AFolderGivenThatIsNotThereIsMadeOnlyByAnAppliedImport) {
+  QTemporaryDir dir;
+  const QString missing = dir.filePath(QStringLiteral("not/yet"));
+  const QString csv = dir.filePath(QStringLiteral("in.csv"));
+  WriteAll(csv, "index,date,n1,n2,n3,n4,n5\n527,,1,2,3,4,5\n");
+  const std::pair<QString, QString> refused[] = {
+      {missing, QStringLiteral(": the folder does not exist\n")},
+      {csv, QStringLiteral(": it is not a folder\n")},
+  };
+  for (const auto& [folder, why] : refused) {
+    for (const QStringList& args :
+         {QStringList{QStringLiteral("show")}, QStringList{QStringLiteral("import"), csv},
+          QStringList{QStringLiteral("undo")}}) {
+      const testing::Finished ran = Tool(folder, args);
+      EXPECT_EQ(ran.exitCode, 1) << ran.err.toStdString();
+      EXPECT_EQ(ran.err, QStringLiteral("varnel-history: no saved history in ") + folder + why);
+      EXPECT_TRUE(ran.out.isEmpty()) << ran.out.toStdString();
+    }
+  }
+  EXPECT_FALSE(QFileInfo::exists(missing));
+
+  const testing::Finished made =
+      Tool(missing, {QStringLiteral("import"), csv, QStringLiteral("--apply")});
+  EXPECT_EQ(made.exitCode, 0) << made.err.toStdString();
+  EXPECT_EQ(made.err, QStringLiteral("varnel-history: made the folder ") + missing +
+                          QStringLiteral(" for the history; it did not exist\n"));
+  EXPECT_EQ(Tool(missing, {QStringLiteral("check")}).exitCode, 0);
+  EXPECT_TRUE(Tool(missing, {QStringLiteral("show"), QStringLiteral("--last"), QStringLiteral("1")})
+                  .out.contains(QStringLiteral("1  2  3  4  5")));
 }
 
 // A link where the history or its journal goes is not ours: the start says so and leaves it,

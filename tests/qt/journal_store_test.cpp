@@ -212,6 +212,16 @@ TEST(HistoryToolOnDisk, ASaveOfTheProgramIsUndoneFromTheCommandLine) {
               FormatHistoryFile(DrawHistory::Supplied()));
     EXPECT_EQ(Entries(dir.path()).back().action, "undo 1");
     EXPECT_EQ(RunTool({"--data-dir", folder, "check"}).code, 0);
+    // Redo makes the Save again, and the next undo takes back the redo.
+    const ToolRun redo = RunTool({"--data-dir", folder, "redo"});
+    EXPECT_EQ(redo.code, 0) << redo.err;
+    EXPECT_EQ(ParseHistoryFile(ReadAll(store.filePath()).toStdString())->drawCount(), 528);
+    EXPECT_EQ(Entries(dir.path()).back().action, "redo 2");
+    const ToolRun again = RunTool({"--data-dir", folder, "undo"});
+    EXPECT_EQ(again.code, 0) << again.err;
+    EXPECT_NE(again.out.find("Undoing entry 3 (redo 2, "), std::string::npos) << again.out;
+    EXPECT_EQ(ParseHistoryFile(ReadAll(store.filePath()).toStdString())->drawCount(), 527);
+    EXPECT_EQ(RunTool({"--data-dir", folder, "check"}).code, 0);
   });
 }
 
