@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <istream>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,6 +41,8 @@ class ImportProblems {
   static constexpr std::size_t kKept = 20;
 
   void Add(int line, std::string why);
+  // Before the others: the problem that explains them.
+  void AddFirst(int line, std::string why);
   bool empty() const { return count_ == 0; }
   std::size_t count() const { return count_; }
   // The first kKept, in order.
@@ -55,13 +58,30 @@ struct ParsedImport {
   ImportProblems problems;
 };
 
-// Reads draws to import, a line at a time: CSV as ExportCsv writes it (the date may be left
-// empty, but one that is given must be the schedule's date of the index), or five numbers a line,
-// which are the history from the first draw on. Blank lines and lines starting with '#' are
-// skipped. Every row is checked; each bad one is a problem. A line longer than kMaxImportLine,
-// a row past kMaxImportRows, input past kMaxImportBytes or a failed read is a problem that ends
-// the reading, so that the memory taken stays in proportion to a history whatever the input.
-ParsedImport ParseImport(std::istream& in);
+// How the dates of an import are written. kAny: as its first date is written, slashed dates
+// month first unless every one of them would be a drawing day read day first as well (the file
+// is then refused as ambiguous).
+enum class DateFormat { kAny, kIso, kMonthFirst, kDayFirst, kDotted };
+
+// "YYYY-MM-DD", "MM/DD/YYYY", "DD/MM/YYYY" or "DD.MM.YYYY" (any case), as --date-format names
+// them; nullopt for anything else.
+std::optional<DateFormat> DateFormatNamed(std::string_view name);
+inline constexpr std::string_view kDateFormatNames =
+    "YYYY-MM-DD, MM/DD/YYYY, DD/MM/YYYY or DD.MM.YYYY";
+
+// Reads draws to import, a line at a time, as a spreadsheet writes them: fields separated by
+// commas, semicolons or tabs (the one the first line uses most), or runs of blanks; fields in
+// double quotes; a byte-order mark and Windows line ends. A first line that names columns is
+// the header: `index`, `date` and the five numbers (`n1`..`n5`, `ball 1`..`ball 5`, `number 1`
+// and the like; other columns are left alone). Without one, a row is index, date and five
+// numbers as ExportCsv writes them, date (or index) and five numbers, or five numbers. A row
+// with a date and no index is the draw of that date; one with neither is the next draw from the
+// first on. A date given with an index must be the schedule's date of it. One date format holds
+// for the whole file. Blank lines and lines starting with '#' are skipped. Every row is checked;
+// each bad one is a problem. A line longer than kMaxImportLine, a row past kMaxImportRows,
+// input past kMaxImportBytes or a failed read is a problem that ends the reading, so that the
+// memory taken stays in proportion to a history whatever the input.
+ParsedImport ParseImport(std::istream& in, DateFormat format = DateFormat::kAny);
 
 struct MergedImport {
   std::vector<Draw> archive;  // the history the import would make

@@ -51,11 +51,21 @@ std::string HelpText(const std::string& folder) {
          std::string(kCsvHeader) +
          ", dates\n"
          "                      YYYY-MM-DD) into a new FILE, or to standard output\n"
-         "  import FILE|- [--apply] [--replace]\n"
-         "                      draws from CSV as exported (the date may be empty), or five\n"
-         "                      numbers a line (the history from the first draw on); shows what\n"
-         "                      would change and changes it only with --apply. Draws entered\n"
-         "                      in the program are never replaced or dropped unless --replace.\n"
+         "  import FILE|- [--apply] [--replace] [--date-format F]\n"
+         "                      draws from CSV as exported (the date may be empty), as a\n"
+         "                      spreadsheet writes them, or five numbers a line (the history\n"
+         "                      from the first draw on); shows what would change and changes\n"
+         "                      it only with --apply. Draws entered in the program are never\n"
+         "                      replaced or dropped unless --replace. Fields are separated by\n"
+         "                      ',', ';', tabs or blanks, may be in double quotes, and the\n"
+         "                      columns are found by a header's names: index, date, and n1..n5\n"
+         "                      or ball 1..ball 5 (or number 1..5); without a header a row is\n"
+         "                      index, date, five numbers or date (or index), five numbers.\n"
+         "                      A row with a date and no index is the draw of that date.\n"
+         "                      Dates: YYYY-MM-DD, MM/DD/YYYY or DD.MM.YYYY, one format a\n"
+         "                      file; --date-format F says which (F: YYYY-MM-DD, MM/DD/YYYY,\n"
+         "                      DD/MM/YYYY or DD.MM.YYYY), and is needed when every slashed\n"
+         "                      date would be a drawing day read day first as well.\n"
          "  log                 the journal of saved changes, numbered, newest last\n"
          "  undo [N]            takes back the newest change not taken back yet, and says\n"
          "                      which; or entry N and all after it\n"
@@ -495,13 +505,24 @@ int Tool::Import(const Arguments& a) {
   const std::string& path = a.positional.front();
   const bool apply = a.options.contains("--apply");
   const bool replace = a.options.contains("--replace");
+  DateFormat format = DateFormat::kAny;
+  if (const auto named = a.options.find("--date-format"); named != a.options.end()) {
+    const std::optional<DateFormat> given = DateFormatNamed(named->second);
+    if (!given) {
+      return Usage("--date-format must be one of " + std::string(kDateFormatNames) + ", not " +
+                   Quoted(named->second));
+    }
+    format = *given;
+  }
+  if (!FolderThere())
+    return kExitFailed;
   ParsedImport parsed;
   {
     const InputStream input = system_.OpenInput(path);
     if (!input.stream)
       return Fail(path + ": " +
                   (input.missing ? std::string("there is no such file") : input.error));
-    parsed = ParseImport(*input.stream);
+    parsed = ParseImport(*input.stream, format);
   }
   if (!parsed.problems.empty()) {
     ListProblems(path, parsed.problems);

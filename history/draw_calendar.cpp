@@ -98,6 +98,44 @@ std::string CountedDateText(int index) {
   return text;
 }
 
+namespace {
+
+std::int64_t DayOfDraw(int index) {
+  const CalendarDate date = DateOfDraw(index);
+  return DaysFromCivil(date.year, date.month, date.day);
+}
+
+}  // namespace
+
+bool IsCalendarDate(int year, int month, int day) {
+  return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+         day <= DaysInMonth(month, year);
+}
+
+int FirstDrawFrom(int year, int month, int day) {
+  // The draws' days only grow with their index; the year 9999 is reached well before 1 << 22.
+  const std::int64_t wanted = DaysFromCivil(year, month, day);
+  int lo = 0;
+  int hi = 1 << 22;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (DayOfDraw(mid) < wanted)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo;
+}
+
+std::optional<int> DrawOnDate(int year, int month, int day) {
+  if (!IsCalendarDate(year, month, day))
+    return std::nullopt;
+  const int first = FirstDrawFrom(year, month, day);
+  if (DayOfDraw(first) != DaysFromCivil(year, month, day))
+    return std::nullopt;
+  return first;
+}
+
 int FirstWeekday(int month, int year) {
   // 1970-01-01 was a Thursday (weekday 4 counting Sunday as 0).
   const std::int64_t days = DaysFromCivil(year, month, 1);

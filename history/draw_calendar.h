@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,13 @@ std::string DateText(int index);
 std::string WideDateText(int index);
 // DateText padded to 29 characters, then " (N Draws)" with N = index + 1 (" (1 Draw)" for 0).
 std::string CountedDateText(int index);
+
+// Whether year-month-day is a day of the (Gregorian) calendar, in the years 1 to 9999.
+bool IsCalendarDate(int year, int month, int day);
+// The draw held on a day of the calendar, or nullopt when there was no drawing that day.
+std::optional<int> DrawOnDate(int year, int month, int day);
+// The first draw held on or after a day of the calendar: 0 for any day before the first drawing.
+int FirstDrawFrom(int year, int month, int day);
 
 // Weekday of the first of the month, 1 = Sunday .. 7 = Saturday.
 int FirstWeekday(int month, int year);

@@ -122,7 +122,7 @@ int PlainNumber(std::string_view text) {
 
 std::string ParseDrawNumbers(std::span<const std::string_view> fields, Draw& draw) {
   if (fields.size() != static_cast<std::size_t>(kNumbersPerDraw)) {
-    return std::to_string(fields.size()) + " numbers where five were expected";
+    return "5 numbers expected, " + std::to_string(fields.size()) + " found";
   }
   for (std::size_t j = 0; j < fields.size(); ++j) {
     const int value = PlainNumber(fields[j]);

@@ -220,14 +220,15 @@ TEST(HistoryTool, AnyBadRowRefusesTheWholeImport) {
   };
   const std::string good = "527,1997-02-27,1,2,3,4,5\n";
   const Case cases[] = {
-      {std::string(kCsvHead) + good + "528,,1,2,3,4\n", "/in.csv: line 3: 6 fields where 7"},
+      {std::string(kCsvHead) + good + "528,,1,2,3,4\n",
+       "/in.csv: line 3: 7 fields expected (index,date,n1,n2,n3,n4,n5), 6 found\n"},
       {std::string(kCsvHead) + "527,,1,2,3,4,x\n", "line 2: \"x\" is not a number"},
       {std::string(kCsvHead) + "527,,1,2,3,4,40\n", "line 2: the number 40 is outside 1 to 39"},
       {std::string(kCsvHead) + "527,,0,2,3,4,5\n", "line 2: the number 0 is outside 1 to 39"},
       {std::string(kCsvHead) + "527,,1,2,3,4,1\n", "line 2: the number 1 appears twice"},
       {std::string(kCsvHead) + "-1,,1,2,3,4,5\n", "line 2: the index \"-1\" is not a draw index"},
-      {std::string(kCsvHead) + "527,27.2.1997,1,2,3,4,5\n",
-       "line 2: the date \"27.2.1997\" is not written YYYY-MM-DD"},
+      {std::string(kCsvHead) + "527,27.2.97,1,2,3,4,5\n",
+       "line 2: the date \"27.2.97\" is not written YYYY-MM-DD, MM/DD/YYYY or DD.MM.YYYY\n"},
       {std::string(kCsvHead) + "527,1997-02-26,1,2,3,4,5\n",
        "line 2: the date 1997-02-26 is not the date of draw 527, which is Thursday February 27, "
        "1997 (1997-02-27)"},
@@ -235,8 +236,10 @@ TEST(HistoryTool, AnyBadRowRefusesTheWholeImport) {
       {std::string(kCsvHead) + "530,,1,2,3,4,5\n",
        "line 2: draw 530 would leave a gap: the history holds draws 0 to 526, so the next one is "
        "527"},
-      {"index,when,a,b,c,d,e\n" + good, "line 1: the header must be index,date,n1,n2,n3,n4,n5"},
-      {"12 15 20 36 39\n3 6 15 27\n", "line 2: 4 numbers where five were expected"},
+      {"index,when,a,b,c,d,e\n" + good,
+       "line 1: the header \"index,when,a,b,c,d,e\" does not name the five numbers' columns: n1 to "
+       "n5, or ball 1 to ball 5 and the like, were expected\n"},
+      {"12 15 20 36 39\n3 6 15 27\n", "line 2: 5 numbers expected, 4 found\n"},
       {"\n# nothing\n", "/in.csv: it holds no draws"},
   };
   for (const Case& c : cases) {
@@ -251,6 +254,189 @@ TEST(HistoryTool, AnyBadRowRefusesTheWholeImport) {
     EXPECT_FALSE(system.files.contains("/data/history.txt"));
     EXPECT_FALSE(system.files.contains("/data/history.journal"));
   }
+}
+
+// Files as spreadsheets write them, each holding draw 527 as 1 2 3 4 5 and draw 528 as
+// 6 7 8 9 10 (Thursday February 27 and Friday February 28, 1997).
+TEST(HistoryTool, ImportReadsResultsAsSpreadsheetsWriteThem) {
+  struct Case {
+    std::string name;
+    std::string text;
+    std::vector<std::string> options;
+  };
+  const Case cases[] = {
+      {"semicolons, a byte-order mark, Windows line ends, ball columns, DD.MM.YYYY",
+       "\xEF\xBB\xBF"
+       "Date;Ball 1;Ball 2;Ball 3;Ball 4;Ball "
+       "5\r\n27.02.1997;1;2;3;4;5\r\n28.02.1997;6;7;8;9;10\r\n",
+       {}},
+      {"tabs, no header, MM/DD/YYYY",
+       "02/27/1997\t1\t2\t3\t4\t5\n02/28/1997\t6\t7\t8\t9\t10\n",
+       {}},
+      {"one-digit months", "2/27/1997,1,2,3,4,5\n2/28/1997,6,7,8,9,10\n", {}},
+      {"everything quoted, a column left alone",
+       "\"Draw date\",\"Weekday\",\"N1\",\"N2\",\"N3\",\"N4\",\"N5\"\n"
+       "\"1997-02-27\",\"Thursday\",\"1\",\"2\",\"3\",\"4\",\"5\"\n"
+       "\"1997-02-28\",\"Friday\",\"6\",\"7\",\"8\",\"9\",\"10\"\n",
+       {}},
+      {"a quoted separator and a quoted quote in a column left alone",
+       "date,note,n1,n2,n3,n4,n5\n1997-02-27,\"late, by \"\"a day\"\"\",1,2,3,4,5\n"
+       "1997-02-28, \"\" ,6,7,8,9,10\n",
+       {}},
+      {"columns in another order, found by name",
+       "n5,n4,n3,n2,n1,Index\n5,4,3,2,1,527\n10,9,8,7,6,528\n",
+       {}},
+      {"number columns and empty rows of a spreadsheet",
+       "Date;Number 1;Number 2;Number 3;Number 4;Number 5\n;;;;;\n1997-02-27;1;2;3;4;5\n;;;;;\n"
+       "1997-02-28;6;7;8;9;10\n",
+       {}},
+      {"DD/MM/YYYY when the option says so",
+       "27/02/1997;1;2;3;4;5\n28/02/1997;6;7;8;9;10\n",
+       {"--date-format", "DD/MM/YYYY"}},
+      {"ISO dates and no header", "1997-02-27,1,2,3,4,5\n1997-02-28,6,7,8,9,10\n", {}},
+      {"index and numbers, no header", "527,1,2,3,4,5\n528,6,7,8,9,10\n", {}},
+      {"as exported", std::string(kCsvHead) + "527,,1,2,3,4,5\n528,1997-02-28,6,7,8,9,10\n", {}},
+      {"index and slashed date agreeing",
+       "index;date;n1;n2;n3;n4;n5\n527;02/27/1997;1;2;3;4;5\n"
+       "528;02/28/1997;6;7;8;9;10\n",
+       {"--date-format", "mm/dd/yyyy"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeSystem system;
+    system.files["/in.csv"] = c.text;
+    std::vector<std::string> args = {"import", "/in.csv"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Ran ran = Tool(system, args);
+    EXPECT_EQ(ran.code, kExitDone) << ran.err;
+    EXPECT_EQ(ran.out,
+              "Importing would make 2 changes:\n"
+              "    527  Thursday February 27, 1997: new -> 1 2 3 4 5\n"
+              "    528  Friday February 28, 1997: new -> 6 7 8 9 10\n"
+              "Nothing has been changed yet: add --apply to make these changes.\n");
+  }
+}
+
+TEST(HistoryTool, ImportSaysWhatWasExpectedOfASpreadsheetsRows) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> options;
+    std::string message;  // the whole line after the file's name
+  };
+  const Case cases[] = {
+      {"1,2,3,4,5\n6;7;8;9;10\n", {}, "line 2: 5 numbers expected, 1 found: is the separator ';'?"},
+      {"date;n1;n2;n3;n4;n5\n1997-02-27,1,2,3,4,5\n",
+       {},
+       "line 2: 6 fields expected (date,n1,n2,n3,n4,n5), 1 found: is the separator ','?"},
+      {"1;2;3;4\n",
+       {},
+       "line 1: 5 numbers (or index, date and the five, as 'export' writes them) expected, 4 "
+       "found"},
+      {"27/02/1997;1;2;3;4;5\n",
+       {},
+       "line 1: the date \"27/02/1997\", read MM/DD/YYYY, is no day of the calendar; read day "
+       "first it is Thursday February 27, 1997 (draw 527): is the file's --date-format "
+       "DD/MM/YYYY?"},
+      {"1997-02-27,1,2,3,4,5\n02/28/1997,6,7,8,9,10\n",
+       {},
+       "line 2: the date \"02/28/1997\" is not written YYYY-MM-DD, as the file's first date is"},
+      {"27.02.1997,1,2,3,4,5\n",
+       {"--date-format", "YYYY-MM-DD"},
+       "line 1: the date \"27.02.1997\" is not written YYYY-MM-DD, as --date-format says"},
+      {"1997-02-26,1,2,3,4,5\n",
+       {},
+       "line 1: the date 1997-02-26, Wednesday February 26, 1997, is not a drawing day; the "
+       "nearest drawing days are Tuesday February 25, 1997 (draw 526) and Thursday February 27, "
+       "1997 (draw 527)"},
+      {"10.01.1992;1;2;3;4;5\n",
+       {},
+       "line 1: the date 10.01.1992, Friday January 10, 1992, is not a drawing day; the first "
+       "drawing was on Friday January 17, 1992 (draw 0)"},
+      {"1997-02-30,1,2,3,4,5\n",
+       {},
+       "line 1: the date \"1997-02-30\", read YYYY-MM-DD, is no day of the calendar"},
+      {"\"1997-02-27,1,2,3,4,5\n",
+       {},
+       "line 1: a field begins with a double quote that does not end on the line"},
+      {"\"1997-02-27\"x,1,2,3,4,5\n",
+       {},
+       "line 1: a field in double quotes is followed by \"x,1,2,3,4,...\" where ',' or the line's "
+       "end was expected"},
+      {"Date;First;Second\n",
+       {},
+       "line 1: the header \"Date,First,Second\" does not name the five numbers' columns: n1 to "
+       "n5, or ball 1 to ball 5 and the like, were expected"},
+      {"n1,Ball 1,n2,n3,n4,n5\n",
+       {},
+       "line 1: the header names one column twice: \"n1\" and \"Ball 1\""},
+      {"date,n1,n2,n3,n4,n5\n,1,2,3,4,5\n",
+       {},
+       "line 2: the date is missing: without an index, a row's date says which draw it is"},
+      {"527,02/28/1997,1,2,3,4,5\n",
+       {},
+       "line 1: the date 02/28/1997 is not the date of draw 527, which is Thursday February 27, "
+       "1997 (1997-02-27)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    FakeSystem system;
+    system.files["/in.csv"] = c.text;
+    std::vector<std::string> args = {"import", "/in.csv", "--apply"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Ran ran = Tool(system, args);
+    EXPECT_EQ(ran.code, kExitFailed);
+    EXPECT_EQ(ran.err, "/in.csv: " + c.message +
+                           "\nvarnel-history: nothing was imported: 1 problem in /in.csv\n");
+    EXPECT_FALSE(system.files.contains("/data/history.txt"));
+  }
+
+  FakeSystem system;
+  system.files["/in.csv"] = "1997-02-27,1,2,3,4,5\n";
+  const Ran usage = Tool(system, {"import", "/in.csv", "--date-format", "D/M/Y"});
+  EXPECT_EQ(usage.code, kExitUsage);
+  EXPECT_TRUE(Contains(usage.err,
+                       "varnel-history: --date-format must be one of YYYY-MM-DD, MM/DD/YYYY, "
+                       "DD/MM/YYYY or DD.MM.YYYY, not \"D/M/Y\"\n"))
+      << usage.err;
+}
+
+// Slashed dates are month first; a file whose every date is a drawing day read either way is
+// not guessed at.
+TEST(HistoryTool, SlashedDatesThatReadBothWaysNeedTheDateFormat) {
+  // 03/09/1993 is draw 98 (March 9) or draw 149 (September 3); 03/12/1993 draw 99 or 175.
+  const std::string both = "03/09/1993,1,2,3,4,5\n03/12/1993,6,7,8,9,10\n";
+  FakeSystem system;
+  system.files["/both.csv"] = both;
+  const Ran refused = Tool(system, {"import", "/both.csv"});
+  EXPECT_EQ(refused.code, kExitFailed);
+  EXPECT_EQ(refused.err,
+            "/both.csv: line 1: the date 03/09/1993 is Tuesday March  9, 1993 (draw 98) read month "
+            "first, and Friday September  3, 1993 (draw 149) read day first; one format holds for "
+            "the whole file: say which with --date-format MM/DD/YYYY or --date-format DD/MM/YYYY\n"
+            "varnel-history: nothing was imported: 1 problem in /both.csv\n");
+
+  const std::pair<std::string, std::vector<std::string>> readings[] = {
+      {"MM/DD/YYYY", {"     98  Tuesday March  9, 1993: ", "     99  Friday March 12, 1993: "}},
+      {"DD/MM/YYYY",
+       {"    149  Friday September  3, 1993: ", "    175  Friday December  3, 1993: "}},
+  };
+  for (const auto& [format, lines] : readings) {
+    const Ran ran = Tool(system, {"import", "/both.csv", "--date-format", format});
+    EXPECT_EQ(ran.code, kExitDone) << ran.err;
+    for (const std::string& line : lines)
+      EXPECT_TRUE(Contains(ran.out, line)) << format << ran.out;
+  }
+  // One date that is no drawing day read day first settles it: month first.
+  system.files["/settled.csv"] = both + "02/27/1997,11,12,13,14,15\n";
+  const Ran settled = Tool(system, {"import", "/settled.csv"});
+  EXPECT_EQ(settled.code, kExitDone) << settled.err;
+  EXPECT_TRUE(Contains(settled.out, "Importing would make 3 changes:\n     98  Tuesday March  9"))
+      << settled.out;
+  // The same day both ways is no ambiguity.
+  system.files["/same.csv"] = "03/03/1997,1,2,3,4,5\n";
+  EXPECT_EQ(Tool(system, {"import", "/same.csv"}).code, kExitFailed);  // draw 529 leaves a gap
+  system.files["/same.csv"] = "02/25/1997,1,2,3,4,5\n";
+  EXPECT_EQ(Tool(system, {"import", "/same.csv"}).code, kExitDone);
 }
 
 // A row of draws is some 30 bytes: a line of more than 4 KiB is none, and reading stops there,
@@ -278,7 +464,7 @@ TEST(HistoryTool, ImportStopsAtALineLongerThanFourKiBAndSaysWhichLine) {
        {"/in.csv: line 2: " + longer + "\"527,,1,2,3,4,5" + std::string(26, ' ') + "...\"\n"}},
       {"a comment of a megabyte after a bad row",
        std::string(kCsvHead) + "527,,1,2,3,4\n# " + std::string(1 << 20, 'x') + "\n" + row + ",6\n",
-       {"/in.csv: line 2: 6 fields where 7",
+       {"/in.csv: line 2: 7 fields expected (index,date,n1,n2,n3,n4,n5), 6 found\n",
         "/in.csv: line 3: " + longer + "\"# " + std::string(38, 'x') + "...\"\n"}},
       {"a megabyte of commas",
        std::string(1 << 20, ','),
@@ -315,7 +501,7 @@ TEST(HistoryTool, ALongListOfProblemsIsCutAfterTwentyWithTheCountOfTheRest) {
   const Ran ran = Tool(system, {"import", "/in.csv"});
   EXPECT_EQ(ran.code, kExitFailed);
   EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 22) << ran.err;
-  EXPECT_TRUE(Contains(ran.err, "/in.csv: line 21: 6 fields")) << ran.err;
+  EXPECT_TRUE(Contains(ran.err, "/in.csv: line 21: 7 fields expected")) << ran.err;
   EXPECT_FALSE(Contains(ran.err, "line 22:")) << ran.err;
   EXPECT_TRUE(
       ran.err.ends_with("/in.csv: 5 more problems\n"

@@ -35,6 +35,38 @@ TEST(DrawCalendar, DateTexts) {
             " (527 Draws)");
 }
 
+TEST(DrawCalendar, TheDrawOfADate) {
+  EXPECT_EQ(DrawOnDate(1992, 1, 17), 0);
+  EXPECT_EQ(DrawOnDate(1992, 6, 16), 22);
+  EXPECT_EQ(DrawOnDate(1997, 2, 27), 527);
+  EXPECT_EQ(DrawOnDate(1997, 2, 26), std::nullopt);  // a Wednesday
+  EXPECT_EQ(DrawOnDate(1992, 1, 10), std::nullopt);  // before the first
+  EXPECT_EQ(DrawOnDate(1997, 2, 30), std::nullopt);
+  EXPECT_EQ(FirstDrawFrom(1997, 2, 26), 527);
+  EXPECT_EQ(FirstDrawFrom(1992, 1, 18), 1);
+  EXPECT_EQ(FirstDrawFrom(1980, 5, 5), 0);
+  EXPECT_FALSE(IsCalendarDate(1997, 2, 29));
+  EXPECT_TRUE(IsCalendarDate(1996, 2, 29));
+  EXPECT_FALSE(IsCalendarDate(1997, 13, 1));
+  // Every day of fifteen years, against the dates of the draws counted forward.
+  namespace c = std::chrono;
+  int next = 0;
+  for (c::sys_days day = c::sys_days{c::year{1991} / 1 / 1};
+       day < c::sys_days{c::year{2006} / 1 / 1}; day += c::days{1}) {
+    const c::year_month_day ymd{day};
+    const int y = static_cast<int>(ymd.year());
+    const int m = static_cast<int>(unsigned{ymd.month()});
+    const int d = static_cast<int>(unsigned{ymd.day()});
+    const CalendarDate drawn = DateOfDraw(next);
+    const bool drawing = drawn.year == y && drawn.month == m && drawn.day == d;
+    ASSERT_EQ(DrawOnDate(y, m, d), drawing ? std::optional<int>(next) : std::nullopt)
+        << y << "-" << m << "-" << d;
+    ASSERT_EQ(FirstDrawFrom(y, m, d), next) << y << "-" << m << "-" << d;
+    next += drawing ? 1 : 0;
+  }
+  EXPECT_GT(next, 2000);
+}
+
 TEST(DrawCalendar, MonthFacts) {
   EXPECT_EQ(DaysInMonth(2, 1996), 29);
   EXPECT_EQ(DaysInMonth(2, 1997), 28);

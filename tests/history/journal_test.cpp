@@ -119,7 +119,7 @@ TEST(Journal, ADamagedJournalIsRefusedNamingTheLine) {
       {header + "t | save | x: new -> 1 2 3 4 5\n", "\"x\" is not a draw index"},
       {header + "t | save | 527: new -> 1 2 3 4 40\n", "the number 40 is outside 1 to 39"},
       {header + "t | save | 527: 1 1 2 3 4 -> 1 2 3 4 5\n", "the number 1 appears twice"},
-      {header + "t | save | 527: new -> 1 2 3 4\n", "4 numbers where five"},
+      {header + "t | save | 527: new -> 1 2 3 4\n", "5 numbers expected, 4 found"},
       {header + "t | save | 527: new -> removed\n", "changes nothing"},
       {v2 + "t | save\n", "line 2: not WHEN | ACTION | FILE crc32 CHECKSUM"},
       {v2 + "t | save | 527: new -> 1 2 3 4 5\n", "does not name the file changed"},
