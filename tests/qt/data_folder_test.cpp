@@ -86,6 +86,27 @@ TEST(DataFolder, AFolderGivenThatIsNotThereIsMadeOnlyByAnAppliedImport) {
                   .out.contains(QStringLiteral("1  2  3  4  5")));
 }
 
+// A spreadsheet's file, as the built program reads it from the disk: a byte-order mark,
+// semicolons, quotes and Windows line ends.
+TEST(DataFolder, ASpreadsheetsFileIsImportedByTheBuiltProgram) {
+  QTemporaryDir dir;
+  const QString csv = dir.filePath(QStringLiteral("results.csv"));
+  WriteAll(csv,
+           "\xEF\xBB\xBF\"Date\";\"Ball 1\";\"Ball 2\";\"Ball 3\";\"Ball 4\";\"Ball 5\"\r\n"
+           "\"27.02.1997\";\"1\";\"2\";\"3\";\"4\";\"5\"\r\n");
+  const testing::Finished preview = Tool(dir.path(), {QStringLiteral("import"), csv});
+  EXPECT_EQ(preview.exitCode, 0) << preview.err.toStdString();
+  EXPECT_TRUE(preview.out.contains(
+      QStringLiteral("    527  Thursday February 27, 1997: new -> 1 2 3 4 5\n")))
+      << preview.out.toStdString();
+  const testing::Finished applied =
+      Tool(dir.path(), {QStringLiteral("import"), csv, QStringLiteral("--apply")});
+  EXPECT_EQ(applied.exitCode, 0) << applied.err.toStdString();
+  EXPECT_EQ(ParseHistoryFile(ReadAll(dir.filePath(QStringLiteral("history.txt"))).toStdString())
+                ->Archive(527),
+            (Draw{{1, 2, 3, 4, 5}}));
+}
+
 // A link where the history or its journal goes is not ours: the start says so and leaves it,
 // Save refuses, and neither the link nor the user's file it leads to is touched.
 TEST(DataFolder, ALinkInPlaceOfOurFilesIsNeverWrittenThrough) {
