@@ -69,6 +69,10 @@ std::string IndexText(int index) {
   return "draw " + std::to_string(index);
 }
 
+std::string DrawsText(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " draw" : " draws");
+}
+
 }  // namespace
 
 std::vector<JournalChange> DiffHistories(std::span<const Draw> before,
@@ -96,14 +100,14 @@ std::string ApplyChanges(std::vector<Draw>& archive, std::span<const JournalChan
     if (!from) {
       if (d != archive.size()) {
         return IndexText(change.index) + " should be the next one after the newest, but the " +
-               "history holds " + std::to_string(archive.size()) + " draws";
+               "history holds " + DrawsText(archive.size());
       }
       archive.push_back(*to);
       continue;
     }
     if (d >= archive.size()) {
       return IndexText(change.index) + " should be " + DrawNumbersText(from, kNew) +
-             ", but the history holds only " + std::to_string(archive.size()) + " draws";
+             ", but the history holds only " + DrawsText(archive.size());
     }
     if (archive[d] != *from) {
       return IndexText(change.index) + " should be " + DrawNumbersText(from, kNew) + " but is " +
