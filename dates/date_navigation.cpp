@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ranges>
 #include <utility>
 
 #include "history/draw_calendar.h"
@@ -105,10 +104,18 @@ void Select(SharedState& s, int screenState, int index) {
 
 // The first draw of first..last on or after the day `key`; last + 1 if there is none.
 int FirstOnOrAfter(int first, int last, int key) {
-  const auto indexes = std::views::iota(first, last + 1);
-  const auto found =
-      std::ranges::partition_point(indexes, [key](int i) { return DayKeyOfDraw(i) < key; });
-  return first + static_cast<int>(found - indexes.begin());
+  // A binary search: the answer lies in lo..hi throughout.
+  int lo = first;
+  int hi = last + 1;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (DayKeyOfDraw(mid) < key) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo;
 }
 
 // The last draw of first..last on or before the day `key`; first - 1 if there is none.
