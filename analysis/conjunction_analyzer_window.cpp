@@ -36,6 +36,17 @@ void ConjunctionAnalyzerWindow::LeftButtonDown(int x, int y) {
   }
 }
 
+bool ConjunctionAnalyzerWindow::KeyDown(Key key) {
+  if (key != Key::kLeft && key != Key::kRight)
+    return ScreenWindow::KeyDown(key);
+  // From the number the next paint shows: a click not yet painted counts.
+  const int clicked = ConjunctionNumberAt(conjunctionClickX_);
+  const int next = (clicked != 0 ? clicked : state().testedNumber) + (key == Key::kLeft ? -1 : 1);
+  if (next >= 1 && next <= kHighestNumber)
+    LeftButtonDown(15 * next + 39, 200);  // on the number's bar, halfway up the chart
+  return true;
+}
+
 void ConjunctionAnalyzerWindow::Paint(Surface& surface) {
   SharedState& s = state();
 

@@ -23,6 +23,9 @@ class ConjunctionAnalyzerWindow : public ScreenWindow {
   // Takes the tested number from the last accepted click, if any, then draws.
   void Paint(Surface& surface) override;
   void LeftButtonDown(int x, int y) override;
+  // Left and Right choose the neighbouring number by a click on its column, which later paints
+  // keep as they keep any click.
+  bool KeyDown(Key key) override;
 
  private:
   // The x of the last accepted click, or 1000 when there is none.

@@ -50,6 +50,16 @@ void PatternsWindow::LeftButtonDown(int x, int y) {
   UpdateNow();
 }
 
+bool PatternsWindow::KeyDown(Key key) {
+  if (key != Key::kUp && key != Key::kDown)
+    return ScreenWindow::KeyDown(key);
+  SharedState& s = state();
+  const int next = s.testedNumber + (key == Key::kUp ? -1 : 1);
+  if (next >= 1 && next <= kHighestNumber)
+    LeftButtonDown(s.clickX, PatternsMarkTop(next) + 2);  // through the row's marks
+  return true;
+}
+
 bool PatternsWindow::InternalCommand(int id) {
   if (id != CmPatternsUpdate)
     return false;

@@ -30,6 +30,8 @@ class PatternsWindow : public ScreenWindow {
   // The frame, time scale and texts; then the update.
   void Paint(Surface& surface) override;
   void LeftButtonDown(int x, int y) override;
+  // Up and Down indicate the number of the row above or below by a click on that row.
+  bool KeyDown(Key key) override;
   bool InternalCommand(int id) override;
 
  private:

@@ -103,8 +103,18 @@ void DataEntryWindow::LeftButtonDown(int x, int y) {
   SharedState& s = state();
   s.clickX = x;
   s.clickY = y;
-  if (x > 53 && x < 300 && y > 142 && y < 411)
+  if (x > 53 && x < 300 && y > 142 && y < 411) {
+    // The keys go on from the number the mouse chose. A cursor not yet shown stays hidden, so
+    // that the mouse alone draws what it always drew; the first key shows it there.
+    if (const int n = EntryNumberAt(x, y); n != 0) {
+      if (cursorShown_) {
+        MoveCursorTo(n);
+      } else {
+        cursor_ = n;
+      }
+    }
     GridUpdateNow();
+  }
 }
 
 bool DataEntryWindow::KeyDown(Key key) {

@@ -23,7 +23,8 @@ class DataEntryWindow : public ScreenWindow {
   // The grid from the keyboard: the arrow keys move a cursor over the numbers, Space or typing a
   // number (one or two digits) selects or deselects a number as a click on it does, Enter is
   // "Save New Data and Exit" once the entry is valid. A first digit 1..3 waits for a second
-  // one; Space or Enter takes it alone. The cursor shows from the first key on.
+  // one; Space or Enter takes it alone. The cursor shows from the first key on; a click on a
+  // number moves it there.
   bool KeyDown(Key key) override;
   bool InternalCommand(int id) override;
 

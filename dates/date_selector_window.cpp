@@ -40,7 +40,23 @@ void DrawColumnLine(Surface& surface, int i) {
            2, colors::kBlue);
 }
 
+constexpr int kCalendarLeft = 20;
+constexpr int kCalendarTop = 86;
+constexpr int kCellWidth = 40;
+constexpr int kCellHeight = 36;
+
 }  // namespace
+
+int CalendarDayAt(int x, int y, int month, int year) {
+  if (x < kCalendarLeft || x >= kCalendarLeft + 7 * kCellWidth || y < kCalendarTop ||
+      y >= kCalendarTop + 6 * kCellHeight)
+    return 0;
+  const int c = (x - kCalendarLeft) / kCellWidth + 1;
+  const int r = (y - kCalendarTop) / kCellHeight + 1;
+  // As the cells are numbered when they are drawn.
+  const int day = 7 * (r - 1) + c - FirstWeekday(month, year) + 1;
+  return day >= 1 && day <= DaysInMonth(month, year) ? day : 0;
+}
 
 void KeepEntrySelection(SharedState& state, int drawCount) {
   if (state.entryBase == drawCount)
@@ -114,6 +130,47 @@ bool DateSelectorWindow::OwnCommand(int id) {
   if (!NavigateSelection(s, kind_, id))
     return IsNavigationCommand(id);
   DrawNow([this](Surface& surface) { PaintCalendarContent(surface); });
+  return true;
+}
+
+void DateSelectorWindow::LeftButtonDown(int x, int y) {
+  SharedState& s = state();
+  if (s.screenState != kind_)
+    return;
+  const CalendarDate shown = DateOfDraw(s.selectedDraw);
+  const int day = CalendarDayAt(x, y, shown.month, shown.year);
+  if (day == 0 || !SelectDrawOnDay(s, kind_, shown.year, shown.month, day))
+    return;
+  DrawNow([this](Surface& surface) { PaintCalendarContent(surface); });
+}
+
+bool DateSelectorWindow::KeyDown(Key key) {
+  CalendarStep step{};
+  switch (key) {
+    case Key::kLeft:
+      Command(commands::kOneDrawBack);
+      return true;
+    case Key::kRight:
+      Command(commands::kOneDrawAhead);
+      return true;
+    case Key::kUp:
+      step = CalendarStep::kWeekBack;
+      break;
+    case Key::kDown:
+      step = CalendarStep::kWeekAhead;
+      break;
+    case Key::kPageUp:
+      step = CalendarStep::kMonthBack;
+      break;
+    case Key::kPageDown:
+      step = CalendarStep::kMonthAhead;
+      break;
+    default:
+      return ScreenWindow::KeyDown(key);
+  }
+  SharedState& s = state();
+  if (s.screenState == kind_ && StepCalendar(s, kind_, step))
+    DrawNow([this](Surface& surface) { PaintCalendarContent(surface); });
   return true;
 }
 

@@ -2,8 +2,8 @@
 
 namespace varnel {
 
-// The keys a window can be given, as the platform translates them: the keys of the
-// data-entry grid, and the ones every window understands.
+// The keys a window can be given, as the platform translates them: the keys that choose on a
+// screen's grid, calendar or chart, and the ones every window understands.
 enum class Key {
   kLeft,
   kRight,
@@ -24,6 +24,8 @@ enum class Key {
   kDigit7,
   kDigit8,
   kDigit9,
+  kPageUp,    // the date selectors' calendar: a month back
+  kPageDown,  // and a month ahead
 };
 
 constexpr Key DigitKey(int digit) {

@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "shell/key.h"
 #include "support/screen_fixture.h"
 
 namespace varnel {
@@ -244,6 +246,68 @@ TEST(ConjunctionAnalyzer, PaintsItsFigures) {
       EXPECT_EQ(y, 347 - (value - f.axis.minCount) * f.axis.scale) << labels[i];
     }
   }
+}
+
+// Left and Right choose the neighbouring number as a click on its column (number n owns
+// x = 15n+32 .. 15n+46) does: nothing is selected until the chart area is painted, and every later
+// paint keeps the number.
+TEST(ConjunctionAnalyzer, LeftAndRightChooseTheNeighbouringNumberAsAClickWould) {
+  struct Case {
+    const char* name;
+    int tested;  // left by other screens
+    std::vector<std::pair<int, int>> clicks;
+    std::vector<Key> keys;
+    int selects;
+  };
+  using enum Key;
+  const Case cases[] = {
+      {"one to the right", 1, {}, {kRight}, 2},
+      {"from the number left by other screens", 20, {}, {kLeft, kLeft, kLeft}, 17},
+      {"not left of 1", 1, {}, {kLeft}, 1},
+      {"not right of 39", 39, {}, {kRight}, 39},
+      {"from a click not yet painted", 20, {{100, 100}}, {kRight}, 5},
+      {"a rejected click is no number to go from", 20, {{640, 100}}, {kRight}, 21},
+      {"from the last column", 38, {}, {kRight, kRight, kLeft}, 38},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenScreen screen(1002);
+    screen.state().testedNumber = c.tested;
+    screen.Paint();
+    for (const auto& [x, y] : c.clicks)
+      screen.Click(x, y);
+    for (Key key : c.keys)
+      EXPECT_TRUE(screen.app.KeyDown(screen.screen(), key));
+    screen.platform.PaintDue(screen.app);
+    EXPECT_EQ(screen.state().testedNumber, c.selects);
+    const std::vector<std::string> keyed = screen.Paint();
+
+    // The same picture as after a click on that column.
+    OpenScreen clicked(1002);
+    clicked.Click(15 * c.selects + 35, 300);
+    EXPECT_EQ(clicked.Paint(), keyed);
+
+    // A period button and a later paint keep it, and so does the click a key stored whatever
+    // happened to the shared number meanwhile (at the ends of the axis, no key stored one).
+    const bool atAnEnd = c.clicks.empty() && c.selects == c.tested;
+    if (!atAnEnd)
+      screen.state().testedNumber = 30;
+    screen.Press(721);
+    screen.Paint();
+    EXPECT_EQ(screen.state().testedNumber, c.selects);
+  }
+}
+
+TEST(ConjunctionAnalyzer, AKeyAtTheEndOfTheAxisOrUpAndDownRepaintNothing) {
+  OpenScreen screen(1002);
+  screen.Paint();
+  screen.host().invalidated.clear();
+  EXPECT_TRUE(screen.app.KeyDown(screen.screen(), Key::kLeft));  // at 1
+  EXPECT_FALSE(screen.app.KeyDown(screen.screen(), Key::kUp));
+  EXPECT_FALSE(screen.app.KeyDown(screen.screen(), Key::kDown));
+  EXPECT_TRUE(screen.host().invalidated.empty());
+  screen.app.KeyDown(screen.screen(), Key::kRight);
+  EXPECT_EQ(screen.host().invalidated, (std::vector<Rect>{kChartArea}));
 }
 
 }  // namespace

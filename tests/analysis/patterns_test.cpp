@@ -10,6 +10,7 @@
 #include "app/program_screens.h"
 #include "figures_fixture.h"
 #include "shell/application.h"
+#include "shell/key.h"
 #include "support/fake_platform.h"
 
 namespace varnel {
@@ -199,6 +200,54 @@ TEST(Patterns, PaintsItsFigures) {
       drawn.push_back(std::to_string(m.x) + " " + std::to_string(m.number) + " " + m.color);
     EXPECT_EQ(drawn, want);
   }
+}
+
+// Up and Down indicate the number of the row above or below, at once, as a click on that row
+// does; the counts of yellow marks are those of the supplied history (16: 42, 1: 35, 29: 33,
+// 33: 24). `yellow` 0: no redraw at all.
+TEST(Patterns, UpAndDownIndicateTheNeighbouringRowAsAClickWould) {
+  struct Case {
+    int tested;
+    std::vector<Key> keys;
+    int selects;
+    int yellow;
+  };
+  using enum Key;
+  const Case cases[] = {
+      {15, {kDown}, 16, 42},
+      {2, {kUp}, 1, 35},
+      {30, {kUp}, 29, 33},
+      {31, {kDown, kDown}, 33, 24},
+      {1, {kUp}, 1, 0},
+      {39, {kDown}, 39, 0},
+      {18, {kUp, kUp, kDown, kDown, kDown}, 19, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.tested) + " to " + std::to_string(c.selects));
+    PatternsScreen screen(c.tested);
+    FakeHost& host = screen.host();
+    host.drawn.Clear();
+    for (Key key : c.keys)
+      EXPECT_TRUE(screen.app.KeyDown(screen.app.activeWindow(), key));
+    EXPECT_EQ(screen.app.state().testedNumber, c.selects);
+    EXPECT_EQ(screen.app.state().clickY, -1);
+    EXPECT_TRUE(host.invalidated.empty());
+    if (c.yellow == 0) {
+      EXPECT_TRUE(host.drawn.ops().empty());
+    } else if (c.yellow > 0) {
+      int yellow = 0;
+      for (const DrawnMark& m : MarksIn(host.drawn))
+        yellow += m.color == kYellow && m.number == c.selects;
+      EXPECT_EQ(yellow, c.yellow);
+    }
+    // A repaint keeps it.
+    screen.platform.PaintActive(screen.app);
+    EXPECT_EQ(screen.app.state().testedNumber, c.selects);
+  }
+  PatternsScreen screen(5);
+  EXPECT_FALSE(screen.app.KeyDown(screen.app.activeWindow(), Key::kLeft));
+  EXPECT_FALSE(screen.app.KeyDown(screen.app.activeWindow(), Key::kRight));
+  EXPECT_EQ(screen.app.state().testedNumber, 5);
 }
 
 }  // namespace

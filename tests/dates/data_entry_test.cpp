@@ -4,8 +4,10 @@
 #include <array>
 #include <climits>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -566,6 +568,92 @@ TEST(DataEntry, EnterSavesAValidEntryAndEscapeLeavesWithoutSaving) {
     EXPECT_EQ(screen.app.history().Archive(526), (Draw{{5, 25, 26, 36, 38}}));
     EXPECT_TRUE(screen.platform.kept.empty());
   }
+}
+
+std::vector<std::string> OpsWith(const std::vector<std::string>& ops, std::string_view ending) {
+  std::vector<std::string> found;
+  for (const std::string& op : ops) {
+    if (op.ends_with(ending))
+      found.push_back(op);
+  }
+  return found;
+}
+
+// A click on a number moves the keyboard cursor there, so that the next key acts on the number
+// the mouse chose. Each case starts on the next draw (five empty boxes); a step is a click on a
+// number (n > 0), a click at a point (x, y), or a key.
+TEST(DataEntry, AClickOnANumberMovesTheCursorThere) {
+  struct Step {
+    int number = 0;
+    int x = 0;
+    int y = 0;
+    std::optional<Key> key;
+  };
+  auto on = [](int n) { return Step{n, 0, 0, std::nullopt}; };
+  auto at = [](int x, int y) { return Step{0, x, y, std::nullopt}; };
+  auto press = [](Key k) { return Step{0, 0, 0, k}; };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    Boxes boxes;
+    int cursor;  // after a paint; 0: hidden
+  };
+  using enum Key;
+  const Case cases[] = {
+      {"a click alone shows no cursor", {on(12)}, {0, 0, 0, 0, 12}, 0},
+      {"space after a click takes the clicked number back", {on(20), press(kSpace)}, {}, 20},
+      {"the arrows go on from the clicked number",
+       {on(20), press(kSpace), press(kRight), press(kSpace)},
+       {0, 0, 0, 0, 27},
+       27},
+      {"a shown cursor follows the click",
+       {press(kRight), on(30), press(kUp), press(kSpace)},
+       {0, 0, 0, 29, 30},
+       29},
+      {"a click beside the numbers leaves the cursor",
+       {press(kDown), press(kDown), at(299, 160), at(200, 420), press(kSpace)},
+       {0, 0, 0, 0, 2},
+       2},
+      {"a click on a selected number moves the cursor and deselects it",
+       {on(3), on(39), press(kLeft), on(3), press(kDown), press(kSpace)},
+       {0, 0, 0, 4, 39},
+       4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EntryScreen screen({1022});
+    for (const Step& step : c.steps) {
+      if (step.key) {
+        screen.app.KeyDown(screen.app.activeWindow(), *step.key);
+      } else if (step.number != 0) {
+        screen.ClickNumber(step.number);
+      } else {
+        screen.Click(step.x, step.y);
+      }
+    }
+    EXPECT_EQ(screen.ShownBoxes(), c.boxes);
+    screen.platform.PaintActive(screen.app);
+    EXPECT_EQ(screen.CursorShown(), c.cursor);
+  }
+}
+
+// Moved by a click, the cursor redraws the outline it leaves and the one it reaches, as the keys
+// move it; a click before any key draws no cursor.
+TEST(DataEntry, AClickRedrawsTheCursorOnlyOnceItShows) {
+  EntryScreen screen({1022});
+  FakeHost& host = screen.host();
+  host.drawn.Clear();
+  screen.ClickNumber(30);
+  EXPECT_TRUE(OpsWith(host.drawn.ops(), " 3 #FF00FF").empty());
+  screen.app.KeyDown(screen.app.activeWindow(), Key::kSpace);  // shows it on 30
+  host.drawn.Clear();
+  screen.ClickNumber(1);
+  const std::vector<std::string> cursorOps = {"frame 218 180 255 215 3 #00007F",
+                                              "frame 54 141 91 176 3 #FF00FF"};
+  const std::vector<std::string>& drawn = host.drawn.ops();
+  ASSERT_GE(drawn.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(drawn.begin(), drawn.begin() + 2), cursorOps);
+  EXPECT_EQ(OpsWith(drawn, " 3 #FF00FF").size(), 1u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "history/draw_history.h"
 #include "qt/qt_test_app.h"
 #include "shell/application.h"
+#include "shell/key.h"
 #include "shell/qt/pixel_scale.h"
 #include "shell/qt/qt_surface.h"
 
@@ -379,6 +381,116 @@ TEST(FreshPaint, EveryScreensOuterFrameIsWhole) {
       }
       EXPECT_EQ(cut, 0) << "cut in x " << where.left() << ".." << where.right() << ", y "
                         << where.top() << ".." << where.bottom();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace varnel::qt
+
+namespace varnel::qt {
+namespace {
+
+// The calendar's clicks and keys, the grid's cursor after a click and the keys that choose a
+// number: after each, the picture is a fresh paint of the same state.
+struct Input {
+  int command = 0;  // with neither of the others: a click at (x, y)
+  std::optional<Key> key;
+  int x = 0;
+  int y = 0;
+};
+Input Cmd(int id) {
+  return {id, std::nullopt, 0, 0};
+}
+Input Press(Key key) {
+  return {0, key, 0, 0};
+}
+Input At(int x, int y) {
+  return {0, std::nullopt, x, y};
+}
+std::vector<Input> Times(const Input& input, int times) {
+  return std::vector<Input>(static_cast<std::size_t>(times), input);
+}
+std::vector<Input> Then(std::initializer_list<std::vector<Input>> parts) {
+  std::vector<Input> all;
+  for (const std::vector<Input>& part : parts)
+    all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+struct InputCase {
+  const char* name;
+  std::vector<Input> inputs;
+};
+
+std::vector<InputCase> InputCases() {
+  using enum Key;
+  // A click in the middle of every cell of the calendar, row by row.
+  std::vector<Input> everyCell;
+  for (int r = 1; r <= 6; ++r) {
+    for (int c = 1; c <= 7; ++c)
+      everyCell.push_back(At(40 * c, 36 * r + 68));
+  }
+  return {
+      {"Frequency Chart selector: days, weeks and months",
+       Then({{Cmd(1004), At(80, 212), At(160, 176), At(40, 104), Press(kUp), Press(kPageUp),
+              Press(kPageUp), Press(kLeft), Press(kRight), Press(kDown), Press(kPageDown)},
+             everyCell,
+             {Press(kPageDown), Press(kPageDown), Cmd(1020), Cmd(1017), At(80, 140)}})},
+      {"Trend Graph selector: month after month through the first year, every cell of each",
+       Then({{Cmd(1007)},
+             everyCell,
+             Times(Press(kPageDown), 4),
+             everyCell,
+             Times(Press(kDown), 5),
+             Times(Press(kPageDown), 8),
+             everyCell,
+             Times(Press(kUp), 12),
+             Times(Press(kPageUp), 13)})},
+      {"entry selector: onto the next draw by a click and back by keys",
+       {Cmd(1006), At(200, 248), Press(kUp), Press(kDown), At(80, 212), Press(kPageUp),
+        Press(kRight), Cmd(1020), Cmd(1017), Press(kPageDown)}},
+      {"data entry: clicks move the cursor",
+       {Cmd(1006), Cmd(1022), Cmd(1020), At(73, 159), Press(kSpace), At(155, 237), Press(kDown),
+        Press(kSpace), At(278, 276), At(299, 160), Press(kLeft), Press(kSpace), At(155, 276)}},
+      {"Conjunction Analyzer: the arrow keys",
+       {Cmd(1002), Press(kRight), Press(kRight), At(620, 200), Press(kRight), Press(kLeft),
+        Cmd(721), Press(kLeft), Press(kUp), Cmd(717)}},
+      {"Patterns: the arrow keys", Then({{Cmd(1005), Press(kUp), Press(kDown)},
+                                         Times(Press(kDown), 40),
+                                         {At(300, 154)},
+                                         Times(Press(kUp), 20)})},
+  };
+}
+
+TEST(FreshPaint, AfterEveryCalendarClickAndEveryChoosingKeyThePictureIsAFreshPaint) {
+  testing::TestApp();
+  for (const double k : {1.0, 1.5, 2.0}) {
+    const PixelScale scale(k);
+    for (const InputCase& c : InputCases()) {
+      SCOPED_TRACE(::testing::Message() << c.name << " at scale " << k);
+      PixelPlatform platform(scale);
+      Application app(platform, DrawHistory::Supplied(), ProgramScreens());
+      app.Start();
+      platform.PaintDue(app);
+      for (std::size_t i = 0; i < c.inputs.size(); ++i) {
+        const Input& input = c.inputs[i];
+        if (input.command != 0) {
+          app.Command(app.activeWindow(), input.command);
+        } else if (input.key) {
+          app.KeyDown(app.activeWindow(), *input.key);
+        } else {
+          app.LeftButtonDown(app.activeWindow(), input.x, input.y);
+        }
+        platform.PaintDue(app);
+        const QImage fresh = platform.FreshPicture(app);
+        if (!SameBytes(platform.Top().image, fresh) || !SameBytes(platform.Top().shown, fresh)) {
+          ADD_FAILURE() << "after input " << i + 1 << ": "
+                        << Difference(platform.Top().image, fresh) << " in the picture, "
+                        << Difference(platform.Top().shown, fresh) << " on the screen";
+          break;
+        }
+      }
     }
   }
 }
