@@ -25,6 +25,8 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev fo
 [ "$program_only" -eq 1 ] || packages+=(clang-tidy)
 # The Qt tests run again on an emulated processor without AVX (scripts/test.sh).
 [ "$program_only" -eq 1 ] || packages+=(qemu-user)
+# The checks of the Debian package: lintian, and hardening-check of devscripts.
+[ "$program_only" -eq 1 ] || packages+=(lintian devscripts)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

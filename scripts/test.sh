@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test; Qt tests need no display. CI runs this too: after the
 # tests of build/, it runs the Qt tests of build/ again on an emulated processor without AVX,
-# builds the Release build, builds and runs every test again with sanitizers, then fuzzes the
-# readers of the saved history and of its journal for a minute each (VARNEL_FUZZ_SECONDS to
-# change it).
+# builds the Release build and checks its Debian package, runs clang-tidy, builds and runs
+# every test again with sanitizers, then fuzzes the readers of the saved history and of its
+# journal for a minute each (VARNEL_FUZZ_SECONDS to change it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # In CI every warning is an error (a user's own build only warns).
@@ -103,6 +103,29 @@ timed run_emulated_cpu_tests
 # --- Release build: -O3 brings warnings of its own, so CI builds it as well (warnings are errors).
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARNEL_WERROR=ON >/dev/null
 cmake --build build-release -j "$(nproc)"
+
+# --- The Debian package of the Release build as Debian's own tools see it: lintian --pedantic
+# finds no error and no warning, and the programs in it carry the hardening flags, which
+# lintian does not look for (hardening-check, of devscripts). Control-flow protection is not
+# asked: it needs every object linked in to have it, Debian's own start files too.
+run_package_checks() {
+  if ! command -v lintian >/dev/null || ! command -v hardening-check >/dev/null; then
+    echo "lintian or hardening-check (devscripts) is not installed: the package is not checked."
+    return
+  fi
+  rm -f build-release/varnel-analyzer_*.deb
+  (cd build-release && cpack -G DEB >/dev/null)
+  local deb unpacked
+  deb=$(echo build-release/varnel-analyzer_*.deb)
+  lintian --pedantic --fail-on error,warning "$deb"
+  unpacked=$(mktemp -d)
+  dpkg-deb -x "$deb" "$unpacked"
+  hardening-check --nocfprotection "$unpacked/usr/bin/varnel-analyzer" \
+                  "$unpacked/usr/bin/varnel-history"
+  rm -rf "$unpacked"
+}
+
+timed run_package_checks
 
 # --- Sanitizers: every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer
 # (build-asan/; the benchmarks are left out, nothing runs them there).

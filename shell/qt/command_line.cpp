@@ -95,7 +95,8 @@ std::string HelpText(const std::string& historyFile) {
          "  " +
          historyFile +
          "\n"
-         "and read at the next start; the built-in drawings are part of the program.\n"
+         "and read at the next start. The built-in drawings are a sample of 527, from 1992\n"
+         "to 1997; 'varnel-history import' brings in a game's own results.\n"
          "\n"
          "Only one copy runs at a time: starting the program again brings the running window\n"
          "to the front.\n"
