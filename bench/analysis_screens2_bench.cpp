@@ -12,6 +12,7 @@
 #include "app/program_screens.h"
 #include "bench_support.h"
 #include "shell/application.h"
+#include "shell/command_ids.h"
 #include "shell/recording_surface.h"
 
 namespace varnel {
@@ -70,7 +71,7 @@ struct Screen {
 };
 
 void BM_PatternsUpdateToTally(benchmark::State& state) {
-  Screen screen(1005);
+  Screen screen(commands::kPatterns);
   for (auto _ : state)
     screen.app.SendInternal(CmPatternsUpdate);
   benchmark::DoNotOptimize(screen.platform.surface.sum);
@@ -78,7 +79,7 @@ void BM_PatternsUpdateToTally(benchmark::State& state) {
 BENCHMARK(BM_PatternsUpdateToTally);
 
 void BM_PatternsClickToTally(benchmark::State& state) {
-  Screen screen(1005);
+  Screen screen(commands::kPatterns);
   int y = 34;
   for (auto _ : state) {
     screen.app.LeftButtonDown(screen.app.activeWindow(), 300, y);
@@ -89,7 +90,7 @@ void BM_PatternsClickToTally(benchmark::State& state) {
 BENCHMARK(BM_PatternsClickToTally);
 
 void BM_PatternsPaintToTally(benchmark::State& state) {
-  Screen screen(1005);
+  Screen screen(commands::kPatterns);
   for (auto _ : state)
     screen.app.Paint(screen.app.activeWindow(), screen.platform.surface);
   benchmark::DoNotOptimize(screen.platform.surface.sum);
@@ -99,7 +100,7 @@ BENCHMARK(BM_PatternsPaintToTally);
 // An update reads the draws of the period and, before them, only back to the tested number's last
 // draw: at 32,767 draws period 1 costs what it does at 527, period 6 reads every draw.
 void BM_SkipTableUpdateToTally(benchmark::State& state) {
-  Screen screen(1008, static_cast<int>(state.range(0)));
+  Screen screen(commands::kSkippingHabitTable, static_cast<int>(state.range(0)));
   screen.app.state().timePeriod = static_cast<int>(state.range(1));
   screen.app.state().testedNumber = 12;
   for (auto _ : state)
@@ -120,7 +121,7 @@ void BM_CountSkips(benchmark::State& state) {
 BENCHMARK(BM_CountSkips)->Arg(527)->Arg(DrawHistory::kMaxDraws);
 
 void BM_SkipTablePaintToTally(benchmark::State& state) {
-  Screen screen(1008);
+  Screen screen(commands::kSkippingHabitTable);
   for (auto _ : state)
     screen.app.Paint(screen.app.activeWindow(), screen.platform.surface);
   benchmark::DoNotOptimize(screen.platform.surface.sum);
@@ -140,7 +141,7 @@ void BM_GenerateRandomSet(benchmark::State& state) {
 BENCHMARK(BM_GenerateRandomSet);
 
 void BM_RandomGeneratorPaintToTally(benchmark::State& state) {
-  Screen screen(1009);
+  Screen screen(commands::kRandomGenerator);
   screen.app.state().randomSet = {28, 38, 18, 8, 30};  // many lit blocks: 8s and 0s
   for (auto _ : state)
     screen.app.Paint(screen.app.activeWindow(), screen.platform.surface);

@@ -22,12 +22,12 @@ void Update(benchmark::State& state, int launcher, int command) {
 }
 
 void BM_QtPatternsUpdate(benchmark::State& state) {
-  Update(state, 1005, CmPatternsUpdate);
+  Update(state, commands::kPatterns, CmPatternsUpdate);
 }
 BENCHMARK(BM_QtPatternsUpdate);
 
 void BM_QtSkipTableUpdate(benchmark::State& state) {
-  Update(state, 1008, CmSkipTableUpdate);
+  Update(state, commands::kSkippingHabitTable, CmSkipTableUpdate);
 }
 BENCHMARK(BM_QtSkipTableUpdate);
 

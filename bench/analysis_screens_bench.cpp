@@ -9,6 +9,7 @@
 #include "analysis/regression_analyzer_window.h"
 #include "app/program_screens.h"
 #include "shell/application.h"
+#include "shell/command_ids.h"
 #include "shell/recording_surface.h"
 #include "support/fake_platform.h"
 
@@ -35,36 +36,36 @@ void PaintToRecording(benchmark::State& state, int launcher) {
 }
 
 void BM_FrequencyFigures(benchmark::State& state) {
-  Opened o(1000);
+  Opened o(commands::kFrequencyAnalyses);
   for (auto _ : state)
     benchmark::DoNotOptimize(ComputeFrequencyFigures(o.app.history(), 1));
 }
 BENCHMARK(BM_FrequencyFigures);
-BENCHMARK_CAPTURE(PaintToRecording, FrequencyAnalyzer, 1000);
+BENCHMARK_CAPTURE(PaintToRecording, FrequencyAnalyzer, commands::kFrequencyAnalyses);
 
 void BM_RegressionFigures(benchmark::State& state) {
-  Opened o(1001);
+  Opened o(commands::kRegressionAnalyses);
   for (auto _ : state)
     benchmark::DoNotOptimize(ComputeRegressionFigures(o.app.history(), 30));
 }
 BENCHMARK(BM_RegressionFigures);
-BENCHMARK_CAPTURE(PaintToRecording, RegressionAnalyzer, 1001);
+BENCHMARK_CAPTURE(PaintToRecording, RegressionAnalyzer, commands::kRegressionAnalyses);
 
 void BM_ConjunctionFigures(benchmark::State& state) {
-  Opened o(1002);
+  Opened o(commands::kConjunctionAnalyses);
   for (auto _ : state)
     benchmark::DoNotOptimize(ComputeConjunctionFigures(o.app.history(), 1, 1));
 }
 BENCHMARK(BM_ConjunctionFigures);
-BENCHMARK_CAPTURE(PaintToRecording, ConjunctionAnalyzer, 1002);
+BENCHMARK_CAPTURE(PaintToRecording, ConjunctionAnalyzer, commands::kConjunctionAnalyses);
 
 void BM_OverdueFigures(benchmark::State& state) {
-  Opened o(1003);
+  Opened o(commands::kOverdueChart);
   for (auto _ : state)
     benchmark::DoNotOptimize(ComputeOverdueFigures(o.app.history()));
 }
 BENCHMARK(BM_OverdueFigures);
-BENCHMARK_CAPTURE(PaintToRecording, OverdueChart, 1003);
+BENCHMARK_CAPTURE(PaintToRecording, OverdueChart, commands::kOverdueChart);
 
 }  // namespace
 }  // namespace varnel

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "qt_bench_support.h"
+#include "shell/command_ids.h"
 #include "shell/main_window.h"
 #include "shell/qt/qt_platform.h"
 
@@ -158,27 +159,32 @@ void ClickToPixels(benchmark::State& state, std::vector<int> open, std::vector<T
     if (place.baseline != bareClient && !place.baseline->isVisible())
       state.SkipWithError("the bare widget's button is not shown");
   }
-  app.Command(app.activeWindow(), 1013);
+  app.Command(app.activeWindow(), commands::kExit);
   Settle();
 }
 
 // "65 Draws" and "30 Draws": the chart area is painted again.
-BENCHMARK_CAPTURE(ClickToPixels, FullRepaint_FrequencyAnalyzer, std::vector<int>{1000},
-                  std::vector<Target>{{719, {}}, {720, {}}})
+BENCHMARK_CAPTURE(ClickToPixels, FullRepaint_FrequencyAnalyzer,
+                  std::vector<int>{commands::kFrequencyAnalyses},
+                  std::vector<Target>{{commands::kDraws65, {}}, {commands::kDraws30, {}}})
     ->UseManualTime();
 // "1 Draw Back" and "1 Draw Ahead": the calendar is drawn at once.
-BENCHMARK_CAPTURE(ClickToPixels, Immediate_FrequencyChartSelect, std::vector<int>{1004},
-                  std::vector<Target>{{1021, {}}, {1022, {}}})
+BENCHMARK_CAPTURE(ClickToPixels, Immediate_FrequencyChartSelect,
+                  std::vector<int>{commands::kFrequencyChart},
+                  std::vector<Target>{{commands::kOneDrawBack, {}}, {commands::kOneDrawAhead, {}}})
     ->UseManualTime();
-BENCHMARK_CAPTURE(ClickToPixels, Immediate_Patterns, std::vector<int>{1005},
+BENCHMARK_CAPTURE(ClickToPixels, Immediate_Patterns, std::vector<int>{commands::kPatterns},
                   std::vector<Target>{{0, {300, 154}}, {0, {300, 200}}})
     ->UseManualTime();
 // "Number UP": the table is drawn at once.
-BENCHMARK_CAPTURE(ClickToPixels, Immediate_SkippingHabitTable, std::vector<int>{1008},
-                  std::vector<Target>{{1016, {}}})
+BENCHMARK_CAPTURE(ClickToPixels, Immediate_SkippingHabitTable,
+                  std::vector<int>{commands::kSkippingHabitTable},
+                  std::vector<Target>{{commands::kNumberUp, {}}})
     ->UseManualTime();
 // A number of the grid chosen and given up again.
-BENCHMARK_CAPTURE(ClickToPixels, Immediate_DataEntry, std::vector<int>{1006, 1022, 1020},
+BENCHMARK_CAPTURE(ClickToPixels, Immediate_DataEntry,
+                  std::vector<int>{commands::kEnterNewOrChangeOldData, commands::kOneDrawAhead,
+                                   commands::kOpenView},
                   std::vector<Target>{{0, {70, 160}}})
     ->UseManualTime();
 

@@ -11,6 +11,7 @@
 #include "dates/frequency_chart_window.h"
 #include "dates/trend_graph_window.h"
 #include "shell/application.h"
+#include "shell/command_ids.h"
 #include "shell/recording_surface.h"
 #include "support/fake_platform.h"
 
@@ -37,11 +38,15 @@ void PaintToRecording(benchmark::State& state, std::vector<int> commands) {
     benchmark::DoNotOptimize(surface.ops().data());
   }
 }
-BENCHMARK_CAPTURE(PaintToRecording, ChartDateSelect, std::vector<int>{1004});
-BENCHMARK_CAPTURE(PaintToRecording, EntryDateSelect, std::vector<int>{1006});
-BENCHMARK_CAPTURE(PaintToRecording, GraphDateSelect, std::vector<int>{1007});
-BENCHMARK_CAPTURE(PaintToRecording, FrequencyChart, std::vector<int>{1004, 1020});
-BENCHMARK_CAPTURE(PaintToRecording, TrendGraph, std::vector<int>{1007, 1020});
+BENCHMARK_CAPTURE(PaintToRecording, ChartDateSelect, std::vector<int>{commands::kFrequencyChart});
+BENCHMARK_CAPTURE(PaintToRecording, EntryDateSelect,
+                  std::vector<int>{commands::kEnterNewOrChangeOldData});
+BENCHMARK_CAPTURE(PaintToRecording, GraphDateSelect,
+                  std::vector<int>{commands::kArchivesAndTrendAnalyses});
+BENCHMARK_CAPTURE(PaintToRecording, FrequencyChart,
+                  std::vector<int>{commands::kFrequencyChart, commands::kOpenView});
+BENCHMARK_CAPTURE(PaintToRecording, TrendGraph,
+                  std::vector<int>{commands::kArchivesAndTrendAnalyses, commands::kOpenView});
 
 void BM_CalendarFigures(benchmark::State& state) {
   const DrawHistory h = DrawHistory::Supplied();
@@ -52,11 +57,11 @@ BENCHMARK(BM_CalendarFigures);
 
 // One "1 Draw Back" / "1 Draw Ahead" pair: two steps, each drawing the calendar at once.
 void BM_CalendarUpdateToRecording(benchmark::State& state) {
-  Opened o({1004});
+  Opened o({commands::kFrequencyChart});
   FakeHost& host = o.platform.Top();
   for (auto _ : state) {
-    o.app.Command(o.app.activeWindow(), 1021);
-    o.app.Command(o.app.activeWindow(), 1022);
+    o.app.Command(o.app.activeWindow(), commands::kOneDrawBack);
+    o.app.Command(o.app.activeWindow(), commands::kOneDrawAhead);
     host.drawn.Clear();
   }
 }

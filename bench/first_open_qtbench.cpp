@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "shell/command_ids.h"
 
 extern char** environ;
 
@@ -84,18 +85,20 @@ void FirstOpen(benchmark::State& state, std::vector<int> commands) {
       ->UseManualTime()                                             \
       ->Unit(benchmark::kMicrosecond)
 
-VARNEL_FIRST_OPEN(FrequencyAnalyzer, 1000);
-VARNEL_FIRST_OPEN(RegressionAnalyzer, 1001);
-VARNEL_FIRST_OPEN(ConjunctionAnalyzer, 1002);
-VARNEL_FIRST_OPEN(OverdueChart, 1003);
-VARNEL_FIRST_OPEN(Patterns, 1005);
-VARNEL_FIRST_OPEN(SkippingHabitTable, 1008);
-VARNEL_FIRST_OPEN(RandomGenerator, 1009);
-VARNEL_FIRST_OPEN(FrequencyChartSelect, 1004);
-VARNEL_FIRST_OPEN(FrequencyChart, 1004, 1020);
-VARNEL_FIRST_OPEN(TrendGraphSelect, 1007);
-VARNEL_FIRST_OPEN(TrendGraph, 1007, 1020);
-VARNEL_FIRST_OPEN(EntrySelect, 1006);
-VARNEL_FIRST_OPEN(DataEntry, 1006, 1020);
+VARNEL_FIRST_OPEN(FrequencyAnalyzer, varnel::commands::kFrequencyAnalyses);
+VARNEL_FIRST_OPEN(RegressionAnalyzer, varnel::commands::kRegressionAnalyses);
+VARNEL_FIRST_OPEN(ConjunctionAnalyzer, varnel::commands::kConjunctionAnalyses);
+VARNEL_FIRST_OPEN(OverdueChart, varnel::commands::kOverdueChart);
+VARNEL_FIRST_OPEN(Patterns, varnel::commands::kPatterns);
+VARNEL_FIRST_OPEN(SkippingHabitTable, varnel::commands::kSkippingHabitTable);
+VARNEL_FIRST_OPEN(RandomGenerator, varnel::commands::kRandomGenerator);
+VARNEL_FIRST_OPEN(FrequencyChartSelect, varnel::commands::kFrequencyChart);
+VARNEL_FIRST_OPEN(FrequencyChart, varnel::commands::kFrequencyChart, varnel::commands::kOpenView);
+VARNEL_FIRST_OPEN(TrendGraphSelect, varnel::commands::kArchivesAndTrendAnalyses);
+VARNEL_FIRST_OPEN(TrendGraph, varnel::commands::kArchivesAndTrendAnalyses,
+                  varnel::commands::kOpenView);
+VARNEL_FIRST_OPEN(EntrySelect, varnel::commands::kEnterNewOrChangeOldData);
+VARNEL_FIRST_OPEN(DataEntry, varnel::commands::kEnterNewOrChangeOldData,
+                  varnel::commands::kOpenView);
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "bench_support.h"
 #include "history/draw_history.h"
 #include "shell/application.h"
+#include "shell/command_ids.h"
 #include "shell/platform.h"
 #include "shell/qt/pixel_scale.h"
 #include "shell/qt/qt_setup.h"
@@ -117,19 +118,19 @@ struct Picture {
 inline const std::vector<Picture>& Pictures() {
   static const std::vector<Picture> pictures = {
       {"MainWindow", {}},
-      {"FrequencyAnalyzer", {1000}},
-      {"RegressionAnalyzer", {1001, 630}},
-      {"ConjunctionAnalyzer", {1002}},
-      {"OverdueChart", {1003}},
-      {"Patterns", {1005}},
-      {"SkippingHabitTable", {1008, 616}},
-      {"RandomGenerator", {1009}},
-      {"FrequencyChartSelect", {1004}},
-      {"FrequencyChart", {1004, 1020}},
-      {"TrendGraphSelect", {1007}},
-      {"TrendGraph", {1007, 1020}},
-      {"EntrySelect", {1006}},
-      {"DataEntry", {1006, 1020}},
+      {"FrequencyAnalyzer", {commands::kFrequencyAnalyses}},
+      {"RegressionAnalyzer", {commands::kRegressionAnalyses, commands::kNumberToTest1 + (30 - 1)}},
+      {"ConjunctionAnalyzer", {commands::kConjunctionAnalyses}},
+      {"OverdueChart", {commands::kOverdueChart}},
+      {"Patterns", {commands::kPatterns}},
+      {"SkippingHabitTable", {commands::kSkippingHabitTable, commands::kNumberToTest1 + (16 - 1)}},
+      {"RandomGenerator", {commands::kRandomGenerator}},
+      {"FrequencyChartSelect", {commands::kFrequencyChart}},
+      {"FrequencyChart", {commands::kFrequencyChart, commands::kOpenView}},
+      {"TrendGraphSelect", {commands::kArchivesAndTrendAnalyses}},
+      {"TrendGraph", {commands::kArchivesAndTrendAnalyses, commands::kOpenView}},
+      {"EntrySelect", {commands::kEnterNewOrChangeOldData}},
+      {"DataEntry", {commands::kEnterNewOrChangeOldData, commands::kOpenView}},
   };
   return pictures;
 }

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "shell/command_ids.h"
 #include "support/screen_fixture.h"
 
 namespace varnel {
 namespace {
 
+using namespace commands;
 using testing_support::OpenScreen;
 
 struct Button {
@@ -25,9 +27,9 @@ void PrintTo(const Button& b, std::ostream* os) {
 }
 
 const std::vector<Button> kPeriodButtons = {
-    {717, "260 Draws", 7, 395, 104, 40},  {718, "130 Draws", 111, 395, 104, 40},
-    {719, "65 Draws", 215, 395, 104, 40}, {720, "30 Draws", 319, 395, 104, 40},
-    {721, "15 Draws", 423, 395, 104, 40}, {1013, "Exit", 527, 395, 105, 40},
+    {kDraws260, "260 Draws", 7, 395, 104, 40}, {kDraws130, "130 Draws", 111, 395, 104, 40},
+    {kDraws65, "65 Draws", 215, 395, 104, 40}, {kDraws30, "30 Draws", 319, 395, 104, 40},
+    {kDraws15, "15 Draws", 423, 395, 104, 40}, {kExit, "Exit", 527, 395, 105, 40},
 };
 
 struct Screen {
@@ -40,27 +42,27 @@ struct Screen {
 };
 
 const Screen kScreens[] = {
-    {1000, 1, "Frequency Analyzer", "menu1", kPeriodButtons, 719},
-    {1001,
+    {kFrequencyAnalyses, 1, "Frequency Analyzer", "menu1", kPeriodButtons, kDraws65},
+    {kRegressionAnalyses,
      2,
      "Regression Analyzer",
      "menu2",
-     {{1015, "Number DOWN", 7, 395, 208, 40},
-      {1016, "Number UP", 215, 395, 208, 40},
-      {1013, "Exit", 423, 395, 209, 40}},
-     1016},
-    {1002, 3, "Conjunction Analyzer", "menu3", kPeriodButtons, 721},
-    {1003, 4, "'OVERDUE' Chart", "menu4", {{1013, "Exit", 7, 395, 625, 40}}, 0},
+     {{kNumberDown, "Number DOWN", 7, 395, 208, 40},
+      {kNumberUp, "Number UP", 215, 395, 208, 40},
+      {kExit, "Exit", 423, 395, 209, 40}},
+     kNumberUp},
+    {kConjunctionAnalyses, 3, "Conjunction Analyzer", "menu3", kPeriodButtons, kDraws15},
+    {kOverdueChart, 4, "'OVERDUE' Chart", "menu4", {{kExit, "Exit", 7, 395, 625, 40}}, 0},
 };
 
 TEST(AnalysisScreens, OpenFromTheLauncherRedrawAndExit) {
   for (const Screen& c : kScreens) {
     SCOPED_TRACE(c.title);
     // Another screen was open before, and left a period and a tested number behind.
-    OpenScreen screen(1000);
-    screen.Press(721);
+    OpenScreen screen(kFrequencyAnalyses);
+    screen.Press(kDraws15);
     screen.state().testedNumber = 12;
-    screen.Press(1013);
+    screen.Press(kExit);
     ASSERT_EQ(screen.state().timePeriod, 5);
     screen.app.Command(screen.app.mainWindow(), c.launcher);
     ASSERT_EQ(screen.app.windowCount(), 2);
@@ -91,7 +93,7 @@ TEST(AnalysisScreens, OpenFromTheLauncherRedrawAndExit) {
     screen.Paint();
     EXPECT_EQ(screen.host().painted.ops(), again);
 
-    screen.Press(1013);
+    screen.Press(kExit);
     EXPECT_EQ(screen.state().screenState, 0);
     EXPECT_EQ(screen.app.windowCount(), 1);
   }

@@ -7,12 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "shell/command_ids.h"
 #include "shell/key.h"
 #include "support/screen_fixture.h"
 
 namespace varnel {
 namespace {
 
+using namespace commands;
 using testing_support::FixtureHistory;
 using testing_support::IndexOf;
 using testing_support::OpenScreen;
@@ -104,7 +106,7 @@ TEST(ConjunctionAnalyzer, SuppliedHistory) {
   };
   for (const Expected& e : cases) {
     SCOPED_TRACE(std::to_string(e.tested) + " in period " + std::to_string(e.timePeriod));
-    OpenScreen screen(1002);
+    OpenScreen screen(kConjunctionAnalyses);
     ExpectChart(screen, e);
   }
 }
@@ -119,7 +121,7 @@ TEST(ConjunctionAnalyzer, EqualCompanionCountsDrawStubs) {
       d.slots[static_cast<std::size_t>(j)] = static_cast<std::uint8_t>((4 * i + j - 1) % 38 + 2);
     withOne.push_back(d);
   }
-  OpenScreen screen(1002, FixtureHistory({Draw{{2, 3, 4, 5, 6}}}, withOne, 300));
+  OpenScreen screen(kConjunctionAnalyses, FixtureHistory({Draw{{2, 3, 4, 5, 6}}}, withOne, 300));
   ExpectChart(screen, {1, 1, 19, "Times", {2, 2, 317, 1}, {3}, {}, 38});
   EXPECT_TRUE(OpsEndingWith(screen.host().painted.ops(), "dotted 1 #FF00FF").empty());
 }
@@ -136,7 +138,7 @@ TEST(ConjunctionAnalyzer, ClickArea) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
-    OpenScreen screen(1002);
+    OpenScreen screen(kConjunctionAnalyses);
     screen.Click(100, 100);  // an earlier accepted click, on 4
     screen.Paint();
     ASSERT_EQ(screen.state().testedNumber, 4);
@@ -158,14 +160,14 @@ TEST(ConjunctionAnalyzer, ClickArea) {
 }
 
 TEST(ConjunctionAnalyzer, PeriodButtonsKeepTheClickedNumber) {
-  OpenScreen screen(1002);
+  OpenScreen screen(kConjunctionAnalyses);
   screen.state().testedNumber = 9;
   screen.Paint();
   EXPECT_EQ(screen.state().testedNumber, 9) << "no click yet: the number left by other screens";
   screen.Click(62, 100);
   screen.Paint();
   screen.state().testedNumber = 30;  // e.g. changed meanwhile
-  screen.Press(721);
+  screen.Press(kDraws15);
   EXPECT_EQ(screen.host().invalidated, (std::vector<Rect>{kChartArea}));
   const std::vector<std::string>& ops = screen.Paint();
   EXPECT_EQ(screen.state().testedNumber, 2);
@@ -173,7 +175,7 @@ TEST(ConjunctionAnalyzer, PeriodButtonsKeepTheClickedNumber) {
 }
 
 TEST(ConjunctionAnalyzer, PaintOrder) {
-  OpenScreen screen(1002);
+  OpenScreen screen(kConjunctionAnalyses);
   const std::vector<std::string>& ops = screen.Paint();
   ASSERT_GT(ops.size(), 100u);
   EXPECT_EQ(ops[0], "filled 1 1 637 439 3 #FF0000");
@@ -210,7 +212,7 @@ TEST(ConjunctionAnalyzer, PaintOrder) {
 // their values' heights.
 TEST(ConjunctionAnalyzer, PaintsItsFigures) {
   const DrawHistory history = testing_support::MarkedHistory();
-  OpenScreen screen(1002, history);
+  OpenScreen screen(kConjunctionAnalyses, history);
   struct Case {
     int tested;
     int timePeriod;

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "analysis/bar_chart.h"
+#include "shell/command_ids.h"
 #include "support/screen_fixture.h"
 
 namespace varnel {
 namespace {
 
+using namespace commands;
 using testing_support::IndexOf;
 using testing_support::OpenScreen;
 using testing_support::OpsEndingWith;
@@ -36,10 +38,10 @@ TEST(FrequencyAnalyzer, SuppliedHistoryPeriods) {
     std::string title;
   };
   const Case cases[] = {
-      {717, 1, 24, {33}, 42, 16, 18, 1, "Past 260 Draws"},
-      {721, 5, 0, {8, 20, 33}, 5, 29, 66, 1, "Past 15 Draws"},
+      {kDraws260, 1, 24, {33}, 42, 16, 18, 1, "Past 260 Draws"},
+      {kDraws15, 5, 0, {8, 20, 33}, 5, 29, 66, 1, "Past 15 Draws"},
   };
-  OpenScreen screen(1000);
+  OpenScreen screen(kFrequencyAnalyses);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.timePeriod);
     const FrequencyFigures f = ComputeFrequencyFigures(screen.app.history(), c.timePeriod);
@@ -83,7 +85,7 @@ TEST(FrequencyAnalyzer, SuppliedHistoryPeriods) {
 }
 
 TEST(FrequencyAnalyzer, BarsOfPeriodOne) {
-  OpenScreen screen(1000);
+  OpenScreen screen(kFrequencyAnalyses);
   const std::vector<std::string>& ops = screen.Paint();
   const int bar16 = IndexOf(ops, "line 279 355 279 31 solid 3 #7F007F");
   ASSERT_NE(bar16, -1);
@@ -95,7 +97,7 @@ TEST(FrequencyAnalyzer, BarsOfPeriodOne) {
 }
 
 TEST(FrequencyAnalyzer, PaintOrder) {
-  OpenScreen screen(1000);
+  OpenScreen screen(kFrequencyAnalyses);
   const std::vector<std::string>& ops = screen.Paint();
   ASSERT_FALSE(ops.empty());
   EXPECT_EQ(ops[0], "filled 1 1 637 439 3 #FF0000");
@@ -141,7 +143,7 @@ TEST(FrequencyAnalyzer, EqualCountsDrawStubsWithoutDividingByZero) {
   EXPECT_EQ(CountBarTop(7, axis), 356);
 
   // A period that counts nothing (there is none beyond 5 on this screen) leaves maxCount at 1.
-  OpenScreen screen(1000);
+  OpenScreen screen(kFrequencyAnalyses);
   const FrequencyFigures none = ComputeFrequencyFigures(screen.app.history(), 6);
   EXPECT_EQ(none.axis, (CountAxis{0, 1, 331, 1}));
   screen.state().timePeriod = 6;
@@ -156,7 +158,7 @@ TEST(FrequencyAnalyzer, EqualCountsDrawStubsWithoutDividingByZero) {
 // level line unless it is at the minimum, and the axis labels at their values' heights.
 TEST(FrequencyAnalyzer, PaintsItsFigures) {
   const DrawHistory history = testing_support::MarkedHistory();
-  OpenScreen screen(1000, history);
+  OpenScreen screen(kFrequencyAnalyses, history);
   for (int period = 1; period <= 5; ++period) {
     SCOPED_TRACE(period);
     screen.state().timePeriod = period;

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "figures/text_format.h"
+#include "shell/command_ids.h"
 #include "support/screen_fixture.h"
 
 namespace varnel {
 namespace {
 
+using namespace commands;
 using testing_support::IndexOf;
 using testing_support::OpenScreen;
 
@@ -21,7 +23,7 @@ std::string Bar(int number, int top) {
 }
 
 TEST(OverdueChart, SuppliedHistory) {
-  OpenScreen screen(1003);
+  OpenScreen screen(kOverdueChart);
   const OverdueRatings raw = RawOverdueRatings(screen.app.history());
   const auto lowest = std::min_element(raw.begin() + 1, raw.end());
   const auto highest = std::max_element(raw.begin() + 1, raw.end());
@@ -64,7 +66,7 @@ TEST(OverdueChart, SuppliedHistory) {
 }
 
 TEST(OverdueChart, PaintOrderAndFixedGraduation) {
-  OpenScreen screen(1003);
+  OpenScreen screen(kOverdueChart);
   const std::vector<std::string>& ops = screen.Paint();
   ASSERT_GT(ops.size(), 82u + 21u + 39u);
   EXPECT_EQ(ops[0], "filled 1 1 637 439 3 #FF0000");
@@ -103,7 +105,7 @@ TEST(OverdueChart, PaintOrderAndFixedGraduation) {
 // is 0, and a level line one pixel above every other bar.
 TEST(OverdueChart, PaintsItsFigures) {
   for (const DrawHistory& history : {testing_support::MarkedHistory(), DrawHistory::Supplied()}) {
-    OpenScreen screen(1003, history);
+    OpenScreen screen(kOverdueChart, history);
     const std::vector<std::string>& ops = screen.Paint();
     const OverdueFigures f = ComputeOverdueFigures(history);
     ASSERT_EQ(testing_support::OpsEndingWith(ops, "solid 3 #7F0000").size(), 39u);

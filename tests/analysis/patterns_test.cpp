@@ -10,11 +10,14 @@
 #include "app/program_screens.h"
 #include "figures_fixture.h"
 #include "shell/application.h"
+#include "shell/command_ids.h"
 #include "shell/key.h"
 #include "support/fake_platform.h"
 
 namespace varnel {
 namespace {
+
+using namespace commands;
 
 const std::string kYellow = "#FFFF00";
 const std::string kPurple = "#7F007F";
@@ -63,7 +66,7 @@ struct PatternsScreen {
     platform.clock = {0, 0, 0, 0};
     app.Start();
     app.state().testedNumber = tested;
-    app.Command(app.mainWindow(), 1005);
+    app.Command(app.mainWindow(), kPatterns);
     platform.PaintActive(app);
   }
   FakeHost& host() { return platform.Top(); }
@@ -189,7 +192,7 @@ TEST(Patterns, PaintsItsFigures) {
     Application app(platform, history, ProgramScreens());
     app.Start();
     app.state().testedNumber = tested;
-    app.Command(app.mainWindow(), 1005);
+    app.Command(app.mainWindow(), kPatterns);
     platform.PaintActive(app);
     std::vector<std::string> want;
     for (const PatternMark& m : PatternMarks(history, tested))

@@ -9,10 +9,13 @@
 #include "analysis/random_generator_window.h"
 #include "app/program_screens.h"
 #include "shell/application.h"
+#include "shell/command_ids.h"
 #include "support/fake_platform.h"
 
 namespace varnel {
 namespace {
+
+using namespace commands;
 
 // The glyphs as pictures, row by row from the top, X for a lit block.
 const std::map<int, std::string> kGlyphPictures = {
@@ -82,7 +85,7 @@ struct RandomScreen {
   explicit RandomScreen(ClockReading clock) {
     platform.clock = clock;
     app.Start();
-    app.Command(app.mainWindow(), 1009);
+    app.Command(app.mainWindow(), kRandomGenerator);
   }
   FakeHost& host() { return platform.Top(); }
 
@@ -142,7 +145,7 @@ TEST(RandomNumbersGenerator, NewSetIsDrawnAfterTheButtonReturns) {
   EXPECT_EQ(ReadBox(screen.host().painted, 4).units, kGlyphPictures.at(4));
 
   screen.platform.clock = {12, 34, 56, 78};
-  screen.app.Command(screen.app.activeWindow(), 1019);
+  screen.app.Command(screen.app.activeWindow(), kGenerateNewRandomNumbers);
   EXPECT_EQ(screen.host().invalidated, (std::vector<Rect>{{3, 3, 637, 394}}));
   // Drawn in the order generated; the repaint sorts it.
   EXPECT_EQ(screen.app.state().randomSet, (RandomSet{31, 27, 22, 21, 26}));
@@ -152,9 +155,9 @@ TEST(RandomNumbersGenerator, NewSetIsDrawnAfterTheButtonReturns) {
   EXPECT_EQ(ReadBox(screen.host().painted, 4).units, kGlyphPictures.at(1));
 
   // Closing and opening the screen again shows the same set.
-  screen.app.Command(screen.app.activeWindow(), 1013);
+  screen.app.Command(screen.app.activeWindow(), kExit);
   screen.platform.clock = {1, 2, 3, 4};
-  screen.app.Command(screen.app.mainWindow(), 1009);
+  screen.app.Command(screen.app.mainWindow(), kRandomGenerator);
   screen.platform.PaintActive(screen.app);
   EXPECT_EQ(screen.app.state().randomSet, (RandomSet{21, 22, 26, 27, 31}));
 }
@@ -162,12 +165,12 @@ TEST(RandomNumbersGenerator, NewSetIsDrawnAfterTheButtonReturns) {
 // The button is the screen's own: the same id reaching another window draws no new set.
 TEST(RandomNumbersGenerator, OnlyItsOwnScreenDrawsANewSet) {
   RandomScreen screen({0, 0, 0, 0});
-  screen.app.Command(screen.app.activeWindow(), 1013);
-  screen.app.Command(screen.app.mainWindow(), 1000);
+  screen.app.Command(screen.app.activeWindow(), kExit);
+  screen.app.Command(screen.app.mainWindow(), kFrequencyAnalyses);
   screen.platform.clock = {12, 34, 56, 78};
   screen.host().invalidated.clear();
-  screen.app.Command(screen.app.activeWindow(), 1019);
-  screen.app.Command(screen.app.mainWindow(), 1019);
+  screen.app.Command(screen.app.activeWindow(), kGenerateNewRandomNumbers);
+  screen.app.Command(screen.app.mainWindow(), kGenerateNewRandomNumbers);
   EXPECT_EQ(screen.app.state().randomSet, (RandomSet{1, 2, 34, 8, 11}));
   EXPECT_TRUE(screen.host().invalidated.empty());
 }

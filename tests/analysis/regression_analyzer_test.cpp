@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "shell/command_ids.h"
 #include "support/screen_fixture.h"
 
 namespace varnel {
 namespace {
 
+using namespace commands;
 using testing_support::FixtureHistory;
 using testing_support::IndexOf;
 using testing_support::OpenScreen;
@@ -72,8 +74,8 @@ TEST(RegressionAnalyzer, SuppliedHistoryNumberThirty) {
       {"   5.78", "  0.2007", "{ 4.028%}", " 6.67%", 520, 241, 578, 195},
       {"  -7.14", " -0.0908", "{ 0.824%}", "13.33%", 550, 132, 578, 161},
   };
-  OpenScreen screen(1001);
-  screen.Press(630);
+  OpenScreen screen(kRegressionAnalyses);
+  screen.Press(kNumberToTest1 + (30 - 1));
   ASSERT_EQ(screen.state().testedNumber, 30);
   const std::vector<std::string>& ops = screen.Paint();
   const RegressionFigures f = ComputeRegressionFigures(screen.app.history(), 30);
@@ -96,7 +98,7 @@ TEST(RegressionAnalyzer, NumbersDrawnNeverOrAlways) {
   };
   for (const Case& c : {Case{1, "100.00"}, Case{6, " 0.00%"}}) {
     SCOPED_TRACE(c.number);
-    OpenScreen screen(1001, history);
+    OpenScreen screen(kRegressionAnalyses, history);
     screen.state().testedNumber = c.number;
     const std::vector<std::string>& ops = screen.Paint();
     const RegressionFigures f = ComputeRegressionFigures(screen.app.history(), c.number);
@@ -112,7 +114,7 @@ TEST(RegressionAnalyzer, NumbersDrawnNeverOrAlways) {
 
 TEST(RegressionAnalyzer, NumberNotDrawnInTheLastFifteen) {
   // 8 is one of the numbers the last 15 supplied drawings left out.
-  OpenScreen screen(1001);
+  OpenScreen screen(kRegressionAnalyses);
   screen.state().testedNumber = 8;
   const std::vector<std::string>& ops = screen.Paint();
   const RegressionFigures f = ComputeRegressionFigures(screen.app.history(), 8);
@@ -122,7 +124,7 @@ TEST(RegressionAnalyzer, NumberNotDrawnInTheLastFifteen) {
 }
 
 TEST(RegressionAnalyzer, PaintOrder) {
-  OpenScreen screen(1001);
+  OpenScreen screen(kRegressionAnalyses);
   screen.state().testedNumber = 30;
   const std::vector<std::string>& ops = screen.Paint();
   const std::vector<std::string> head = {
@@ -159,7 +161,7 @@ TEST(RegressionAnalyzer, PaintOrder) {
 // each period's texts and line.
 TEST(RegressionAnalyzer, PaintsItsFigures) {
   const DrawHistory history = testing_support::MarkedHistory();
-  OpenScreen screen(1001, history);
+  OpenScreen screen(kRegressionAnalyses, history);
   for (int tested : {1, 6, 11, 35}) {
     SCOPED_TRACE(tested);
     screen.state().testedNumber = tested;

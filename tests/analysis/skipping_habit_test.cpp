@@ -12,11 +12,13 @@
 #include "app/program_screens.h"
 #include "figures_fixture.h"
 #include "shell/application.h"
+#include "shell/command_ids.h"
 #include "support/fake_platform.h"
 
 namespace varnel {
 namespace {
 
+using namespace commands;
 using Counts = std::map<int, int>;  // skip length -> count, non-zero entries only
 
 Counts NonZero(const SkipHistogram& histogram) {
@@ -91,7 +93,7 @@ struct SkipScreen {
   explicit SkipScreen(DrawHistory history = DrawHistory::Supplied())
       : app(platform, std::move(history), ProgramScreens()) {
     app.Start();
-    app.Command(app.mainWindow(), 1008);
+    app.Command(app.mainWindow(), kSkippingHabitTable);
     platform.PaintActive(app);
   }
   FakeHost& host() { return platform.Top(); }
@@ -174,8 +176,8 @@ TEST(SkippingHabitTable, SuppliedHistoryFigures) {
     }
 
     SkipScreen screen;
-    screen.Press(600 + c.number);
-    screen.Press(100 + c.period);
+    screen.Press(kNumberToTest1 + (c.number - 1));
+    screen.Press(kPast260Draws + (c.period - 1));
     EXPECT_TRUE(screen.host().invalidated.empty());
     EXPECT_EQ(screen.host().immediateCount, 1);
     EXPECT_EQ(TableIn(screen.host().drawn), counted);
@@ -184,8 +186,8 @@ TEST(SkippingHabitTable, SuppliedHistoryFigures) {
 
 TEST(SkippingHabitTable, CountOfDrawsStandsBeforeTheLabelOfPeriodSixUntilAnotherPeriod) {
   SkipScreen screen;
-  screen.Press(612);
-  screen.Press(106);
+  screen.Press(kNumberToTest1 + (12 - 1));
+  screen.Press(kSinceJanuary17);
   EXPECT_EQ(screen.app.state().timePeriod, 6);
   EXPECT_EQ(TopLine(screen.host().drawn.ops()),
             (std::vector<std::string>{
@@ -198,7 +200,7 @@ TEST(SkippingHabitTable, CountOfDrawsStandsBeforeTheLabelOfPeriodSixUntilAnother
             }));
 
   // The ten blanks wipe the count; the label of period 1 follows without it.
-  screen.Press(101);
+  screen.Press(kPast260Draws);
   EXPECT_EQ(TopLine(screen.host().drawn.ops()), (std::vector<std::string>{
                                                     "text 610 7 #FFFF00 \"12  \"",
                                                     kFrameEdge,
@@ -214,12 +216,12 @@ TEST(SkippingHabitTable, NumberButtonsWrapAroundAndOnlyUpdateTheTable) {
   const std::vector<std::string> fixedPart = screen.host().painted.ops();
   const DrawHistory& history = screen.app.history();
 
-  screen.Press(1015);
+  screen.Press(kNumberDown);
   EXPECT_EQ(screen.app.state().testedNumber, 39);
   EXPECT_EQ(screen.host().drawn.ops().front(), "text 610 7 #FFFF00 \"39  \"");
   EXPECT_EQ(TableIn(screen.host().drawn), NonZero(CountSkips(history.ArchiveView(), 39, 260)));
 
-  screen.Press(1016);
+  screen.Press(kNumberUp);
   EXPECT_EQ(screen.app.state().testedNumber, 1);
   EXPECT_EQ(screen.host().drawn.ops().front(), "text 610 7 #FFFF00 \" 1  \"");
   EXPECT_EQ(TableIn(screen.host().drawn), NonZero(CountSkips(history.ArchiveView(), 1, 260)));
@@ -245,7 +247,7 @@ TEST(CountSkips, HistoryGrownToTheSizeLimit) {
   EXPECT_EQ(NonZero(CountSkips(grown.ArchiveView(), 1, 260)), (Counts{{0, 260}}));
 
   SkipScreen screen(grown);
-  screen.Press(106);
+  screen.Press(kSinceJanuary17);
   EXPECT_TRUE(screen.host().drawn.Contains("text 200 7 #FFFF00 \"32767\""));
   EXPECT_EQ(TableIn(screen.host().drawn), NonZero(expected));
   EXPECT_TRUE(
@@ -263,8 +265,8 @@ TEST(SkippingHabitTable, PaintsItsFigures) {
   for (const Case& c : {Case{1, 5}, Case{11, 5}, Case{11, 4}, Case{35, 1}, Case{1, 6}}) {
     SCOPED_TRACE("number " + std::to_string(c.number) + ", period " + std::to_string(c.period));
     SkipScreen screen(history);
-    screen.Press(600 + c.number);
-    screen.Press(100 + c.period);
+    screen.Press(kNumberToTest1 + (c.number - 1));
+    screen.Press(kPast260Draws + (c.period - 1));
     const int n = SkipWindowLength(c.period, history.drawCount());
     EXPECT_EQ(TableIn(screen.host().drawn),
               NonZero(CountSkips(history.ArchiveView(), c.number, n)));

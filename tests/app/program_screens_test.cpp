@@ -1,3 +1,4 @@
+#include "shell/command_ids.h"
 #include "shell/screen_registry.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 namespace varnel {
 namespace {
 
+using namespace commands;
+
 TEST(ScreenRegistry, TellsViewsAndSelectorsApart) {
   const ScreenRegistry& screens = ProgramScreens();
   for (int state = 0; state <= 14; ++state) {
@@ -24,12 +27,15 @@ TEST(ScreenRegistry, TellsViewsAndSelectorsApart) {
   EXPECT_EQ(screens.ViewOf(5)->screenState, 11);
   EXPECT_EQ(screens.ViewOf(8)->screenState, 12);
   EXPECT_EQ(screens.ViewOf(7)->screenState, 13);
-  EXPECT_EQ(screens.LaunchedBy(1008)->screenState, 9);
-  EXPECT_EQ(screens.LaunchedBy(1010), nullptr);
+  EXPECT_EQ(screens.LaunchedBy(kSkippingHabitTable)->screenState, 9);
+  EXPECT_EQ(screens.LaunchedBy(kExitProgram), nullptr);
   EXPECT_EQ(screens.LaunchedBy(0), nullptr);  // the views have no launcher
   const std::vector<int> grayed = screens.MainMenuItemsGrayed();
   EXPECT_EQ(std::set<int>(grayed.begin(), grayed.end()),
-            (std::set<int>{12, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118}));
+            (std::set<int>{kAboutVarnel, kFrequencyAnalyzerHelp, kRegressionAnalyzerHelp,
+                           kConjunctionAnalyzerHelp, kOverdueChartHelp, kFrequencyChartHelp,
+                           kPatternsHelp, kEnterNewOrChangeOldDataHelp, kArchivesAndTrendGraphHelp,
+                           kSkippingHabitTableHelp, kRandomGeneratorHelp}));
   EXPECT_EQ(grayed.size(), 11u);
 }
 

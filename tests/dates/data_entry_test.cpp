@@ -15,11 +15,13 @@
 #include "dates/data_entry_window.h"
 #include "history/draw_history.h"
 #include "shell/application.h"
+#include "shell/command_ids.h"
 #include "support/fake_platform.h"
 
 namespace varnel {
 namespace {
 
+using namespace commands;
 using Boxes = std::array<int, 5>;
 
 const std::string kValid = "text 54 114 #0000FF \"    Data is VALID and CAN be Saved   \"";
@@ -41,17 +43,18 @@ std::string SelectionFrame(int n, const char* color) {
          std::to_string(86 + 41 * c) + " " + std::to_string(172 + 39 * r) + " 4 " + color;
 }
 
-// The program headless: launcher 1006 opens the entry date selector, the navigation commands
-// move its selection, 1020 opens the data-entry screen, which is then painted.
+// The program headless: launcher kEnterNewOrChangeOldData opens the entry date selector, the
+// navigation commands move its selection, kOpenView opens the data-entry screen, which is then
+// painted.
 struct EntryScreen {
   explicit EntryScreen(std::vector<int> navigation = {},
                        DrawHistory history = DrawHistory::Supplied())
       : app(platform, std::move(history), ProgramScreens()) {
     app.Start();
-    Press(1006);
+    Press(kEnterNewOrChangeOldData);
     for (int id : navigation)
       Press(id);
-    Press(1020);
+    Press(kOpenView);
     platform.PaintActive(app);
   }
 
@@ -122,8 +125,11 @@ struct EntryScreen {
 };
 
 // Moves the entry selector from 260 to RecentDraws row 136.
-const std::vector<int> kToRow136 = {1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023,
-                                    1023, 1023, 1023, 1023, 1023, 1021, 1021, 1021, 1021};
+const std::vector<int> kToRow136 = {
+    kEightDrawsBack, kEightDrawsBack, kEightDrawsBack, kEightDrawsBack, kEightDrawsBack,
+    kEightDrawsBack, kEightDrawsBack, kEightDrawsBack, kEightDrawsBack, kEightDrawsBack,
+    kEightDrawsBack, kEightDrawsBack, kEightDrawsBack, kEightDrawsBack, kEightDrawsBack,
+    kOneDrawBack,    kOneDrawBack,    kOneDrawBack,    kOneDrawBack};
 
 std::set<int> AsSet(const Boxes& boxes) {
   std::set<int> numbers;
@@ -135,14 +141,14 @@ std::set<int> AsSet(const Boxes& boxes) {
 }
 
 TEST(DataEntry, OpensOnTheSelectedPositionWithTheFixedPictureInOrder) {
-  EntryScreen screen({1022});  // 261, the next draw
+  EntryScreen screen({kOneDrawAhead});  // 261, the next draw
   const SharedState& s = screen.app.state();
   EXPECT_EQ(s.screenState, screens::kDataEntry);
   EXPECT_EQ(screen.app.activeWindow().title(), "Enter New Data");
   ASSERT_EQ(screen.app.activeWindow().buttons().size(), 2u);
   EXPECT_EQ(screen.app.activeWindow().buttons()[0].text, "Save New Data and Exit");
-  EXPECT_EQ(screen.app.activeWindow().buttons()[1].id, 1017);
-  EXPECT_FALSE(screen.platform.Top(1).IsEnabled(1151));
+  EXPECT_EQ(screen.app.activeWindow().buttons()[1].id, kExitView);
+  EXPECT_FALSE(screen.platform.Top(1).IsEnabled(kEntrySelectDateHelp));
   // The paint parks the click far off the grid.
   EXPECT_EQ(s.clickX, 1000);
 
@@ -190,13 +196,17 @@ TEST(DataEntry, OpeningShowsTheStoredNumbersInStoredOrder) {
     bool valid;
   };
   const Case cases[] = {
-      {"next draw", {1022}, {0, 0, 0, 0, 0}, "Thursday February 27, 1997", false},
+      {"next draw", {kOneDrawAhead}, {0, 0, 0, 0, 0}, "Thursday February 27, 1997", false},
       {"newest", {}, {5, 25, 26, 36, 38}, "Tuesday February 25, 1997", true},
       {"row 136, not ascending", kToRow136, {15, 4, 3, 31, 18}, "", true},
       {"row 1",
-       {1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023,
-        1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023,
-        1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023},
+       {kEightDrawsBack, kEightDrawsBack, kEightDrawsBack, kEightDrawsBack, kEightDrawsBack,
+        kEightDrawsBack, kEightDrawsBack, kEightDrawsBack, kEightDrawsBack, kEightDrawsBack,
+        kEightDrawsBack, kEightDrawsBack, kEightDrawsBack, kEightDrawsBack, kEightDrawsBack,
+        kEightDrawsBack, kEightDrawsBack, kEightDrawsBack, kEightDrawsBack, kEightDrawsBack,
+        kEightDrawsBack, kEightDrawsBack, kEightDrawsBack, kEightDrawsBack, kEightDrawsBack,
+        kEightDrawsBack, kEightDrawsBack, kEightDrawsBack, kEightDrawsBack, kEightDrawsBack,
+        kEightDrawsBack, kEightDrawsBack, kEightDrawsBack},
        {2, 5, 30, 31, 33},
        "Friday October 21, 1994",
        true},
@@ -263,30 +273,35 @@ TEST(DataEntry, ClicksSelectDeselectAndSortAtOnce) {
   const Case cases[] = {
       {"first click sorts a stored draw", kToRow136, {at(1)}, {3, 4, 15, 18, 31}, true, 1},
       {"deselect leaves 0 at the left", kToRow136, {at(4)}, {0, 3, 15, 18, 31}, false, 1},
-      {"numbers go in sorted", {1022}, {at(9), at(5), at(3)}, {0, 0, 3, 5, 9}, false, 3},
-      {"reselect after deselect", {1022}, {at(9), at(9), at(9)}, {0, 0, 0, 0, 9}, false, 3},
+      {"numbers go in sorted", {kOneDrawAhead}, {at(9), at(5), at(3)}, {0, 0, 3, 5, 9}, false, 3},
+      {"reselect after deselect",
+       {kOneDrawAhead},
+       {at(9), at(9), at(9)},
+       {0, 0, 0, 0, 9},
+       false,
+       3},
       {"a sixth number changes nothing", {}, {at(1)}, {5, 25, 26, 36, 38}, true, 1},
       {"swap one number of the newest draw", {}, {at(38), at(1)}, {1, 5, 25, 26, 36}, true, 2},
       {"five new numbers make it valid",
-       {1022},
+       {kOneDrawAhead},
        {at(39), at(1), at(20), at(7), at(8)},
        {1, 7, 8, 20, 39},
        true,
        5},
-      {"x = 299 is column 6", {1022}, {{299, 160}}, {0, 0, 0, 0, 0}, false, 1},
+      {"x = 299 is column 6", {kOneDrawAhead}, {{299, 160}}, {0, 0, 0, 0, 0}, false, 1},
       {"empty places of column 5",
-       {1022},
+       {kOneDrawAhead},
        {{268, 306}, {268, 345}, {268, 384}},
        {0, 0, 0, 0, 0},
        false,
        3},
       {"outside the accepted area",
-       {1022},
+       {kOneDrawAhead},
        {{53, 160}, {300, 160}, {100, 142}, {100, 411}, {500, 300}},
        {0, 0, 0, 0, 0},
        false,
        0},
-      {"just inside the accepted area", {1022}, {{54, 143}}, {0, 0, 0, 0, 1}, false, 1},
+      {"just inside the accepted area", {kOneDrawAhead}, {{54, 143}}, {0, 0, 0, 0, 1}, false, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -338,25 +353,39 @@ TEST(DataEntry, SaveStoresKeepsAndReturnsToTheSelector) {
     Draw stored;
   };
   const Case cases[] = {
-      {"append a new draw", {1022}, {39, 1, 20, 7, 8}, 1000, false, 528, 527, {{1, 7, 8, 20, 39}}},
-      {"replace the newest", {}, {38, 1}, 1000, false, 527, 526, {{1, 5, 25, 26, 36}}},
+      {"append a new draw",
+       {kOneDrawAhead},
+       {39, 1, 20, 7, 8},
+       kSaveNewDataAndExit,
+       false,
+       528,
+       527,
+       {{1, 7, 8, 20, 39}}},
+      {"replace the newest",
+       {},
+       {38, 1},
+       kSaveNewDataAndExit,
+       false,
+       527,
+       526,
+       {{1, 5, 25, 26, 36}}},
       {"save unchanged keeps the stored order",
        kToRow136,
        {},
-       1000,
+       kSaveNewDataAndExit,
        false,
        527,
        402,
        {{15, 4, 3, 31, 18}}},
       {"failed keep still stores",
-       {1022},
+       {kOneDrawAhead},
        {39, 1, 20, 7, 8},
-       1000,
+       kSaveNewDataAndExit,
        true,
        528,
        527,
        {{1, 7, 8, 20, 39}}},
-      {"exit without saving", {}, {38, 1}, 1017, false, 527, 526, {{5, 25, 26, 36, 38}}},
+      {"exit without saving", {}, {38, 1}, kExitView, false, 527, 526, {{5, 25, 26, 36, 38}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -372,12 +401,12 @@ TEST(DataEntry, SaveStoresKeepsAndReturnsToTheSelector) {
     EXPECT_EQ(s.screenState, screens::kEntryDateSelect);
     EXPECT_EQ(screen.app.windowCount(), 2);
     EXPECT_EQ(screen.platform.open(), 2);
-    EXPECT_TRUE(screen.platform.Top().IsEnabled(1151));
+    EXPECT_TRUE(screen.platform.Top().IsEnabled(kEntrySelectDateHelp));
     EXPECT_EQ(h.drawCount(), c.drawCount);
     EXPECT_EQ(h.Archive(c.changedIndex), c.stored);
     EXPECT_EQ(h.Archive(402), (Draw{{15, 4, 3, 31, 18}}));
 
-    if (c.button == 1017 || c.keepFails) {
+    if (c.button == kExitView || c.keepFails) {
       EXPECT_TRUE(screen.platform.kept.empty());
     } else {
       ASSERT_EQ(screen.platform.kept.size(), 1u);
@@ -411,11 +440,11 @@ TEST(DataEntry, SaveStoresKeepsAndReturnsToTheSelector) {
 TEST(DataEntry, SaveDoesNothingWhileTheEntryIsIncomplete) {
   const std::vector<std::vector<int>> clickSets = {{}, {1, 2, 3, 4}, {38}};
   for (const std::vector<int>& clicks : clickSets) {
-    EntryScreen screen(clicks.size() == 1 ? std::vector<int>{} : std::vector<int>{1022});
+    EntryScreen screen(clicks.size() == 1 ? std::vector<int>{} : std::vector<int>{kOneDrawAhead});
     for (int n : clicks)
       screen.ClickNumber(n);
     ASSERT_EQ(screen.Message(), kInvalid);
-    screen.Press(1000);
+    screen.Press(kSaveNewDataAndExit);
     EXPECT_EQ(screen.app.state().screenState, screens::kDataEntry);
     EXPECT_EQ(screen.app.windowCount(), 3);
     EXPECT_EQ(screen.app.history().drawCount(), 527);
@@ -428,10 +457,10 @@ TEST(DataEntry, SaveDoesNothingWhileTheEntryIsIncomplete) {
 
 TEST(DataEntry, AFullHistoryRefusesTheNewDrawAndSaysSoKeepingTheEntry) {
   std::vector<Draw> archive(DrawHistory::kMaxDraws, Draw{{1, 2, 3, 4, 5}});
-  EntryScreen screen({1022}, DrawHistory::FromArchive(std::move(archive)).value());
+  EntryScreen screen({kOneDrawAhead}, DrawHistory::FromArchive(std::move(archive)).value());
   for (int n : {6, 7, 8, 9, 10})
     screen.ClickNumber(n);
-  screen.Press(1000);
+  screen.Press(kSaveNewDataAndExit);
   EXPECT_EQ(screen.app.history().drawCount(), DrawHistory::kMaxDraws);
   ASSERT_EQ(screen.platform.told.size(), 1u);
   EXPECT_NE(screen.platform.told[0].text.find("32767"), std::string::npos);
@@ -446,7 +475,7 @@ TEST(DataEntry, AFullHistoryRefusesTheNewDrawAndSaysSoKeepingTheEntry) {
 // The grid from the keyboard: each key sequence must leave the entry exactly as the clicks on the
 // numbers it names do, with the cursor where it says.
 TEST(DataEntry, KeysSelectAsClicksDoAndMoveACursorOverTheNumbers) {
-  const std::vector<int> kNewDraw = {1022};  // the next draw: five empty boxes
+  const std::vector<int> kNewDraw = {kOneDrawAhead};  // the next draw: five empty boxes
   struct Case {
     const char* name;
     std::vector<int> navigation;
@@ -520,7 +549,7 @@ TEST(DataEntry, KeysSelectAsClicksDoAndMoveACursorOverTheNumbers) {
 }
 
 TEST(DataEntry, TheCursorRedrawsOnlyTheTwoOutlinesItLeavesAndReaches) {
-  EntryScreen screen({1022});
+  EntryScreen screen({kOneDrawAhead});
   FakeHost& host = screen.host();
   auto key = [&](Key k) { screen.app.KeyDown(screen.app.activeWindow(), k); };
   host.drawn.Clear();

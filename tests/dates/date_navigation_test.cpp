@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "history/draw_history.h"
+#include "shell/command_ids.h"
 #include "shell/shared_state.h"
 
 namespace varnel {
 namespace {
+
+using namespace commands;
 
 TEST(DateNavigation, ClampsToTheRangeOfEachSelector) {
   struct Case {
@@ -16,13 +19,19 @@ TEST(DateNavigation, ClampsToTheRangeOfEachSelector) {
     int to;
   };
   const Case cases[] = {
-      {5, 1022, 526, 526}, {5, 1021, 0, 0},     {5, 1023, 5, 0},     {5, 1023, 9, 1},
-      {5, 1024, 518, 526}, {5, 1024, 519, 526}, {5, 1024, 517, 525}, {5, 1025, 300, 0},
-      {5, 1026, 3, 526},   {8, 304, 999, 0},    {8, 401, 426, 526},  {8, 401, 427, 526},
-      {8, 401, 425, 525},  {8, 302, 200, 0},    {8, 403, 20, 520},   {7, 1022, 260, 261},
-      {7, 1022, 261, 261}, {7, 1026, 261, 260}, {7, 1023, 8, 1},     {7, 1023, 9, 1},
-      {7, 1023, 10, 2},    {7, 1024, 254, 261}, {7, 1024, 253, 261}, {7, 1024, 252, 260},
-      {7, 1021, 1, 1},
+      {5, kOneDrawAhead, 526, 526},    {5, kOneDrawBack, 0, 0},
+      {5, kEightDrawsBack, 5, 0},      {5, kEightDrawsBack, 9, 1},
+      {5, kEightDrawsAhead, 518, 526}, {5, kEightDrawsAhead, 519, 526},
+      {5, kEightDrawsAhead, 517, 525}, {5, kFirstEnteredDraw, 300, 0},
+      {5, kLastEnteredDraw, 3, 526},   {8, kGoBack1000, 999, 0},
+      {8, kGoForward100, 426, 526},    {8, kGoForward100, 427, 526},
+      {8, kGoForward100, 425, 525},    {8, kGoBack200, 200, 0},
+      {8, kGoForward500, 20, 520},     {7, kOneDrawAhead, 260, 261},
+      {7, kOneDrawAhead, 261, 261},    {7, kLastEnteredDraw, 261, 260},
+      {7, kEightDrawsBack, 8, 1},      {7, kEightDrawsBack, 9, 1},
+      {7, kEightDrawsBack, 10, 2},     {7, kEightDrawsAhead, 254, 261},
+      {7, kEightDrawsAhead, 253, 261}, {7, kEightDrawsAhead, 252, 260},
+      {7, kOneDrawBack, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.screenState << " " << c.command << " " << c.from);
@@ -38,9 +47,10 @@ TEST(DateNavigation, ClampsToTheRangeOfEachSelector) {
     }
   }
   SharedState s;
-  EXPECT_FALSE(NavigateSelection(s, 7, 1025));  // the entry selector has no "First Entered Draw"
-  EXPECT_FALSE(NavigateSelection(s, 7, 301));
-  EXPECT_FALSE(NavigateSelection(s, 2, 1021));
+  // The entry selector has no "First Entered Draw".
+  EXPECT_FALSE(NavigateSelection(s, 7, kFirstEnteredDraw));
+  EXPECT_FALSE(NavigateSelection(s, 7, kGoBack100));
+  EXPECT_FALSE(NavigateSelection(s, 2, kOneDrawBack));
 }
 
 }  // namespace

@@ -10,12 +10,14 @@
 
 #include "figures/text_format.h"
 #include "history/draw_calendar.h"
+#include "shell/command_ids.h"
 #include "shell/key.h"
 #include "support/screen_fixture.h"
 
 namespace varnel {
 namespace {
 
+using namespace commands;
 using testing_support::IndexOf;
 using testing_support::OpenScreen;
 using testing_support::OpsEndingWith;
@@ -61,19 +63,19 @@ int DrawOnThe31stBeforeA30DayMonth() {
 
 TEST(DateSelector, Construction) {
   using Buttons = std::vector<std::tuple<int, std::string, int, int, int, int>>;
-  const Buttons common = {{1013, "Exit", 318, 370, 310, 60},
-                          {1021, "1 Draw Back", 10, 310, 150, 40},
-                          {1023, "8 Draws Back", 10, 350, 150, 40}};
+  const Buttons common = {{kExit, "Exit", 318, 370, 310, 60},
+                          {kOneDrawBack, "1 Draw Back", 10, 310, 150, 40},
+                          {kEightDrawsBack, "8 Draws Back", 10, 350, 150, 40}};
   auto with = [&common](std::tuple<int, std::string, int, int, int, int> view, Buttons rest) {
     Buttons all = {view};
     all.insert(all.end(), common.begin(), common.end());
     all.insert(all.end(), rest.begin(), rest.end());
     return all;
   };
-  const Buttons browse = {{1025, "First Entered Draw", 10, 390, 150, 40},
-                          {1022, "1 Draw Ahead", 160, 310, 150, 40},
-                          {1024, "8 Draws Ahead", 160, 350, 150, 40},
-                          {1026, "Last Entered Draw", 160, 390, 150, 40}};
+  const Buttons browse = {{kFirstEnteredDraw, "First Entered Draw", 10, 390, 150, 40},
+                          {kOneDrawAhead, "1 Draw Ahead", 160, 310, 150, 40},
+                          {kEightDrawsAhead, "8 Draws Ahead", 160, 350, 150, 40},
+                          {kLastEnteredDraw, "Last Entered Draw", 160, 390, 150, 40}};
   struct Case {
     int launcher;
     int screenState;
@@ -83,24 +85,24 @@ TEST(DateSelector, Construction) {
     int selectedDraw;
   };
   const Case cases[] = {
-      {1004, 5, "Frequency Chart - Select Date", "menu5",
-       with({1020, "View Chart", 318, 310, 310, 60}, browse), 526},
-      {1007, 8, "Archives - Trend Graph Select Date", "menu8",
-       with({1020, "View Graph", 318, 310, 310, 60}, browse), 0},
-      {1006, 7, "Enter New or Change Old Data - Select Date", "menu7",
-       with({1020, "Enter/Change Data", 318, 310, 310, 60},
-            {{1022, "1 Draw Ahead", 160, 310, 150, 40},
-             {1024, "8 Draws Ahead", 160, 350, 150, 40},
-             {1026, "Last Entered Draw", 10, 390, 300, 40}}),
+      {kFrequencyChart, 5, "Frequency Chart - Select Date", "menu5",
+       with({kOpenView, "View Chart", 318, 310, 310, 60}, browse), 526},
+      {kArchivesAndTrendAnalyses, 8, "Archives - Trend Graph Select Date", "menu8",
+       with({kOpenView, "View Graph", 318, 310, 310, 60}, browse), 0},
+      {kEnterNewOrChangeOldData, 7, "Enter New or Change Old Data - Select Date", "menu7",
+       with({kOpenView, "Enter/Change Data", 318, 310, 310, 60},
+            {{kOneDrawAhead, "1 Draw Ahead", 160, 310, 150, 40},
+             {kEightDrawsAhead, "8 Draws Ahead", 160, 350, 150, 40},
+             {kLastEnteredDraw, "Last Entered Draw", 10, 390, 300, 40}}),
        526},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     OpenScreen screen(c.launcher);
     // A selection left from an earlier visit is not kept.
-    screen.Press(1025);
-    screen.Press(1021);
-    screen.Press(1013);
+    screen.Press(kFirstEnteredDraw);
+    screen.Press(kOneDrawBack);
+    screen.Press(kExit);
     screen.Press(c.launcher);
     EXPECT_EQ(screen.state().screenState, c.screenState);
     EXPECT_EQ(screen.screen().title(), c.title);
@@ -133,7 +135,7 @@ TEST(DateSelector, OpeningPictures) {
   };
   const std::string b13(13, ' ');
   const Case cases[] = {
-      {1004,
+      {kFrequencyChart,
        {},
        b13 + "Tuesday February 25, 1997" + b13,
        std::string(8, ' ') + "February  1997" + std::string(8, ' '),
@@ -142,7 +144,7 @@ TEST(DateSelector, OpeningPictures) {
        3,
        " 25 ",
        {"  5 ", " 25 ", " 26 ", " 36 ", " 38 "}},
-      {1007,
+      {kArchivesAndTrendAnalyses,
        {},
        b13 + " Friday January 17, 1992 " + b13,
        std::string(9, ' ') + "January  1992" + std::string(9, ' '),
@@ -152,8 +154,8 @@ TEST(DateSelector, OpeningPictures) {
        " 17 ",
        {" 12 ", " 15 ", " 20 ", " 36 ", " 39 "}},
       // The place of the next draw: its date follows the schedule, its numbers are empty.
-      {1006,
-       {1022},
+      {kEnterNewOrChangeOldData,
+       {kOneDrawAhead},
        std::string(12, ' ') + "Thursday February 27, 1997" + std::string(12, ' '),
        std::string(8, ' ') + "February  1997" + std::string(8, ' '),
        7,
@@ -187,8 +189,14 @@ TEST(DateSelector, NavigationRedrawsOnlyTheDynamicPartAtOnce) {
     std::vector<int> steps;
   };
   const Case cases[] = {
-      {1004, {1022}},      {1004, {1021}}, {1004, {303}},  {1007, {1024}},
-      {1007, {404, 1025}}, {1006, {1022}}, {1006, {1023}}, {1006, {1022, 1026}},
+      {kFrequencyChart, {kOneDrawAhead}},
+      {kFrequencyChart, {kOneDrawBack}},
+      {kFrequencyChart, {kGoBack500}},
+      {kArchivesAndTrendAnalyses, {kEightDrawsAhead}},
+      {kArchivesAndTrendAnalyses, {kGoForward1000, kFirstEnteredDraw}},
+      {kEnterNewOrChangeOldData, {kOneDrawAhead}},
+      {kEnterNewOrChangeOldData, {kEightDrawsBack}},
+      {kEnterNewOrChangeOldData, {kOneDrawAhead, kLastEnteredDraw}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.launcher << " " << c.steps.front());
@@ -214,19 +222,19 @@ TEST(DateSelector, NavigationRedrawsOnlyTheDynamicPartAtOnce) {
 }
 
 TEST(DateSelector, NavigationUpdatesTheCalendarOnlyOnSelectors) {
-  OpenScreen screen(1004);
+  OpenScreen screen(kFrequencyChart);
   screen.Paint();
   int before = screen.host().immediateCount;
-  screen.Press(1022);  // already at the newest draw: clamped, yet the calendar is redrawn
+  screen.Press(kOneDrawAhead);  // already at the newest draw: clamped, yet the calendar is redrawn
   EXPECT_EQ(screen.state().selectedDraw, 526);
   EXPECT_EQ(screen.host().immediateCount, before + 1);
-  screen.Press(303);
+  screen.Press(kGoBack500);
   EXPECT_EQ(screen.state().selectedDraw, 26);
-  screen.Press(1013);
-  screen.Press(1001);
+  screen.Press(kExit);
+  screen.Press(kRegressionAnalyses);
   screen.Paint();
   before = screen.host().immediateCount;
-  screen.Press(1021);
+  screen.Press(kOneDrawBack);
   EXPECT_EQ(screen.host().immediateCount, before);
   EXPECT_TRUE(screen.host().invalidated.empty());
   EXPECT_EQ(screen.state().selectedDraw, 26);
@@ -235,10 +243,10 @@ TEST(DateSelector, NavigationUpdatesTheCalendarOnlyOnSelectors) {
 TEST(DateSelector, StepFromA31stIntoA30DayMonthLeavesNoStaleDayOrFrame) {
   const int from = DrawOnThe31stBeforeA30DayMonth();
   ASSERT_GE(from, 0);
-  OpenScreen screen(1007);
+  OpenScreen screen(kArchivesAndTrendAnalyses);
   screen.state().selectedDraw = from;
   screen.Paint();
-  screen.Press(1022);
+  screen.Press(kOneDrawAhead);
   const std::vector<std::string>& ops = screen.host().drawn.ops();
   const CalendarDate to = DateOfDraw(from + 1);
   const CalendarFigures f = ComputeCalendarFigures(from + 1, Draw{});
@@ -262,13 +270,13 @@ TEST(DateSelector, StepFromA31stIntoA30DayMonthLeavesNoStaleDayOrFrame) {
 }
 
 TEST(DateSelector, EntrySelectorFollowsTheDrawJustAppended) {
-  OpenScreen screen(1006);
-  screen.Press(1022);  // the place of the next draw, 261
-  screen.Press(1020);  // the data-entry view over the selector
+  OpenScreen screen(kEnterNewOrChangeOldData);
+  screen.Press(kOneDrawAhead);  // the place of the next draw, 261
+  screen.Press(kOpenView);      // the data-entry view over the selector
   ASSERT_EQ(screen.state().screenState, 13);
   // What the view's Save does with a complete entry at 261.
   ASSERT_EQ(screen.app.history().StoreDraw(261, {3, 9, 14, 27, 33}), StoreResult::kStored);
-  screen.Press(1017);
+  screen.Press(kExitView);
   ASSERT_EQ(screen.state().screenState, 7);
 
   const std::vector<std::string>& ops = screen.Paint();
@@ -284,7 +292,7 @@ TEST(DateSelector, EntrySelectorFollowsTheDrawJustAppended) {
   EXPECT_NE(IndexOf(ops, NumberText(5, " 33 ")), -1);
 
   // The next place is one draw further on now.
-  screen.Press(1022);
+  screen.Press(kOneDrawAhead);
   EXPECT_EQ(s.recentPos, 261);
   EXPECT_EQ(s.selectedDraw, 528);
   EXPECT_NE(IndexOf(screen.host().drawn.ops(), NumberText(1, "  0 ")), -1);
@@ -317,7 +325,7 @@ TEST(DateSelector, PaintsItsFigures) {
   const DrawHistory history = DrawHistory::Supplied();
   for (int selected : {0, 15, 300, 526}) {
     SCOPED_TRACE(selected);
-    OpenScreen screen(1007);
+    OpenScreen screen(kArchivesAndTrendAnalyses);
     screen.state().selectedDraw = selected;
     const std::vector<std::string>& ops = screen.Paint();
     const CalendarFigures f = ComputeCalendarFigures(selected, history.Archive(selected));

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "shell/command_ids.h"
 #include "support/screen_fixture.h"
 
 namespace varnel {
 namespace {
 
+using namespace commands;
 using testing_support::FixtureHistory;
 using testing_support::IndexOf;
 using testing_support::OpenScreen;
@@ -27,9 +29,9 @@ std::string Guide(int n, int top) {
 // The chart opened from its selector at `selectedDraw`.
 struct OpenChart : OpenScreen {
   explicit OpenChart(int selectedDraw, DrawHistory h = DrawHistory::Supplied())
-      : OpenScreen(1004, std::move(h)) {
+      : OpenScreen(kFrequencyChart, std::move(h)) {
     state().selectedDraw = selectedDraw;
-    Press(1020);
+    Press(kOpenView);
   }
 };
 
@@ -39,7 +41,7 @@ TEST(FrequencyChart, PaintOfTheFirstDraw) {
   EXPECT_EQ(chart.screen().title(), "Frequency Chart");
   EXPECT_EQ(chart.screen().menu().name, "menu_1");
   ASSERT_EQ(chart.screen().buttons().size(), 1u);
-  EXPECT_EQ(chart.screen().buttons()[0].id, 1017);
+  EXPECT_EQ(chart.screen().buttons()[0].id, kExitView);
   const std::vector<std::string>& ops = chart.Paint();
   ASSERT_FALSE(ops.empty());
   EXPECT_EQ(ops[0], "filled 1 1 637 439 3 #FF0000");
@@ -117,16 +119,16 @@ TEST(FrequencyChart, DegenerateRanges) {
 }
 
 TEST(FrequencyChart, ExitReturnsToTheSelectorAndReopensTheSameChart) {
-  OpenScreen screen(1004);
-  screen.Press(1021);
-  screen.Press(1020);
+  OpenScreen screen(kFrequencyChart);
+  screen.Press(kOneDrawBack);
+  screen.Press(kOpenView);
   const std::vector<std::string> first = screen.Paint();
-  screen.Press(1017);
+  screen.Press(kExitView);
   EXPECT_EQ(screen.state().screenState, 5);
   EXPECT_EQ(screen.state().selectedDraw, 525);
-  for (int id : {1131, 301, 404})
+  for (int id : {kChartSelectDateHelp, kGoBack100, kGoForward1000})
     EXPECT_TRUE(screen.host().IsEnabled(id)) << id;
-  screen.Press(1020);
+  screen.Press(kOpenView);
   EXPECT_EQ(screen.Paint(), first);
   EXPECT_NE(IndexOf(first, "text 51 415 #0000FF \"Monday February 24, 1997      (526 Draws)\""),
             -1);

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "history/draw_calendar.h"
+#include "shell/command_ids.h"
 #include "support/screen_fixture.h"
 
 namespace varnel {
 namespace {
 
+using namespace commands;
 using testing_support::FixtureHistory;
 using testing_support::IndexOf;
 using testing_support::OpenScreen;
@@ -62,8 +64,8 @@ TEST(TrendGraph, AGrownHistoryKeepsTheLineInsideTheChart) {
   EXPECT_GE(kTrendTop - 2, 35);
   EXPECT_LE(kTrendBottom + 1, kChartArea.bottom - 1);
 
-  OpenScreen screen(1007, FixtureHistory({without1}, last, 600));
-  screen.Press(1020);
+  OpenScreen screen(kArchivesAndTrendAnalyses, FixtureHistory({without1}, last, 600));
+  screen.Press(kOpenView);
   for (const std::string& op : OpsEndingWith(screen.Paint(), "solid 4 #FF0000")) {
     int x1, y1, x2, y2;
     ASSERT_EQ(std::sscanf(op.c_str(), "line %d %d %d %d", &x1, &y1, &x2, &y2), 4) << op;
@@ -73,8 +75,8 @@ TEST(TrendGraph, AGrownHistoryKeepsTheLineInsideTheChart) {
 }
 
 TEST(TrendGraph, PaintFromTheFirstDraw) {
-  OpenScreen screen(1007);
-  screen.Press(1020);
+  OpenScreen screen(kArchivesAndTrendAnalyses);
+  screen.Press(kOpenView);
   ASSERT_EQ(screen.state().screenState, 12);
   EXPECT_EQ(screen.screen().title(), "Trend Graph");
   EXPECT_EQ(screen.screen().menu().name, "menu_2");
@@ -99,12 +101,12 @@ TEST(TrendGraph, PaintFromTheFirstDraw) {
 }
 
 TEST(TrendGraph, FlowThroughTheSelector) {
-  OpenScreen screen(1007);
-  screen.Press(1024);  // 8 draws ahead: index 8
-  screen.Press(1020);
+  OpenScreen screen(kArchivesAndTrendAnalyses);
+  screen.Press(kEightDrawsAhead);  // 8 draws ahead: index 8
+  screen.Press(kOpenView);
   EXPECT_NE(IndexOf(screen.Paint(), "text 140 5 #7F007F \"" + DateText(8) + "\""), -1);
   // The tested number changes repaint the chart area; the dates stay.
-  for (int id : {1015, 1016, 1016, 625}) {
+  for (int id : {kNumberDown, kNumberUp, kNumberUp, kNumberToTest1 + (25 - 1)}) {
     screen.host().invalidated.clear();
     screen.Press(id);
     EXPECT_EQ(screen.host().invalidated, (std::vector<Rect>{{3, 3, 637, 394}})) << id;
@@ -113,10 +115,11 @@ TEST(TrendGraph, FlowThroughTheSelector) {
   EXPECT_NE(IndexOf(ops, "text 610 5 #0000FF \"25\""), -1);
   EXPECT_NE(IndexOf(ops, "text 10 5 #7F007F \"519  Draws\""), -1);
 
-  screen.Press(1017);
+  screen.Press(kExitView);
   EXPECT_EQ(screen.state().screenState, 8);
   EXPECT_EQ(screen.state().selectedDraw, 8);
-  for (int id : {1161, 301, 302, 303, 304, 401, 402, 403, 404})
+  for (int id : {kGraphSelectDateHelp, kGoBack100, kGoBack200, kGoBack500, kGoBack1000,
+                 kGoForward100, kGoForward200, kGoForward500, kGoForward1000})
     EXPECT_TRUE(screen.host().IsEnabled(id)) << id;
   const std::vector<std::string>& selector = screen.Paint();
   const std::vector<std::string> dateLine =
@@ -124,7 +127,7 @@ TEST(TrendGraph, FlowThroughTheSelector) {
   ASSERT_EQ(dateLine.size(), 1u);
   EXPECT_NE(dateLine[0].find(" " + DateText(8) + " "), std::string::npos);
   // And navigation works again.
-  screen.Press(1022);
+  screen.Press(kOneDrawAhead);
   EXPECT_EQ(screen.state().selectedDraw, 9);
 }
 
@@ -138,10 +141,10 @@ TEST(TrendGraph, PaintsItsFigures) {
   };
   for (const Case& c : {Case{0, 1}, Case{250, 35}, Case{259, 35}, Case{244, 11}}) {
     SCOPED_TRACE(std::to_string(c.tested) + " from " + std::to_string(c.selectedDraw));
-    OpenScreen screen(1007, history);
+    OpenScreen screen(kArchivesAndTrendAnalyses, history);
     screen.state().selectedDraw = c.selectedDraw;
     screen.state().testedNumber = c.tested;
-    screen.Press(1020);
+    screen.Press(kOpenView);
     const std::vector<std::string>& ops = screen.Paint();
     const TrendGraphFigures f =
         ComputeTrendGraphFigures(history, c.selectedDraw, screen.state().browseLimit, c.tested);

@@ -39,7 +39,19 @@
 namespace varnel::qt {
 namespace {
 
-const std::vector<int> kMainMenuItems = {12, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118};
+using namespace commands;
+
+const std::vector<int> kMainMenuItems = {kAboutVarnel,
+                                         kFrequencyAnalyzerHelp,
+                                         kRegressionAnalyzerHelp,
+                                         kConjunctionAnalyzerHelp,
+                                         kOverdueChartHelp,
+                                         kFrequencyChartHelp,
+                                         kPatternsHelp,
+                                         kEnterNewOrChangeOldDataHelp,
+                                         kArchivesAndTrendGraphHelp,
+                                         kSkippingHabitTableHelp,
+                                         kRandomGeneratorHelp};
 
 void Settle() {
   for (int i = 0; i < 3; ++i) {
@@ -64,7 +76,11 @@ QPushButton* FindButton(QWidget* page, int id) {
 // The command of the menu item that opens `dialog`.
 int CommandOf(const std::string& dialog) {
   for (int command :
-       {12, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 1131, 1132, 1151, 1152, 1161, 1162}) {
+       {kAboutVarnel, kFrequencyAnalyzerHelp, kRegressionAnalyzerHelp, kConjunctionAnalyzerHelp,
+        kOverdueChartHelp, kFrequencyChartHelp, kPatternsHelp, kEnterNewOrChangeOldDataHelp,
+        kArchivesAndTrendGraphHelp, kSkippingHabitTableHelp, kRandomGeneratorHelp,
+        kChartSelectDateHelp, kChartViewHelp, kEntrySelectDateHelp, kEntryViewHelp,
+        kGraphSelectDateHelp, kGraphViewHelp}) {
     if (DialogForCommand(command) == dialog)
       return command;
   }
@@ -114,17 +130,17 @@ TEST_F(QtApplicationTest, MainWindowHasItsTitleClientAreaAndElevenButtons) {
     QRect geometry;
   };
   const Expected expected[] = {
-      {1000, "Frequency Analyses", {10, 260, 229, 35}},
-      {1001, "Regression Analyses", {30, 295, 229, 35}},
-      {1002, "Conjunction Analyses", {50, 330, 229, 35}},
-      {1003, "'OVERDUE' Chart", {70, 365, 229, 35}},
-      {1004, "Frequency Chart", {90, 400, 229, 35}},
-      {1005, "Patterns", {399, 260, 229, 35}},
-      {1008, "Skipping Habit Table", {379, 295, 229, 35}},
-      {1007, "Archives and Trend Analyses", {359, 330, 229, 35}},
-      {1006, "Enter New or Change Old Data", {339, 365, 229, 35}},
-      {1009, "Random Generator", {319, 400, 229, 35}},
-      {1010, "Exit Program", {259, 260, 120, 70}},
+      {kFrequencyAnalyses, "Frequency Analyses", {10, 260, 229, 35}},
+      {kRegressionAnalyses, "Regression Analyses", {30, 295, 229, 35}},
+      {kConjunctionAnalyses, "Conjunction Analyses", {50, 330, 229, 35}},
+      {kOverdueChart, "'OVERDUE' Chart", {70, 365, 229, 35}},
+      {kFrequencyChart, "Frequency Chart", {90, 400, 229, 35}},
+      {kPatterns, "Patterns", {399, 260, 229, 35}},
+      {kSkippingHabitTable, "Skipping Habit Table", {379, 295, 229, 35}},
+      {kArchivesAndTrendAnalyses, "Archives and Trend Analyses", {359, 330, 229, 35}},
+      {kEnterNewOrChangeOldData, "Enter New or Change Old Data", {339, 365, 229, 35}},
+      {kRandomGenerator, "Random Generator", {319, 400, 229, 35}},
+      {kExitProgram, "Exit Program", {259, 260, 120, 70}},
   };
   const QList<QPushButton*> buttons = client->findChildren<QPushButton*>();
   ASSERT_EQ(buttons.size(), 11);
@@ -154,22 +170,22 @@ TEST_F(QtApplicationTest, MainMenuHasAboutAndHelpAtTheRightEnd) {
   EXPECT_EQ(about->title(), QStringLiteral("About"));
   ASSERT_EQ(about->actions().size(), 1);
   EXPECT_EQ(about->actions()[0]->text(), QStringLiteral("About Varnel Lottery Analyzer"));
-  EXPECT_EQ(about->actions()[0]->property("varnelCommand").toInt(), 12);
+  EXPECT_EQ(about->actions()[0]->property("varnelCommand").toInt(), kAboutVarnel);
 
   QMenu* help = bar->actions()[2]->menu();
   ASSERT_NE(help, nullptr);
   EXPECT_EQ(help->title(), QStringLiteral("Help"));
   const std::vector<std::pair<int, const char*>> items = {
-      {109, "Frequency Analyzer Help"},
-      {110, "Regression Analyzer Help"},
-      {111, "Conjunction Analyzer Help"},
-      {112, "'OVERDUE' Chart Help"},
-      {113, "Frequency Chart Help"},
-      {114, "'Patterns' Help"},
-      {117, "Skipping Habit Table Help"},
-      {116, "Archives and Trend Graph Help"},
-      {115, "Enter New or Change Old Data Help"},
-      {118, "Random Generator Help"}};
+      {kFrequencyAnalyzerHelp, "Frequency Analyzer Help"},
+      {kRegressionAnalyzerHelp, "Regression Analyzer Help"},
+      {kConjunctionAnalyzerHelp, "Conjunction Analyzer Help"},
+      {kOverdueChartHelp, "'OVERDUE' Chart Help"},
+      {kFrequencyChartHelp, "Frequency Chart Help"},
+      {kPatternsHelp, "'Patterns' Help"},
+      {kSkippingHabitTableHelp, "Skipping Habit Table Help"},
+      {kArchivesAndTrendGraphHelp, "Archives and Trend Graph Help"},
+      {kEnterNewOrChangeOldDataHelp, "Enter New or Change Old Data Help"},
+      {kRandomGeneratorHelp, "Random Generator Help"}};
   ASSERT_EQ(help->actions().size(), static_cast<qsizetype>(items.size()));
   for (size_t i = 0; i < items.size(); ++i) {
     QAction* action = help->actions()[static_cast<qsizetype>(i)];
@@ -221,28 +237,29 @@ TEST_F(QtApplicationTest, TheBuiltInPicturesAreTheirPngFiles) {
 
 TEST_F(QtApplicationTest, ALauncherGraysTheMainMenuAndExitRestoresTheMainPageUnchanged) {
   const QImage before = ActiveImage();
-  for (int launcher : {1009, 1005}) {
+  for (int launcher : {kRandomGenerator, kPatterns}) {
     SCOPED_TRACE(launcher);
     FindButton(MainPage(), launcher)->click();
     Settle();
     ASSERT_EQ(platform->pageCount(), 2);
     QWidget* screen = platform->activePage();
     EXPECT_NE(screen, MainPage());
-    EXPECT_EQ(app->state().screenState, launcher == 1009 ? 10 : 6);
+    EXPECT_EQ(app->state().screenState, launcher == kRandomGenerator ? 10 : 6);
     EXPECT_EQ(platform->topLevel()->windowTitle(),
               QString::fromStdString(app->activeWindow().title()));
     EXPECT_EQ(platform->activeClient()->size(), QSize(640, 440));
     for (int item : kMainMenuItems)
       EXPECT_FALSE(FindAction(MainPage(), item)->isEnabled()) << item;
     // The screen's own help item is available.
-    QAction* help = FindAction(screen, launcher == 1009 ? 118 : 114);
+    QAction* help =
+        FindAction(screen, launcher == kRandomGenerator ? kRandomGeneratorHelp : kPatternsHelp);
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isEnabled());
     // The main window's launchers are covered, and ignored if they are reached anyway.
-    app->Command(app->mainWindow(), 1010);
+    app->Command(app->mainWindow(), kExitProgram);
     EXPECT_TRUE(app->running());
 
-    QPushButton* exit = FindButton(screen, 1013);
+    QPushButton* exit = FindButton(screen, kExit);
     ASSERT_NE(exit, nullptr);
     exit->click();
     Settle();
@@ -272,7 +289,8 @@ class PaintCounter : public QObject {
 // The screens whose paint ends with their changing part draw it in that paint, not as a drawing
 // outside it that would ask for a second paint.
 TEST_F(QtApplicationTest, APaintOfAScreenWithAChangingPartIsOnePaintEvent) {
-  const std::vector<std::vector<int>> opened = {{1005}, {1008}, {1006, 1020}};
+  const std::vector<std::vector<int>> opened = {
+      {kPatterns}, {kSkippingHabitTable}, {kEnterNewOrChangeOldData, kOpenView}};
   for (const std::vector<int>& steps : opened) {
     SCOPED_TRACE(steps.front());
     for (int id : steps) {
@@ -282,13 +300,13 @@ TEST_F(QtApplicationTest, APaintOfAScreenWithAChangingPartIsOnePaintEvent) {
     PaintCounter counter(platform->activeClient());
     RecordingSurface record;
     platform->SetRecorder(&record);
-    app->Command(app->activeWindow(), 719);  // repaints the chart area
+    app->Command(app->activeWindow(), kDraws65);  // repaints the chart area
     Settle();
     platform->SetRecorder(nullptr);
     EXPECT_FALSE(record.ops().empty());
     EXPECT_EQ(counter.paints, 1);
     while (app->windowCount() > 1) {
-      app->Command(app->activeWindow(), app->windowCount() == 3 ? 1017 : 1013);
+      app->Command(app->activeWindow(), app->windowCount() == 3 ? kExitView : kExit);
       Settle();
     }
   }
@@ -297,15 +315,15 @@ TEST_F(QtApplicationTest, APaintOfAScreenWithAChangingPartIsOnePaintEvent) {
 // The window manager's close button (Alt+F4 too) belongs to the active page: a screen's Exit,
 // "Exit Program" on the main page.
 TEST_F(QtApplicationTest, TheWindowManagersCloseButtonIsTheActiveWindowsExit) {
-  FindButton(MainPage(), 1004)->click();
-  FindButton(platform->activePage(), 1020)->click();
+  FindButton(MainPage(), kFrequencyChart)->click();
+  FindButton(platform->activePage(), kOpenView)->click();
   Settle();
   ASSERT_EQ(platform->pageCount(), 3);
-  EXPECT_FALSE(platform->topLevel()->close());  // the view's Exit 1017: back to its selector
+  EXPECT_FALSE(platform->topLevel()->close());  // the view's Exit, kExitView: back to its selector
   Settle();
   EXPECT_EQ(platform->pageCount(), 2);
   EXPECT_EQ(app->state().screenState, 5);
-  EXPECT_FALSE(platform->topLevel()->close());  // the selector's Exit 1013
+  EXPECT_FALSE(platform->topLevel()->close());  // the selector's Exit, kExit
   Settle();
   EXPECT_EQ(platform->pageCount(), 1);
   EXPECT_EQ(app->state().screenState, 0);
@@ -320,7 +338,7 @@ TEST_F(QtApplicationTest, TheWindowManagersCloseButtonIsTheActiveWindowsExit) {
 }
 
 TEST_F(QtApplicationTest, ExitProgramEndsTheProgram) {
-  FindButton(MainPage(), 1010)->click();
+  FindButton(MainPage(), kExitProgram)->click();
   Settle();
   EXPECT_FALSE(app->running());
   EXPECT_TRUE(platform->quitRequested());
@@ -395,7 +413,7 @@ TEST_F(QtApplicationTest, EveryDialogOpensModallyAsDescribedAndClosesWithOk) {
 
 TEST_F(QtApplicationTest, AboutDialogShowsTheIconInItsFrame) {
   WithModalDialog(
-      [&] { app->Command(app->mainWindow(), 12); },
+      [&] { app->Command(app->mainWindow(), kAboutVarnel); },
       [&](QDialog& dialog) {
         auto* icon = dialog.findChild<QLabel*>(QStringLiteral("icon"));
         ASSERT_NE(icon, nullptr);
@@ -410,7 +428,7 @@ TEST_F(QtApplicationTest, AboutDialogShowsTheIconInItsFrame) {
 
 TEST_F(QtApplicationTest, EnterAndEscapeCloseADialog) {
   for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
-    WithModalDialog([&] { app->Command(app->mainWindow(), 109); },
+    WithModalDialog([&] { app->Command(app->mainWindow(), kFrequencyAnalyzerHelp); },
                     [&](QDialog& dialog) {
                       QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
                       QCoreApplication::sendEvent(&dialog, &press);
@@ -463,7 +481,7 @@ TEST(StartWork, RunsAfterTheFirstPaintOrBeforeAnEarlierEvent) {
     EXPECT_EQ(runs, 0);
     if (eventFirst) {
       // "Frequency Analyses" before any paint: the screen opens on the saved history.
-      QPushButton* launcher = FindButton(platform.activePage(), 1000);
+      QPushButton* launcher = FindButton(platform.activePage(), kFrequencyAnalyses);
       ASSERT_NE(launcher, nullptr);
       launcher->click();
       EXPECT_EQ(runs, 1);
@@ -475,7 +493,7 @@ TEST(StartWork, RunsAfterTheFirstPaintOrBeforeAnEarlierEvent) {
     EXPECT_EQ(app.history().drawCount(), 528);
     Settle();
     EXPECT_EQ(runs, 1);
-    app.Command(app.activeWindow(), 1013);  // out of the screen, if one is open
+    app.Command(app.activeWindow(), kExit);  // out of the screen, if one is open
     Settle();
   }
 }
@@ -518,11 +536,14 @@ TEST_F(QtApplicationTest, AnImmediateDrawingRepaintsWhatItDrewAndNoButton) {
     QPoint click;  // in client coordinates
   };
   const Case cases[] = {
-      {"a step on the date selector", {1004}, 1021, {}},
-      {"a step on the data-entry selector", {1006}, 1023, {}},
-      {"a click on Patterns", {1005}, 0, {300, 154}},
-      {"Number UP on the Skipping Habit Table", {1008}, 1016, {}},
-      {"a click on the data-entry grid", {1006, 1022, 1020}, 0, {70, 160}},
+      {"a step on the date selector", {kFrequencyChart}, kOneDrawBack, {}},
+      {"a step on the data-entry selector", {kEnterNewOrChangeOldData}, kEightDrawsBack, {}},
+      {"a click on Patterns", {kPatterns}, 0, {300, 154}},
+      {"Number UP on the Skipping Habit Table", {kSkippingHabitTable}, kNumberUp, {}},
+      {"a click on the data-entry grid",
+       {kEnterNewOrChangeOldData, kOneDrawAhead, kOpenView},
+       0,
+       {70, 160}},
   };
   for (const double zoom : {1.0, 1.5, 2.0}) {
     platform->SetZoom(zoom);
@@ -574,7 +595,7 @@ TEST_F(QtApplicationTest, AnImmediateDrawingRepaintsWhatItDrewAndNoButton) {
       platform->PaintFresh();
       EXPECT_EQ(after, *platform->activeImage());
       while (app->windowCount() > 1)
-        app->Command(app->activeWindow(), app->state().screenState > 10 ? 1017 : 1013);
+        app->Command(app->activeWindow(), app->state().screenState > 10 ? kExitView : kExit);
       Settle();
     }
   }
@@ -585,7 +606,7 @@ TEST_F(QtApplicationTest, AnImmediateDrawingRepaintsWhatItDrewAndNoButton) {
 class ProbeScreen : public ScreenWindow {
  public:
   ProbeScreen(Application& app, int state) : ScreenWindow(app, state, "Probe", "menu1") {
-    AddButton({1013, "Exit", 7, 395, 625, 40});
+    AddButton({kExit, "Exit", 7, 395, 625, 40});
   }
   void Paint(Surface& surface) override {
     ++paints;
@@ -612,7 +633,7 @@ class QtProbeTest : public QtApplicationTest {
 };
 
 TEST_F(QtProbeTest, APaintRunsForWhatIsDueWithoutErasingAndImmediateDrawingShowsAtOnce) {
-  FindButton(MainPage(), 1000)->click();
+  FindButton(MainPage(), kFrequencyAnalyses)->click();
   Settle();
   auto& probe = static_cast<ProbeScreen&>(app->activeWindow());
   QImage image = ActiveImage();
@@ -679,7 +700,7 @@ class QtKeysTest : public QtApplicationTest {
 
 TEST_F(QtKeysTest, EscapeIsTheScreensExitF1ItsHelpAndCtrlQEndsFromTheMainWindowOnly) {
   Type(Qt::Key_Escape);  // nothing on the main window
-  Open({1004, 1020});
+  Open({kFrequencyChart, kOpenView});
   ASSERT_EQ(app->state().screenState, 11);
   WithModalDialog([&] { Type(Qt::Key_F1); },
                   [](QDialog& dialog) {
@@ -713,11 +734,11 @@ TEST_F(QtKeysTest, EscapeIsTheScreensExitF1ItsHelpAndCtrlQEndsFromTheMainWindowO
 }
 
 TEST_F(QtKeysTest, EnterAndReturnPressTheFocusedButton) {
-  FindButton(MainPage(), 1009)->setFocus();
+  FindButton(MainPage(), kRandomGenerator)->setFocus();
   Type(Qt::Key_Return);
   Settle();
   ASSERT_EQ(app->state().screenState, 10);
-  FindButton(platform->activePage(), 1013)->setFocus();
+  FindButton(platform->activePage(), kExit)->setFocus();
   Type(Qt::Key_Enter, Qt::KeypadModifier);
   Settle();
   EXPECT_EQ(app->state().screenState, 0);
@@ -739,7 +760,7 @@ TEST_F(QtKeysTest, AltAndTheArrowKeysReachTheHelpMenu) {
   Type(Qt::Key_Escape);
   Settle();
 
-  Open({1000});  // a screen whose only menu is "Help"
+  Open({kFrequencyAnalyses});  // a screen whose only menu is "Help"
   auto* bar = platform->activePage()->findChild<QMenuBar*>(QStringLiteral("menuBar"));
   ASSERT_NE(bar, nullptr);
   altClick();
@@ -758,7 +779,7 @@ TEST_F(QtKeysTest, AltAndTheArrowKeysReachTheHelpMenu) {
 // After every key the data-entry screen shows what a fresh paint of its state shows, the entry
 // going from invalid to valid and back.
 TEST_F(QtKeysTest, TheDataEntryGridFromTheKeyboardLeavesNoStalePixel) {
-  Open({1006, 1022, 1020});  // the next draw: nothing chosen yet
+  Open({kEnterNewOrChangeOldData, kOneDrawAhead, kOpenView});  // the next draw: nothing chosen yet
   ASSERT_EQ(app->state().screenState, 13);
   ASSERT_EQ(QApplication::focusWidget(), platform->activeClient());
   const QImage before = ActiveImage();
@@ -822,7 +843,7 @@ TEST(QtWindowPlace, TheWindowComesBackWhereTheUserLeftIt) {
     app.Start();
     Settle();
     body(platform.topLevel());
-    app.Command(app.mainWindow(), 1010);
+    app.Command(app.mainWindow(), kExitProgram);
     Settle();
   };
   run([](QWidget* top) {

@@ -24,6 +24,8 @@
 namespace varnel::qt {
 namespace {
 
+using namespace commands;
+
 // The picture of a client area at the scale it is drawn at.
 QImage Background(PixelScale scale) {
   QImage image(scale.Size(QSize(kClientWidth, kClientHeight)), QImage::Format_RGB32);
@@ -220,72 +222,91 @@ std::vector<Case> Cases() {
   for (int y = 20; y <= 360; y += 4)
     everyRow.push_back(ClickAt(300, y));
   std::vector<Step> everyPeriodPair;  // each period of the Skipping table after each other one
-  for (int from = 101; from <= 106; ++from) {
-    for (int to = 101; to <= 106; ++to)
-      everyPeriodPair.insert(everyPeriodPair.end(), {Do(from), Do(1016), Do(to)});
+  for (int from = kPast260Draws; from <= kSinceJanuary17; ++from) {
+    for (int to = kPast260Draws; to <= kSinceJanuary17; ++to)
+      everyPeriodPair.insert(everyPeriodPair.end(), {Do(from), Do(kNumberUp), Do(to)});
   }
   std::vector<Step> everyNumber;
-  for (int item = 601; item <= 639; ++item)
+  for (int item = kNumberToTest1; item <= kNumberToTest39; ++item)
     everyNumber.push_back(Do(item));
   const std::vector<Step> allDeselected = {ClickNumber(5), ClickNumber(25), ClickNumber(26),
                                            ClickNumber(36), ClickNumber(38)};
 
   return {
       {"Frequency Chart selector: every step and jump",
-       {Do(1004), Do(1021), Do(1023), Do(303),  Do(304),  Do(1025), Do(1021), Do(1022),
-        Do(1024), Do(401),  Do(402),  Do(403),  Do(404),  Do(1026), Do(1022), Do(302),
-        Do(301),  Do(1023), Do(1020), Do(1017), Do(1021), Do(1020), Do(1017)}},
+       {Do(kFrequencyChart),  Do(kOneDrawBack),      Do(kEightDrawsBack), Do(kGoBack500),
+        Do(kGoBack1000),      Do(kFirstEnteredDraw), Do(kOneDrawBack),    Do(kOneDrawAhead),
+        Do(kEightDrawsAhead), Do(kGoForward100),     Do(kGoForward200),   Do(kGoForward500),
+        Do(kGoForward1000),   Do(kLastEnteredDraw),  Do(kOneDrawAhead),   Do(kGoBack200),
+        Do(kGoBack100),       Do(kEightDrawsBack),   Do(kOpenView),       Do(kExitView),
+        Do(kOneDrawBack),     Do(kOpenView),         Do(kExitView)}},
       {"Trend Graph selector: every draw from the first to the last and back",
-       Join({{Do(1007)}, Repeat(Do(1022), 526), Repeat(Do(1023), 66), {Do(1026), Do(1025)}})},
+       Join({{Do(kArchivesAndTrendAnalyses)},
+             Repeat(Do(kOneDrawAhead), 526),
+             Repeat(Do(kEightDrawsBack), 66),
+             {Do(kLastEnteredDraw), Do(kFirstEnteredDraw)}})},
       {"entry selector: the next draw, the oldest of the last 260 and back",
-       Join({{Do(1006), Do(1022), Do(1022), Do(1026)},
-             Repeat(Do(1023), 33),
-             Repeat(Do(1024), 33),
-             Repeat(Do(1021), 12),
-             {Do(1020), Do(1017)}})},
+       Join({{Do(kEnterNewOrChangeOldData), Do(kOneDrawAhead), Do(kOneDrawAhead),
+              Do(kLastEnteredDraw)},
+             Repeat(Do(kEightDrawsBack), 33),
+             Repeat(Do(kEightDrawsAhead), 33),
+             Repeat(Do(kOneDrawBack), 12),
+             {Do(kOpenView), Do(kExitView)}})},
       {"entry selector after a new draw was saved",
-       {Do(1006), Do(1022), Do(1020), ClickNumber(39), ClickNumber(1), ClickNumber(20),
-        ClickNumber(7), ClickNumber(8), Do(1000), Do(1022), Do(1021), Do(1023)}},
+       {Do(kEnterNewOrChangeOldData), Do(kOneDrawAhead), Do(kOpenView), ClickNumber(39),
+        ClickNumber(1), ClickNumber(20), ClickNumber(7), ClickNumber(8), Do(kSaveNewDataAndExit),
+        Do(kOneDrawAhead), Do(kOneDrawBack), Do(kEightDrawsBack)}},
       {"data entry: deselect and select on the newest draw",
-       Join({{Do(1006), Do(1020), ClickNumber(5), ClickNumber(5), ClickNumber(26), ClickNumber(1),
-              ClickNumber(1), ClickNumber(2), ClickNumber(3)},
+       Join({{Do(kEnterNewOrChangeOldData), Do(kOpenView), ClickNumber(5), ClickNumber(5),
+              ClickNumber(26), ClickNumber(1), ClickNumber(1), ClickNumber(2), ClickNumber(3)},
              allDeselected,
              {ClickNumber(39), ClickNumber(9), ClickNumber(10), ClickNumber(19), ClickNumber(29),
               ClickNumber(30), ClickAt(299, 160), ClickAt(268, 306)}})},
       {"data entry: a new draw from nothing",
-       {Do(1006), Do(1022), Do(1020), ClickNumber(9), ClickNumber(5), ClickNumber(3),
-        ClickNumber(9), ClickNumber(11), ClickNumber(22), ClickNumber(33), ClickNumber(3),
-        ClickNumber(4)}},
+       {Do(kEnterNewOrChangeOldData), Do(kOneDrawAhead), Do(kOpenView), ClickNumber(9),
+        ClickNumber(5), ClickNumber(3), ClickNumber(9), ClickNumber(11), ClickNumber(22),
+        ClickNumber(33), ClickNumber(3), ClickNumber(4)}},
       {"Patterns: a click on every row and beside them",
-       Join({{Do(1005), ClickAt(10, 250), ClickAt(300, 42), ClickAt(300, 34)}, everyRow})},
+       Join({{Do(kPatterns), ClickAt(10, 250), ClickAt(300, 42), ClickAt(300, 34)}, everyRow})},
       {"Skipping table: Number UP and DN all the way round",
-       Join({{Do(1008)}, Repeat(Do(1016), 39), Repeat(Do(1015), 39)})},
+       Join({{Do(kSkippingHabitTable)}, Repeat(Do(kNumberUp), 39), Repeat(Do(kNumberDown), 39)})},
       {"Skipping table: every period after every other",
-       Join({{Do(1008), Do(629)}, everyPeriodPair})},
-      {"Skipping table: every number of the menu in every period", Join({{Do(1008), Do(106)},
-                                                                         everyNumber,
-                                                                         {Do(105)},
-                                                                         everyNumber,
-                                                                         {Do(104)},
-                                                                         everyNumber,
-                                                                         {Do(103)},
-                                                                         everyNumber,
-                                                                         {Do(102)},
-                                                                         everyNumber,
-                                                                         {Do(101)},
-                                                                         everyNumber})},
+       Join({{Do(kSkippingHabitTable), Do(kNumberToTest1 + (29 - 1))}, everyPeriodPair})},
+      {"Skipping table: every number of the menu in every period",
+       Join({{Do(kSkippingHabitTable), Do(kSinceJanuary17)},
+             everyNumber,
+             {Do(kPast15Draws)},
+             everyNumber,
+             {Do(kPast30Draws)},
+             everyNumber,
+             {Do(kPast65Draws)},
+             everyNumber,
+             {Do(kPast130Draws)},
+             everyNumber,
+             {Do(kPast260Draws)},
+             everyNumber})},
       // The screens that repaint their chart area when a selection changes.
-      {"Frequency Analyzer: every period", {Do(1000), Do(721), Do(720), Do(719), Do(718), Do(717)}},
-      {"Regression Analyzer: numbers", {Do(1001), Do(1016), Do(639), Do(1016), Do(610), Do(1015)}},
+      {"Frequency Analyzer: every period",
+       {Do(kFrequencyAnalyses), Do(kDraws15), Do(kDraws30), Do(kDraws65), Do(kDraws130),
+        Do(kDraws260)}},
+      {"Regression Analyzer: numbers",
+       {Do(kRegressionAnalyses), Do(kNumberUp), Do(kNumberToTest39), Do(kNumberUp),
+        Do(kNumberToTest1 + (10 - 1)), Do(kNumberDown)}},
       {"Conjunction Analyzer: clicks on numbers",
-       {Do(1002), ClickAt(55, 200), ClickAt(620, 200), ClickAt(300, 100), Do(721), Do(717)}},
-      {"'OVERDUE' Chart: numbers", {Do(1003), Do(1016), Do(639), Do(1015)}},
-      {"Random Numbers Generator: new sets", {Do(1009), Do(1019), Do(1019)}},
-      {"Frequency Chart and back", {Do(1004), Do(1020), Do(1017), Do(1025), Do(1020)}},
+       {Do(kConjunctionAnalyses), ClickAt(55, 200), ClickAt(620, 200), ClickAt(300, 100),
+        Do(kDraws15), Do(kDraws260)}},
+      {"'OVERDUE' Chart: numbers",
+       {Do(kOverdueChart), Do(kNumberUp), Do(kNumberToTest39), Do(kNumberDown)}},
+      {"Random Numbers Generator: new sets",
+       {Do(kRandomGenerator), Do(kGenerateNewRandomNumbers), Do(kGenerateNewRandomNumbers)}},
+      {"Frequency Chart and back",
+       {Do(kFrequencyChart), Do(kOpenView), Do(kExitView), Do(kFirstEnteredDraw), Do(kOpenView)}},
       {"Trend Graph: number changes",
-       {Do(1007), Do(1020), Do(1016), Do(1016), Do(1015), Do(625), Do(639), Do(1016)}},
+       {Do(kArchivesAndTrendAnalyses), Do(kOpenView), Do(kNumberUp), Do(kNumberUp), Do(kNumberDown),
+        Do(kNumberToTest1 + (25 - 1)), Do(kNumberToTest39), Do(kNumberUp)}},
       {"Trend Graph: number changes on a grown history",
-       {Do(1007), Do(1026), Do(303), Do(1020), Do(1016), Do(639), Do(601), Do(1015), Do(1016)},
+       {Do(kArchivesAndTrendAnalyses), Do(kLastEnteredDraw), Do(kGoBack500), Do(kOpenView),
+        Do(kNumberUp), Do(kNumberToTest39), Do(kNumberToTest1), Do(kNumberDown), Do(kNumberUp)},
        true},
   };
 }
@@ -345,14 +366,29 @@ TEST(FreshPaint, AtOtherScalesThePictureIsAFreshPaintOfTheSameStateToo) {
 namespace varnel::qt {
 namespace {
 
+using namespace commands;
+
 // No text or line of a screen cuts the frame around it: the band x 0..2 and 635..637, y 0..2 and
 // 437..439 (DrawFrame (1,1)-(636,438), width 3) is all of the frame's colour; drawn at another
 // scale, the bands of the pen's device width that stand for those.
 TEST(FreshPaint, EveryScreensOuterFrameIsWhole) {
   testing::TestApp();
-  const std::vector<std::vector<int>> screens = {
-      {1000}, {1001}, {1002}, {1003},       {1005},       {1008},       {1008, 106}, {1009},
-      {1004}, {1007}, {1006}, {1004, 1020}, {1007, 1020}, {1006, 1020}, {1001, 721}, {1003, 1016}};
+  const std::vector<std::vector<int>> screens = {{kFrequencyAnalyses},
+                                                 {kRegressionAnalyses},
+                                                 {kConjunctionAnalyses},
+                                                 {kOverdueChart},
+                                                 {kPatterns},
+                                                 {kSkippingHabitTable},
+                                                 {kSkippingHabitTable, kSinceJanuary17},
+                                                 {kRandomGenerator},
+                                                 {kFrequencyChart},
+                                                 {kArchivesAndTrendAnalyses},
+                                                 {kEnterNewOrChangeOldData},
+                                                 {kFrequencyChart, kOpenView},
+                                                 {kArchivesAndTrendAnalyses, kOpenView},
+                                                 {kEnterNewOrChangeOldData, kOpenView},
+                                                 {kRegressionAnalyses, kDraws15},
+                                                 {kOverdueChart, kNumberUp}};
   for (const double k : {1.0, 1.5, 2.0}) {
     const PixelScale scale(k);
     const int pen = scale.Width(3);

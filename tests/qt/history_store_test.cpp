@@ -469,7 +469,7 @@ TEST(HistoryStore, SaveOnTheDataEntryScreenWritesTheFile) {
   Application app(platform, DrawHistory::Supplied(), ProgramScreens());
   platform.Attach(app);
   app.Start();
-  for (int id : {1006, 1022, 1020})
+  for (int id : {commands::kEnterNewOrChangeOldData, commands::kOneDrawAhead, commands::kOpenView})
     app.Command(app.activeWindow(), id);
   ASSERT_EQ(app.state().screenState, screens::kDataEntry);
   platform.PaintDue();
@@ -478,7 +478,7 @@ TEST(HistoryStore, SaveOnTheDataEntryScreenWritesTheFile) {
     app.LeftButtonDown(app.activeWindow(), x, y);
 
   // Without a store the change stays in the program and the user is told.
-  app.Command(app.activeWindow(), 1000);
+  app.Command(app.activeWindow(), commands::kSaveNewDataAndExit);
   EXPECT_EQ(app.state().screenState, screens::kEntryDateSelect);
   EXPECT_EQ(app.history().drawCount(), 528);
   ASSERT_EQ(told.size(), 1u);
@@ -486,12 +486,12 @@ TEST(HistoryStore, SaveOnTheDataEntryScreenWritesTheFile) {
 
   // With one, the next Save writes the whole history.
   platform.SetHistoryStore(&store);
-  for (int id : {1022, 1020})
+  for (int id : {commands::kOneDrawAhead, commands::kOpenView})
     app.Command(app.activeWindow(), id);
   platform.PaintDue();
   for (auto [x, y] : {std::pair{270, 160}, {270, 199}, {270, 238}, {270, 277}, {229, 394}})
     app.LeftButtonDown(app.activeWindow(), x, y);
-  app.Command(app.activeWindow(), 1000);
+  app.Command(app.activeWindow(), commands::kSaveNewDataAndExit);
   EXPECT_EQ(told.size(), 1u);
   const HistoryStore::Loaded loaded = HistoryStore(dir.path()).Load();
   EXPECT_TRUE(loaded.notice.empty()) << loaded.notice;

@@ -187,12 +187,12 @@ TEST(HistoryToolOnDisk, ASaveOfTheProgramIsUndoneFromTheCommandLine) {
   Application app(platform, DrawHistory::Supplied(), ProgramScreens());
   platform.Attach(app);
   app.Start();
-  for (int id : {1006, 1022, 1020})
+  for (int id : {commands::kEnterNewOrChangeOldData, commands::kOneDrawAhead, commands::kOpenView})
     app.Command(app.activeWindow(), id);
   platform.PaintDue();
   for (auto [x, y] : {std::pair{70, 160}, {70, 199}, {70, 238}, {110, 160}, {110, 199}})
     app.LeftButtonDown(app.activeWindow(), x, y);
-  app.Command(app.activeWindow(), 1000);
+  app.Command(app.activeWindow(), commands::kSaveNewDataAndExit);
   ASSERT_EQ(app.history().drawCount(), 528);
   store.ReleaseFolder();  // as the program does when it ends
 

@@ -50,8 +50,8 @@ struct Running {
         [this](std::string_view, std::string_view text) { told.emplace_back(text); });
     platform.Attach(app);
     app.Start();
-    app.Command(app.activeWindow(), 1000);  // the Frequency Analyzer
-    app.Command(app.activeWindow(), 721);   // over the last 15 draws
+    app.Command(app.activeWindow(), commands::kFrequencyAnalyses);  // the Frequency Analyzer
+    app.Command(app.activeWindow(), commands::kDraws15);            // over the last 15 draws
   }
 };
 

@@ -19,6 +19,7 @@
 #include "qt/qt_pixels.h"
 #include "qt/qt_test_app.h"
 #include "shell/application.h"
+#include "shell/command_ids.h"
 #include "shell/main_window.h"
 #include "shell/qt/qt_font.h"
 #include "support/fake_platform.h"
@@ -479,7 +480,9 @@ class PaintedTextSurface : public Surface {
 
 TEST_F(QtSurfaceTest, EveryScreenPaintsTheSamePixelsAsWithQPainterText) {
   // The screens with texts that the main window opens, on the supplied history.
-  for (const int launcher : {1000, 1001, 1002, 1003, 1005, 1008}) {
+  for (const int launcher :
+       {commands::kFrequencyAnalyses, commands::kRegressionAnalyses, commands::kConjunctionAnalyses,
+        commands::kOverdueChart, commands::kPatterns, commands::kSkippingHabitTable}) {
     FakePlatform platform;
     Application app(platform, DrawHistory::Supplied(), ProgramScreens());
     app.Start();

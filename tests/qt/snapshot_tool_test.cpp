@@ -49,7 +49,7 @@ TEST(SnapshotTool, ABadCommandLineEndsWithCode2AndOneLine) {
       {"--png"},
       {"--data-dir"},
       {"--data-dir="},
-      {"--do", "1009", "extra"},
+      {"--do", QString::number(commands::kRandomGenerator), "extra"},
       {"--scale", "1.75"},  // not a step
       {"--scale", "2x"},
       {"--scale"},
@@ -77,7 +77,8 @@ TEST(SnapshotTool, PicturesTheMainWindowAndAScreen) {
   EXPECT_EQ(ReadAll(mainOps), QStringLiteral("bitmap BITMAP_1 242 37\n"));
 
   // The Random Numbers Generator, with a fixed clock: the same picture every time.
-  const QStringList screen = {"--clock", "12:34:56.78", "--do", "1009"};
+  const QStringList screen = {"--clock", "12:34:56.78", "--do",
+                              QString::number(commands::kRandomGenerator)};
   const QString png1 = dir.filePath(QStringLiteral("random1.png"));
   const QString png2 = dir.filePath(QStringLiteral("random2.png"));
   const QString ops = dir.filePath(QStringLiteral("random.ops"));
@@ -105,7 +106,8 @@ TEST(SnapshotTool, PicturesTheMainWindowAndAScreen) {
 
   // Back to the main window with Exit: the same picture as at start.
   const QString back = dir.filePath(QStringLiteral("back.png"));
-  run = Snapshot({"--do", "1009", "--do", "1013", "--png", back});
+  run = Snapshot({"--do", QString::number(commands::kRandomGenerator), "--do",
+                  QString::number(commands::kExit), "--png", back});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(QImage(back), QImage(mainPng));
 }
@@ -117,7 +119,7 @@ TEST(SnapshotTool, ScaleDrawsThePicturesLargerFromTheSameClicksAndOperations) {
   ASSERT_TRUE(dir.isValid());
   // A click on a Patterns row, then on the Exit button's place and a launcher's, by their
   // client coordinates.
-  const QStringList steps = {"--do", "1005", "--click", "300,42"};
+  const QStringList steps = {"--do", QString::number(commands::kPatterns), "--click", "300,42"};
   const QString unitOps = dir.filePath(QStringLiteral("1.ops"));
   const QString unitPng = dir.filePath(QStringLiteral("1.png"));
   testing::Finished run = Snapshot(steps + QStringList{"--png", unitPng, "--ops", unitOps});
@@ -152,7 +154,7 @@ TEST(SnapshotTool, ScaleDrawsThePicturesLargerFromTheSameClicksAndOperations) {
   const QImage pageImage(page);
   EXPECT_EQ(pageImage.width(), 1280);
   EXPECT_GT(pageImage.height(), 880);
-  run = Snapshot({"--do", "1000", "--ops", unitOps});
+  run = Snapshot({"--do", QString::number(commands::kFrequencyAnalyses), "--ops", unitOps});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(ReadAll(pageOps), ReadAll(unitOps));
 }
@@ -162,7 +164,9 @@ TEST(SnapshotTool, ScaleDrawsThePicturesLargerFromTheSameClicksAndOperations) {
 TEST(SnapshotTool, AScreensPixelRatioGivesThePictureOfTheSameScale) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  const QStringList steps = {"--do", "1002", "--click", "300,200", "--click", "58,380"};
+  const QStringList steps = {"--do",    QString::number(commands::kConjunctionAnalyses),
+                             "--click", "300,200",
+                             "--click", "58,380"};
   struct Case {
     const char* ratio;
     const char* scale;
@@ -191,17 +195,19 @@ TEST(SnapshotTool, ClicksPressButtonsAndDialogsDoNotBlock) {
   testing::Finished run = Snapshot({"--clock", "01:02:03.04", "--click", "400,410", "--png", png});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   const QString direct = dir.filePath(QStringLiteral("direct.png"));
-  run = Snapshot({"--clock", "01:02:03.04", "--do", "1009", "--png", direct});
+  run = Snapshot({"--clock", "01:02:03.04", "--do", QString::number(commands::kRandomGenerator),
+                  "--png", direct});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(QImage(png), QImage(direct));
 
-  run = Snapshot({"--do", "12", "--do", "109"});
+  run = Snapshot({"--do", QString::number(commands::kAboutVarnel), "--do",
+                  QString::number(commands::kFrequencyAnalyzerHelp)});
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(run.out, QStringLiteral("dialog ABOUT\ndialog DIALOG_1\n"));
 
   // "Exit Program" leaves nothing to picture.
-  run = Snapshot({"--do", "1010", "--png", png});
+  run = Snapshot({"--do", QString::number(commands::kExitProgram), "--png", png});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err.count(QStringLiteral("varnel-snapshot: ")), 1) << run.err.toStdString();
 }
@@ -310,9 +316,16 @@ TEST(SnapshotTool, ADataFolderKeepsASaveForTheNextStart) {
   const QString file = data + QStringLiteral("/history.txt");
   // Data entry for a new draw, 1 2 3 8 9 chosen on the grid, saved.
   testing::Finished run =
-      Snapshot({"--data-dir", data,      "--do",    "1006",    "--do",   "1022",    "--do",
-                "1020",       "--click", "70,160",  "--click", "70,199", "--click", "70,238",
-                "--click",    "110,160", "--click", "110,199", "--do",   "1000"});
+      Snapshot({"--data-dir", data,
+                "--do",       QString::number(commands::kEnterNewOrChangeOldData),
+                "--do",       QString::number(commands::kOneDrawAhead),
+                "--do",       QString::number(commands::kOpenView),
+                "--click",    "70,160",
+                "--click",    "70,199",
+                "--click",    "70,238",
+                "--click",    "110,160",
+                "--click",    "110,199",
+                "--do",       QString::number(commands::kSaveNewDataAndExit)});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(run.out, QString()) << run.out.toStdString();
   const QString saved = ReadAll(file);
@@ -322,7 +335,8 @@ TEST(SnapshotTool, ADataFolderKeepsASaveForTheNextStart) {
 
   // The next start shows it as the newest draw, on its date, and leaves the file as it was.
   const QString ops = dir.filePath(QStringLiteral("selector.ops"));
-  run = Snapshot({"--data-dir", data, "--do", "1006", "--ops", ops});
+  run = Snapshot({"--data-dir", data, "--do", QString::number(commands::kEnterNewOrChangeOldData),
+                  "--ops", ops});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(run.out, QString()) << run.out.toStdString();
   const QString shown = ReadAll(ops);

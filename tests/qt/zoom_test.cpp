@@ -108,7 +108,10 @@ TEST(Zoom, EveryWindowIsLaidOutAndDrawnAtTheZoom) {
     SCOPED_TRACE(zoom);
     Program program(zoom);
     const PixelScale scale(zoom);
-    for (const std::vector<int>& steps : {std::vector<int>{}, {1000}, {1006, 1020}, {1008}}) {
+    for (const std::vector<int>& steps : {std::vector<int>{},
+                                          {commands::kFrequencyAnalyses},
+                                          {commands::kEnterNewOrChangeOldData, commands::kOpenView},
+                                          {commands::kSkippingHabitTable}}) {
       for (int id : steps)
         program.Do(id);
       QWidget* client = program.platform->activeClient();
@@ -139,7 +142,7 @@ TEST(Zoom, EveryWindowIsLaidOutAndDrawnAtTheZoom) {
 
 TEST(Zoom, ZoomingBackToOneGivesTheDocumentedWindowAgain) {
   Program program;
-  program.Do(1002);
+  program.Do(commands::kConjunctionAnalyses);
   QWidget* page = program.platform->activePage();
   const QImage before = page->grab().toImage();
   program.platform->SetZoom(2.0);
@@ -170,10 +173,10 @@ TEST(Zoom, AnAreaDueForRepaintIsShownWhereTheZoomPutsIt) {
   for (const double zoom : {1.0, 1.5, 2.0}) {
     SCOPED_TRACE(zoom);
     Program program(zoom);
-    program.Do(1000);
+    program.Do(commands::kFrequencyAnalyses);
     program.platform->activeClient()->repaint();  // the first paint is over
     PaintWatch watch(program.platform->activeClient());
-    program.Do(721);  // "15 Draws": the chart area (3,3)-(637,394) is due
+    program.Do(commands::kDraws15);  // "15 Draws": the chart area (3,3)-(637,394) is due
     const QRect chart = PixelScale(zoom).Rect(QRect(QPoint(3, 3), QPoint(636, 393)));
     const QRect shown = watch.painted.boundingRect();
     EXPECT_TRUE((QRegion(chart) - watch.painted).isEmpty())
@@ -202,9 +205,10 @@ TEST(Zoom, ClicksAreMappedBackToClientCoordinates) {
     for (int x = 50; x <= 305; x += 17)
       grid.emplace_back(x, y);
   }
-  const Sweep sweeps[] = {{"Conjunction Analyzer", {1002}, columns},
-                          {"Patterns", {1005}, rows},
-                          {"data entry", {1006, 1020}, grid}};
+  const Sweep sweeps[] = {
+      {"Conjunction Analyzer", {commands::kConjunctionAnalyses}, columns},
+      {"Patterns", {commands::kPatterns}, rows},
+      {"data entry", {commands::kEnterNewOrChangeOldData, commands::kOpenView}, grid}};
   using Effect = std::tuple<int, int, int>;  // testedNumber, clickX, clickY
   for (const Sweep& sweep : sweeps) {
     SCOPED_TRACE(sweep.name);

@@ -5,12 +5,15 @@
 
 #include "app/program_screens.h"
 #include "shell/application.h"
+#include "shell/command_ids.h"
 #include "shell/resources/dialogs.h"
 #include "support/fake_platform.h"
 #include "support/probe_screens.h"
 
 namespace varnel {
 namespace {
+
+using namespace commands;
 
 // A screen that exists only here: it takes whatever ScreenState it is built for and records the
 // internal commands it receives. Selectors (5, 7, 8) handle CmCalendarUpdate; views don't.
@@ -20,7 +23,7 @@ class ProbeScreen : public ScreenWindow {
       : ScreenWindow(app, screenState, "Probe " + std::to_string(screenState), "menu1"),
         screenState_(screenState),
         log_(log) {
-    AddButton({1013, "Exit", 7, 395, 625, 40});
+    AddButton({kExit, "Exit", 7, 395, 625, 40});
     if (screenState == 5 || screenState == 8) {
       state().browseLimit = history().drawCount();
       state().selectedDraw = screenState == 5 ? history().drawCount() - 1 : 0;
@@ -61,14 +64,20 @@ class CommandFlow : public ::testing::Test {
   void Press(int id) { app.Command(app.activeWindow(), id); }
   FakeHost& MainHost() { return platform.Top(platform.open() - 1); }
   bool MainMenuEnabled() {
-    for (int id : {12, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118}) {
+    for (int id :
+         {kAboutVarnel, kFrequencyAnalyzerHelp, kRegressionAnalyzerHelp, kConjunctionAnalyzerHelp,
+          kOverdueChartHelp, kFrequencyChartHelp, kPatternsHelp, kEnterNewOrChangeOldDataHelp,
+          kArchivesAndTrendGraphHelp, kSkippingHabitTableHelp, kRandomGeneratorHelp}) {
       if (!MainHost().IsEnabled(id))
         return false;
     }
     return true;
   }
   bool MainMenuGrayed() {
-    for (int id : {12, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118}) {
+    for (int id :
+         {kAboutVarnel, kFrequencyAnalyzerHelp, kRegressionAnalyzerHelp, kConjunctionAnalyzerHelp,
+          kOverdueChartHelp, kFrequencyChartHelp, kPatternsHelp, kEnterNewOrChangeOldDataHelp,
+          kArchivesAndTrendGraphHelp, kSkippingHabitTableHelp, kRandomGeneratorHelp}) {
       if (MainHost().IsEnabled(id))
         return false;
     }
@@ -91,7 +100,17 @@ TEST_F(CommandFlow, StartPreparesTheSharedStateAndTheMainWindow) {
   MainWindow& main = app.mainWindow();
   EXPECT_EQ(main.title(), "Varnel Lottery Analyzer");
   EXPECT_EQ(main.menu().name, "menum");
-  const std::vector<int> order = {1000, 1001, 1002, 1003, 1004, 1005, 1008, 1007, 1006, 1009, 1010};
+  const std::vector<int> order = {kFrequencyAnalyses,
+                                  kRegressionAnalyses,
+                                  kConjunctionAnalyses,
+                                  kOverdueChart,
+                                  kFrequencyChart,
+                                  kPatterns,
+                                  kSkippingHabitTable,
+                                  kArchivesAndTrendAnalyses,
+                                  kEnterNewOrChangeOldData,
+                                  kRandomGenerator,
+                                  kExitProgram};
   ASSERT_EQ(main.buttons().size(), order.size());
   for (std::size_t i = 0; i < order.size(); ++i)
     EXPECT_EQ(main.buttons()[i].id, order[i]);
@@ -102,15 +121,15 @@ TEST_F(CommandFlow, StartPreparesTheSharedStateAndTheMainWindow) {
 
 TEST_F(CommandFlow, EachLauncherOpensItsScreenAndExitReturns) {
   const int opened[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-  for (int launcher = 1000; launcher <= 1009; ++launcher) {
+  for (int launcher = kFrequencyAnalyses; launcher <= kRandomGenerator; ++launcher) {
     SCOPED_TRACE(launcher);
     Press(launcher);
     ASSERT_EQ(app.windowCount(), 2);
-    EXPECT_EQ(s().screenState, opened[launcher - 1000]);
+    EXPECT_EQ(s().screenState, opened[launcher - kFrequencyAnalyses]);
     EXPECT_EQ(app.activeWindow().owner(), &app.mainWindow());
     EXPECT_TRUE(MainMenuGrayed());
     MainHost().invalidated.clear();
-    Press(1013);
+    Press(kExit);
     EXPECT_EQ(app.windowCount(), 1);
     EXPECT_EQ(s().screenState, 0);
     EXPECT_TRUE(MainMenuEnabled());
@@ -120,16 +139,16 @@ TEST_F(CommandFlow, EachLauncherOpensItsScreenAndExitReturns) {
 }
 
 TEST_F(CommandFlow, LaunchersAndExitProgramAreIgnoredWhileAScreenIsOpen) {
-  Press(1002);
-  for (int id = 1000; id <= 1010; ++id) {
+  Press(kConjunctionAnalyses);
+  for (int id = kFrequencyAnalyses; id <= kExitProgram; ++id) {
     app.Command(app.mainWindow(), id);  // the main window's own buttons
     app.Command(app.activeWindow(), id);
   }
   EXPECT_EQ(app.windowCount(), 2);
   EXPECT_EQ(s().screenState, 3);
   EXPECT_FALSE(platform.quit);
-  Press(1013);
-  Press(1010);
+  Press(kExit);
+  Press(kExitProgram);
   EXPECT_TRUE(platform.quit);
   EXPECT_FALSE(app.running());
 }
@@ -142,22 +161,23 @@ TEST_F(CommandFlow, SelectorViewsOpenAndReturnWithTheirMenuItems) {
     int helpItem;
     bool stepItems;
   };
-  for (const Case c : {Case{1004, 5, 11, 1131, true}, Case{1007, 8, 12, 1161, true},
-                       Case{1006, 7, 13, 1151, false}}) {
+  for (const Case c : {Case{kFrequencyChart, 5, 11, kChartSelectDateHelp, true},
+                       Case{kArchivesAndTrendAnalyses, 8, 12, kGraphSelectDateHelp, true},
+                       Case{kEnterNewOrChangeOldData, 7, 13, kEntrySelectDateHelp, false}}) {
     SCOPED_TRACE(c.selector);
     Press(c.launcher);
     FakeHost& selector = platform.Top();
     const int selected = s().selectedDraw;
-    app.Command(app.mainWindow(), 1020);  // only the selector opens its view
+    app.Command(app.mainWindow(), kOpenView);  // only the selector opens its view
     ASSERT_EQ(app.windowCount(), 2);
-    Press(1020);
+    Press(kOpenView);
     ASSERT_EQ(app.windowCount(), 3);
     EXPECT_EQ(s().screenState, c.view);
     EXPECT_FALSE(selector.IsEnabled(c.helpItem));
-    EXPECT_EQ(!selector.IsEnabled(301) && !selector.IsEnabled(404), c.stepItems);
-    // The selector beneath ignores its own Exit, its navigation and a second 1020, and neither
+    EXPECT_EQ(!selector.IsEnabled(kGoBack100) && !selector.IsEnabled(kGoForward1000), c.stepItems);
+    // The selector beneath ignores its own Exit, its navigation and a second kOpenView, and neither
     // it nor the main window leaves by the view's Exit.
-    for (int id : {1013, 1021, 1026, 301, 1020, 1017}) {
+    for (int id : {kExit, kOneDrawBack, kLastEnteredDraw, kGoBack100, kOpenView, kExitView}) {
       app.Command(selector.window(), id);
       app.Command(app.mainWindow(), id);
     }
@@ -165,14 +185,14 @@ TEST_F(CommandFlow, SelectorViewsOpenAndReturnWithTheirMenuItems) {
     EXPECT_EQ(s().screenState, c.view);
     EXPECT_EQ(s().selectedDraw, selected);
     selector.invalidated.clear();
-    Press(1017);
+    Press(kExitView);
     ASSERT_EQ(app.windowCount(), 2);
     EXPECT_EQ(s().screenState, c.selector);
     EXPECT_TRUE(selector.IsEnabled(c.helpItem));
-    EXPECT_TRUE(selector.IsEnabled(301) && selector.IsEnabled(404));
+    EXPECT_TRUE(selector.IsEnabled(kGoBack100) && selector.IsEnabled(kGoForward1000));
     EXPECT_EQ(selector.invalidated, (std::vector<Rect>{{0, 0, 640, 440}}));
     EXPECT_EQ(s().selectedDraw, selected);
-    Press(1013);
+    Press(kExit);
     ASSERT_EQ(s().screenState, 0);
   }
 }
@@ -186,10 +206,17 @@ TEST_F(CommandFlow, TestedNumberAndPeriodCommandsRedrawTheRightWay) {
     int periodAfter;  // 0: unchanged
   };
   const Case cases[] = {
-      {1001, 1015, 1, 39, 0}, {1001, 1016, 39, 1, 0}, {1001, 1015, 20, 19, 0},
-      {1001, 630, 5, 30, 0},  {1008, 1016, 39, 1, 0}, {1008, 1015, 1, 39, 0},
-      {1008, 607, 5, 7, 0},   {1008, 106, 5, 5, 6},   {1008, 102, 5, 5, 2},
-      {1000, 719, 5, 5, 3},   {1008, 721, 5, 5, 5},
+      {kRegressionAnalyses, kNumberDown, 1, 39, 0},
+      {kRegressionAnalyses, kNumberUp, 39, 1, 0},
+      {kRegressionAnalyses, kNumberDown, 20, 19, 0},
+      {kRegressionAnalyses, kNumberToTest1 + (30 - 1), 5, 30, 0},
+      {kSkippingHabitTable, kNumberUp, 39, 1, 0},
+      {kSkippingHabitTable, kNumberDown, 1, 39, 0},
+      {kSkippingHabitTable, kNumberToTest1 + (7 - 1), 5, 7, 0},
+      {kSkippingHabitTable, kSinceJanuary17, 5, 5, 6},
+      {kSkippingHabitTable, kPast130Draws, 5, 5, 2},
+      {kFrequencyAnalyses, kDraws65, 5, 5, 3},
+      {kSkippingHabitTable, kDraws15, 5, 5, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -204,7 +231,8 @@ TEST_F(CommandFlow, TestedNumberAndPeriodCommandsRedrawTheRightWay) {
     }
     // On the Skipping Habit Table the menus and Number buttons update the table at once;
     // period buttons and every other screen repaint the chart area.
-    const bool skipUpdate = s().screenState == 9 && !(c.command >= 717 && c.command <= 721);
+    const bool skipUpdate =
+        s().screenState == 9 && !(c.command >= kDraws260 && c.command <= kDraws15);
     if (skipUpdate) {
       EXPECT_EQ(log, std::vector<int>{CmSkipTableUpdate * 100 + 9});
       EXPECT_TRUE(platform.Top().invalidated.empty());
@@ -212,21 +240,21 @@ TEST_F(CommandFlow, TestedNumberAndPeriodCommandsRedrawTheRightWay) {
       EXPECT_TRUE(log.empty());
       EXPECT_EQ(platform.Top().invalidated, (std::vector<Rect>{{3, 3, 637, 394}}));
     }
-    Press(1013);
+    Press(kExit);
   }
   // The tested number outlives the screen that chose it.
-  Press(1001);
-  Press(610);
-  Press(1013);
-  Press(1008);
+  Press(kRegressionAnalyses);
+  Press(kNumberToTest1 + (10 - 1));
+  Press(kExit);
+  Press(kSkippingHabitTable);
   EXPECT_EQ(s().testedNumber, 10);
 }
 
 TEST_F(CommandFlow, InternalCommandsReachTheActiveScreenOrItsOwner) {
-  Press(1004);  // selector 5
+  Press(kFrequencyChart);  // selector 5
   app.SendInternal(CmPatternsUpdate);
   EXPECT_EQ(log, std::vector<int>{CmPatternsUpdate * 100 + 5});
-  Press(1020);  // view 11 over it: it has no calendar, so the selector's handler runs
+  Press(kOpenView);  // view 11 over it: it has no calendar, so the selector's handler runs
   log.clear();
   app.SendInternal(CmCalendarUpdate);
   EXPECT_EQ(log, std::vector<int>{CmCalendarUpdate * 100 + 5});
@@ -236,10 +264,10 @@ TEST_F(CommandFlow, InternalCommandsReachTheActiveScreenOrItsOwner) {
 }
 
 TEST_F(CommandFlow, MenuCommandsOpenTheirDialogsOnTheirWindow) {
-  app.Command(app.mainWindow(), 12);
+  app.Command(app.mainWindow(), kAboutVarnel);
   EXPECT_EQ(MainHost().dialogs, std::vector<std::string>{"ABOUT"});
-  Press(1005);
-  for (int id : {114, 1131, 1162, 118})
+  Press(kPatterns);
+  for (int id : {kPatternsHelp, kChartSelectDateHelp, kGraphViewHelp, kRandomGeneratorHelp})
     Press(id);
   EXPECT_EQ(platform.Top().dialogs,
             (std::vector<std::string>{"DIALOG_6", "DIALOG_5A", "DIALOG_8B", "DIALOG_0"}));

@@ -3,12 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "shell/command_ids.h"
 #include "shell/resources/dialogs.h"
 #include "shell/resources/menus.h"
 #include "varnel_version.h"
 
 namespace varnel {
 namespace {
+
+using namespace commands;
 
 struct CommandCase {
   int command;
@@ -18,23 +21,23 @@ struct CommandCase {
 
 // Every menu command that opens a dialog, in the order the dialogs are listed.
 const CommandCase kCommands[] = {
-    {12, "ABOUT", "About "},
-    {109, "DIALOG_1", "Frequency Analyses Help"},
-    {110, "DIALOG_2", "Regression Analyses Help"},
-    {111, "DIALOG_3", "Conjunction Analyses Help"},
-    {112, "DIALOG_4", "'OVERDUE' Chart Analyses Help"},
-    {113, "DIALOG_5", "Frequency Chart Help"},
-    {1131, "DIALOG_5A", "Frequency Chart - Select Date Help"},
-    {1132, "DIALOG_5B", "Frequency Chart Help"},
-    {114, "DIALOG_6", "'PATTERNS' Analyses Help"},
-    {115, "DIALOG_7", "Enter New or Change Old Data Help"},
-    {1151, "DIALOG_7A", "Enter New or Change Old Data - Select Date Help"},
-    {1152, "DIALOG_7B", "Enter New or Change Old Data Help"},
-    {116, "DIALOG_8", "Archives and Trend Graph Help"},
-    {1161, "DIALOG_8A", "Archives and Trend Graph - Select Date Help"},
-    {1162, "DIALOG_8B", "Trend Graph Help"},
-    {117, "DIALOG_9", "Skipping Habit Table Help"},
-    {118, "DIALOG_0", "Random Number Generator Help"},
+    {kAboutVarnel, "ABOUT", "About "},
+    {kFrequencyAnalyzerHelp, "DIALOG_1", "Frequency Analyses Help"},
+    {kRegressionAnalyzerHelp, "DIALOG_2", "Regression Analyses Help"},
+    {kConjunctionAnalyzerHelp, "DIALOG_3", "Conjunction Analyses Help"},
+    {kOverdueChartHelp, "DIALOG_4", "'OVERDUE' Chart Analyses Help"},
+    {kFrequencyChartHelp, "DIALOG_5", "Frequency Chart Help"},
+    {kChartSelectDateHelp, "DIALOG_5A", "Frequency Chart - Select Date Help"},
+    {kChartViewHelp, "DIALOG_5B", "Frequency Chart Help"},
+    {kPatternsHelp, "DIALOG_6", "'PATTERNS' Analyses Help"},
+    {kEnterNewOrChangeOldDataHelp, "DIALOG_7", "Enter New or Change Old Data Help"},
+    {kEntrySelectDateHelp, "DIALOG_7A", "Enter New or Change Old Data - Select Date Help"},
+    {kEntryViewHelp, "DIALOG_7B", "Enter New or Change Old Data Help"},
+    {kArchivesAndTrendGraphHelp, "DIALOG_8", "Archives and Trend Graph Help"},
+    {kGraphSelectDateHelp, "DIALOG_8A", "Archives and Trend Graph - Select Date Help"},
+    {kGraphViewHelp, "DIALOG_8B", "Trend Graph Help"},
+    {kSkippingHabitTableHelp, "DIALOG_9", "Skipping Habit Table Help"},
+    {kRandomGeneratorHelp, "DIALOG_0", "Random Number Generator Help"},
 };
 
 TEST(Dialogs, EveryCommandOpensAnExistingDialogWithItsCaption) {
@@ -50,7 +53,7 @@ TEST(Dialogs, EveryCommandOpensAnExistingDialogWithItsCaption) {
     EXPECT_EQ(all[i].name, c.dialog);
   }
   EXPECT_EQ(FindDialog("DIALOG_10"), nullptr);
-  EXPECT_TRUE(DialogForCommand(1013).empty());
+  EXPECT_TRUE(DialogForCommand(kExit).empty());
 }
 
 // The menus and the dialogs are separate tables; no help item may point at nothing.
@@ -96,8 +99,8 @@ TEST(Dialogs, SharedCommandsAndSharedCaptions) {
     const char* textB;
   };
   for (const SameDialog& c : {
-           SameDialog{114, "menum", "'Patterns' Help", "menu6", "Patterns Help"},
-           SameDialog{118, "menum", "Random Generator Help", "menu0",
+           SameDialog{kPatternsHelp, "menum", "'Patterns' Help", "menu6", "Patterns Help"},
+           SameDialog{kRandomGeneratorHelp, "menum", "Random Generator Help", "menu0",
                       "Random Number Generator Help"},
        }) {
     SCOPED_TRACE(c.command);
@@ -108,17 +111,17 @@ TEST(Dialogs, SharedCommandsAndSharedCaptions) {
     EXPECT_EQ(a->text, c.textA);
     EXPECT_EQ(b->text, c.textB);
   }
-  EXPECT_EQ(DialogForCommand(114), "DIALOG_6");
-  EXPECT_EQ(DialogForCommand(118), "DIALOG_0");
+  EXPECT_EQ(DialogForCommand(kPatternsHelp), "DIALOG_6");
+  EXPECT_EQ(DialogForCommand(kRandomGeneratorHelp), "DIALOG_0");
 
   // The main window's and the chart view's items read alike and open different dialogs that
   // carry the same caption.
-  ASSERT_NE(MenuItem("menum", 113), nullptr);
-  ASSERT_NE(MenuItem("menu_1", 1132), nullptr);
-  EXPECT_EQ(MenuItem("menum", 113)->text, "Frequency Chart Help");
-  EXPECT_EQ(MenuItem("menu_1", 1132)->text, "Frequency Chart Help");
-  const DialogResource* main = FindDialog(DialogForCommand(113));
-  const DialogResource* view = FindDialog(DialogForCommand(1132));
+  ASSERT_NE(MenuItem("menum", kFrequencyChartHelp), nullptr);
+  ASSERT_NE(MenuItem("menu_1", kChartViewHelp), nullptr);
+  EXPECT_EQ(MenuItem("menum", kFrequencyChartHelp)->text, "Frequency Chart Help");
+  EXPECT_EQ(MenuItem("menu_1", kChartViewHelp)->text, "Frequency Chart Help");
+  const DialogResource* main = FindDialog(DialogForCommand(kFrequencyChartHelp));
+  const DialogResource* view = FindDialog(DialogForCommand(kChartViewHelp));
   ASSERT_NE(main, nullptr);
   ASSERT_NE(view, nullptr);
   EXPECT_NE(main, view);

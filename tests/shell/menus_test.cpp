@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "shell/command_ids.h"
 #include "shell/resources/menus.h"
 
 namespace varnel {
 namespace {
+
+using namespace commands;
 
 std::vector<std::string> PopupTitles(const MenuResource& menu) {
   std::vector<std::string> titles;
@@ -45,19 +48,21 @@ TEST(Menus, MainMenuOffersAboutAndTheHelpOfEveryScreenInButtonOrder) {
   const MenuResource* menu = FindMenu("menum");
   ASSERT_NE(menu, nullptr);
   ASSERT_EQ(PopupTitles(*menu), (std::vector<std::string>{"About", "Help"}));
-  EXPECT_EQ(Items(menu->popups[0]), (std::vector<Item>{{12, "About Varnel Lottery Analyzer"}}));
-  EXPECT_EQ(Items(menu->popups[1]), (std::vector<Item>{
-                                        {109, "Frequency Analyzer Help"},
-                                        {110, "Regression Analyzer Help"},
-                                        {111, "Conjunction Analyzer Help"},
-                                        {112, "'OVERDUE' Chart Help"},
-                                        {113, "Frequency Chart Help"},
-                                        {114, "'Patterns' Help"},
-                                        {117, "Skipping Habit Table Help"},
-                                        {116, "Archives and Trend Graph Help"},
-                                        {115, "Enter New or Change Old Data Help"},
-                                        {118, "Random Generator Help"},
-                                    }));
+  EXPECT_EQ(Items(menu->popups[0]),
+            (std::vector<Item>{{kAboutVarnel, "About Varnel Lottery Analyzer"}}));
+  EXPECT_EQ(Items(menu->popups[1]),
+            (std::vector<Item>{
+                {kFrequencyAnalyzerHelp, "Frequency Analyzer Help"},
+                {kRegressionAnalyzerHelp, "Regression Analyzer Help"},
+                {kConjunctionAnalyzerHelp, "Conjunction Analyzer Help"},
+                {kOverdueChartHelp, "'OVERDUE' Chart Help"},
+                {kFrequencyChartHelp, "Frequency Chart Help"},
+                {kPatternsHelp, "'Patterns' Help"},
+                {kSkippingHabitTableHelp, "Skipping Habit Table Help"},
+                {kArchivesAndTrendGraphHelp, "Archives and Trend Graph Help"},
+                {kEnterNewOrChangeOldDataHelp, "Enter New or Change Old Data Help"},
+                {kRandomGeneratorHelp, "Random Generator Help"},
+            }));
 }
 
 TEST(Menus, EveryScreenMenuEndsWithItsHelp) {
@@ -67,21 +72,25 @@ TEST(Menus, EveryScreenMenuEndsWithItsHelp) {
     Item help;
   };
   const ScreenMenu kScreens[] = {
-      {"menu1", {"Help"}, {109, "Frequency Analyzer Help"}},
-      {"menu2", {"Number to Test", "Help"}, {110, "Regression Analyzer Help"}},
-      {"menu3", {"Help"}, {111, "Conjunction Analyzer Help"}},
-      {"menu4", {"Help"}, {112, "'OVERDUE' Chart Help"}},
-      {"menu5", {"Go Back", "Go Forward", "Help"}, {1131, "Frequency Chart - Select Date Help"}},
-      {"menu6", {"Help"}, {114, "Patterns Help"}},
-      {"menu7", {"Help"}, {1151, "Entering New or Changing Old Data Help"}},
+      {"menu1", {"Help"}, {kFrequencyAnalyzerHelp, "Frequency Analyzer Help"}},
+      {"menu2", {"Number to Test", "Help"}, {kRegressionAnalyzerHelp, "Regression Analyzer Help"}},
+      {"menu3", {"Help"}, {kConjunctionAnalyzerHelp, "Conjunction Analyzer Help"}},
+      {"menu4", {"Help"}, {kOverdueChartHelp, "'OVERDUE' Chart Help"}},
+      {"menu5",
+       {"Go Back", "Go Forward", "Help"},
+       {kChartSelectDateHelp, "Frequency Chart - Select Date Help"}},
+      {"menu6", {"Help"}, {kPatternsHelp, "Patterns Help"}},
+      {"menu7", {"Help"}, {kEntrySelectDateHelp, "Entering New or Changing Old Data Help"}},
       {"menu8",
        {"Go Back", "Go Forward", "Help"},
-       {1161, "Archives and Trend Graph - Select Date Help"}},
-      {"menu9", {"Number to Test", "Time-Period", "Help"}, {117, "Skipping Habit Table Help"}},
-      {"menu0", {"Help"}, {118, "Random Number Generator Help"}},
-      {"menu_1", {"Help"}, {1132, "Frequency Chart Help"}},
-      {"menu_2", {"Number to Test", "Help"}, {1162, "Trend Graph Help"}},
-      {"menu_3", {"Help"}, {1152, "Enter New or Change Old Data Help"}},
+       {kGraphSelectDateHelp, "Archives and Trend Graph - Select Date Help"}},
+      {"menu9",
+       {"Number to Test", "Time-Period", "Help"},
+       {kSkippingHabitTableHelp, "Skipping Habit Table Help"}},
+      {"menu0", {"Help"}, {kRandomGeneratorHelp, "Random Number Generator Help"}},
+      {"menu_1", {"Help"}, {kChartViewHelp, "Frequency Chart Help"}},
+      {"menu_2", {"Number to Test", "Help"}, {kGraphViewHelp, "Trend Graph Help"}},
+      {"menu_3", {"Help"}, {kEntryViewHelp, "Enter New or Change Old Data Help"}},
   };
   for (const ScreenMenu& c : kScreens) {
     SCOPED_TRACE(c.name);
@@ -111,7 +120,7 @@ TEST(Menus, NumberToTestGroupsKeepTheirAlignmentSpaces) {
       EXPECT_EQ(group.text, kTitles[g]);
       EXPECT_EQ(group.items.size(), g < 5 ? 7u : 4u);
       for (const MenuEntry& item : group.items) {
-        EXPECT_EQ(item.id, 600 + expectedNumber);
+        EXPECT_EQ(item.id, kNumberToTest1 + (expectedNumber - 1));
         // One-digit numbers in the second group are padded to line up under the title.
         const std::string digits = std::to_string(expectedNumber);
         EXPECT_EQ(item.text, (expectedNumber == 8 || expectedNumber == 9) ? "  " + digits : digits);
@@ -127,12 +136,12 @@ TEST(Menus, PeriodAndDateStepItems) {
   ASSERT_NE(skipping, nullptr);
   const MenuEntry* period = Popup(*skipping, "Time-Period");
   ASSERT_NE(period, nullptr);
-  EXPECT_EQ(Items(*period), (std::vector<Item>{{101, "Past 260 Draws"},
-                                               {102, "Past 130 Draws"},
-                                               {103, "Past 65 Draws"},
-                                               {104, "Past 30 Draws"},
-                                               {105, "Past 15 Draws"},
-                                               {106, "Since January 17, 1992"}}));
+  EXPECT_EQ(Items(*period), (std::vector<Item>{{kPast260Draws, "Past 260 Draws"},
+                                               {kPast130Draws, "Past 130 Draws"},
+                                               {kPast65Draws, "Past 65 Draws"},
+                                               {kPast30Draws, "Past 30 Draws"},
+                                               {kPast15Draws, "Past 15 Draws"},
+                                               {kSinceJanuary17, "Since January 17, 1992"}}));
 
   for (const char* name : {"menu5", "menu8"}) {
     SCOPED_TRACE(name);
@@ -142,14 +151,14 @@ TEST(Menus, PeriodAndDateStepItems) {
     const MenuEntry* forward = Popup(*menu, "Go Forward");
     ASSERT_NE(back, nullptr);
     ASSERT_NE(forward, nullptr);
-    EXPECT_EQ(Items(*back), (std::vector<Item>{{301, "  100 Draws"},
-                                               {302, "  200 Draws"},
-                                               {303, "  500 Draws"},
-                                               {304, "1000 Draws"}}));
-    EXPECT_EQ(Items(*forward), (std::vector<Item>{{401, "  100 Draws"},
-                                                  {402, "  200 Draws"},
-                                                  {403, "  500 Draws"},
-                                                  {404, "1000 Draws"}}));
+    EXPECT_EQ(Items(*back), (std::vector<Item>{{kGoBack100, "  100 Draws"},
+                                               {kGoBack200, "  200 Draws"},
+                                               {kGoBack500, "  500 Draws"},
+                                               {kGoBack1000, "1000 Draws"}}));
+    EXPECT_EQ(Items(*forward), (std::vector<Item>{{kGoForward100, "  100 Draws"},
+                                                  {kGoForward200, "  200 Draws"},
+                                                  {kGoForward500, "  500 Draws"},
+                                                  {kGoForward1000, "1000 Draws"}}));
   }
 }
 

@@ -22,10 +22,13 @@
 #include "history/history_file.h"
 #include "history_invariants.h"
 #include "shell/application.h"
+#include "shell/command_ids.h"
 #include "support/fake_platform.h"
 
 namespace varnel {
 namespace {
+
+using namespace commands;
 
 // The screens by ScreenState: title, menu and how many windows are open while it is on top.
 struct ScreenRow {
@@ -50,8 +53,19 @@ constexpr ScreenRow kScreens[14] = {
     {"Enter New Data", "menu_3", 3},
 };
 
-constexpr int kMainMenuItems[] = {12, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118};
-constexpr int kStepItems[] = {301, 302, 303, 304, 401, 402, 403, 404};
+constexpr int kMainMenuItems[] = {kAboutVarnel,
+                                  kFrequencyAnalyzerHelp,
+                                  kRegressionAnalyzerHelp,
+                                  kConjunctionAnalyzerHelp,
+                                  kOverdueChartHelp,
+                                  kFrequencyChartHelp,
+                                  kPatternsHelp,
+                                  kEnterNewOrChangeOldDataHelp,
+                                  kArchivesAndTrendGraphHelp,
+                                  kSkippingHabitTableHelp,
+                                  kRandomGeneratorHelp};
+constexpr int kStepItems[] = {kGoBack100,    kGoBack200,    kGoBack500,    kGoBack1000,
+                              kGoForward100, kGoForward200, kGoForward500, kGoForward1000};
 
 // Every command id that some item of a menu sends, in menu order.
 std::vector<int> MenuCommandIds(const std::vector<MenuEntry>& entries) {
@@ -67,21 +81,33 @@ std::vector<int> MenuCommandIds(const std::vector<MenuEntry>& entries) {
 
 // Every id the command table knows.
 std::vector<int> TableIds() {
-  std::vector<int> ids = {12,   1010, 1013, 1015, 1016, 1017, 1019,
-                          1020, 1131, 1132, 1151, 1152, 1161, 1162};
+  std::vector<int> ids = {kAboutVarnel,
+                          kExitProgram,
+                          kExit,
+                          kNumberDown,
+                          kNumberUp,
+                          kExitView,
+                          kGenerateNewRandomNumbers,
+                          kOpenView,
+                          kChartSelectDateHelp,
+                          kChartViewHelp,
+                          kEntrySelectDateHelp,
+                          kEntryViewHelp,
+                          kGraphSelectDateHelp,
+                          kGraphViewHelp};
   auto range = [&ids](int first, int last) {
     for (int id = first; id <= last; ++id)
       ids.push_back(id);
   };
-  range(717, 721);
-  range(1000, 1009);
-  range(1021, 1026);
-  range(101, 106);
-  range(109, 118);
-  range(301, 304);
-  range(401, 404);
-  range(601, 639);
-  range(11115, 11118);
+  range(kDraws260, kDraws15);
+  range(kFrequencyAnalyses, kRandomGenerator);
+  range(kOneDrawBack, kLastEnteredDraw);
+  range(kPast260Draws, kSinceJanuary17);
+  range(kFrequencyAnalyzerHelp, kRandomGeneratorHelp);
+  range(kGoBack100, kGoBack1000);
+  range(kGoForward100, kGoForward1000);
+  range(kNumberToTest1, kNumberToTest39);
+  range(CmCalendarUpdate, CmEntryGridUpdate);
   return ids;
 }
 
@@ -247,7 +273,7 @@ class Monkey {
   std::string AfterStep(const Action& a, int stateBefore,
                         const std::optional<DrawHistory>& before) {
     if (!app_->running()) {
-      if (a.click || a.id != 1010 || stateBefore != screens::kMain || a.depth != 0)
+      if (a.click || a.id != kExitProgram || stateBefore != screens::kMain || a.depth != 0)
         return "the program ended";
       if (!platform_->quit)
         return "the program ended without leaving its message loop";
@@ -360,11 +386,11 @@ class Monkey {
       if (kind == 5 || kind == 8)
         items.assign(std::begin(kStepItems), std::end(kStepItems));
       if (kind == 5)
-        items.push_back(1131);
+        items.push_back(kChartSelectDateHelp);
       if (kind == 8)
-        items.push_back(1161);
+        items.push_back(kGraphSelectDateHelp);
       if (kind == 7)
-        items.push_back(1151);
+        items.push_back(kEntrySelectDateHelp);
       for (int item : items) {
         if (selector.IsEnabled(item) == viewOpen)
           return state + "selector item " + std::to_string(item) +

@@ -7,10 +7,13 @@
 
 #include "app/program_screens.h"
 #include "shell/application.h"
+#include "shell/command_ids.h"
 #include "support/fake_platform.h"
 
 namespace varnel {
 namespace {
+
+using namespace commands;
 
 struct Program {
   Program() : app(platform, DrawHistory::Supplied(), ProgramScreens()) { app.Start(); }
@@ -29,13 +32,19 @@ struct ScreenCase {
   const char* help;
 };
 const ScreenCase kScreens[] = {
-    {{1000}, 1, 0, "DIALOG_1"},         {{1001}, 2, 0, "DIALOG_2"},
-    {{1002}, 3, 0, "DIALOG_3"},         {{1003}, 4, 0, "DIALOG_4"},
-    {{1004}, 5, 0, "DIALOG_5A"},        {{1005}, 6, 0, "DIALOG_6"},
-    {{1006}, 7, 0, "DIALOG_7A"},        {{1007}, 8, 0, "DIALOG_8A"},
-    {{1008}, 9, 0, "DIALOG_9"},         {{1009}, 10, 0, "DIALOG_0"},
-    {{1004, 1020}, 11, 5, "DIALOG_5B"}, {{1007, 1020}, 12, 8, "DIALOG_8B"},
-    {{1006, 1020}, 13, 7, "DIALOG_7B"},
+    {{kFrequencyAnalyses}, 1, 0, "DIALOG_1"},
+    {{kRegressionAnalyses}, 2, 0, "DIALOG_2"},
+    {{kConjunctionAnalyses}, 3, 0, "DIALOG_3"},
+    {{kOverdueChart}, 4, 0, "DIALOG_4"},
+    {{kFrequencyChart}, 5, 0, "DIALOG_5A"},
+    {{kPatterns}, 6, 0, "DIALOG_6"},
+    {{kEnterNewOrChangeOldData}, 7, 0, "DIALOG_7A"},
+    {{kArchivesAndTrendAnalyses}, 8, 0, "DIALOG_8A"},
+    {{kSkippingHabitTable}, 9, 0, "DIALOG_9"},
+    {{kRandomGenerator}, 10, 0, "DIALOG_0"},
+    {{kFrequencyChart, kOpenView}, 11, 5, "DIALOG_5B"},
+    {{kArchivesAndTrendAnalyses, kOpenView}, 12, 8, "DIALOG_8B"},
+    {{kEnterNewOrChangeOldData, kOpenView}, 13, 7, "DIALOG_7B"},
 };
 
 TEST(WindowKeys, EscapeAndTheCloseButtonAreTheScreensExitAndF1ItsHelp) {
@@ -71,7 +80,7 @@ TEST(WindowKeys, OnTheMainWindowOnlyCtrlQAndTheCloseButtonEndTheProgram) {
     EXPECT_FALSE(p.Key(key));
   EXPECT_TRUE(p.platform.Top().dialogs.empty());
   EXPECT_TRUE(p.app.running());
-  EXPECT_EQ(p.app.activeWindow().ExitCommand(), 1010);
+  EXPECT_EQ(p.app.activeWindow().ExitCommand(), kExitProgram);
   EXPECT_TRUE(p.Key(Key::kQuit));
   EXPECT_FALSE(p.app.running());
   EXPECT_TRUE(p.platform.quit);
