@@ -273,7 +273,7 @@ TEST(ConjunctionAnalyzer, LeftAndRightChooseTheNeighbouringNumberAsAClickWould) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    OpenScreen screen(1002);
+    OpenScreen screen(kConjunctionAnalyses);
     screen.state().testedNumber = c.tested;
     screen.Paint();
     for (const auto& [x, y] : c.clicks)
@@ -285,7 +285,7 @@ TEST(ConjunctionAnalyzer, LeftAndRightChooseTheNeighbouringNumberAsAClickWould) 
     const std::vector<std::string> keyed = screen.Paint();
 
     // The same picture as after a click on that column.
-    OpenScreen clicked(1002);
+    OpenScreen clicked(kConjunctionAnalyses);
     clicked.Click(15 * c.selects + 35, 300);
     EXPECT_EQ(clicked.Paint(), keyed);
 
@@ -294,14 +294,14 @@ TEST(ConjunctionAnalyzer, LeftAndRightChooseTheNeighbouringNumberAsAClickWould) 
     const bool atAnEnd = c.clicks.empty() && c.selects == c.tested;
     if (!atAnEnd)
       screen.state().testedNumber = 30;
-    screen.Press(721);
+    screen.Press(kDraws15);
     screen.Paint();
     EXPECT_EQ(screen.state().testedNumber, c.selects);
   }
 }
 
 TEST(ConjunctionAnalyzer, AKeyAtTheEndOfTheAxisOrUpAndDownRepaintNothing) {
-  OpenScreen screen(1002);
+  OpenScreen screen(kConjunctionAnalyses);
   screen.Paint();
   screen.host().invalidated.clear();
   EXPECT_TRUE(screen.app.KeyDown(screen.screen(), Key::kLeft));  // at 1

@@ -650,7 +650,7 @@ TEST(DataEntry, AClickOnANumberMovesTheCursorThere) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EntryScreen screen({1022});
+    EntryScreen screen({kOneDrawAhead});
     for (const Step& step : c.steps) {
       if (step.key) {
         screen.app.KeyDown(screen.app.activeWindow(), *step.key);
@@ -669,7 +669,7 @@ TEST(DataEntry, AClickOnANumberMovesTheCursorThere) {
 // Moved by a click, the cursor redraws the outline it leaves and the one it reaches, as the keys
 // move it; a click before any key draws no cursor.
 TEST(DataEntry, AClickRedrawsTheCursorOnlyOnceItShows) {
-  EntryScreen screen({1022});
+  EntryScreen screen({kOneDrawAhead});
   FakeHost& host = screen.host();
   host.drawn.Clear();
   screen.ClickNumber(30);

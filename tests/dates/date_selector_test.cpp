@@ -359,7 +359,9 @@ TEST(DateSelector, PaintsItsFigures) {
 // c (Sunday 1) spans x 40c-20 .. 40c+19 and y 36r+50 .. 36r+85; its middle is (40c, 36r+68).
 struct CalendarCase {
   const char* name;
-  int launcher;                 // 1004 chart (opens on 526), 1006 entry (260 = 526), 1007 graph (0)
+  // kFrequencyChart (opens on 526), kEnterNewOrChangeOldData (260 = 526) or
+  // kArchivesAndTrendAnalyses (0)
+  int launcher;
   std::vector<int> navigation;  // buttons pressed first
   std::vector<std::pair<int, int>> clicks;
   std::vector<Key> keys;
@@ -384,57 +386,91 @@ void ExpectCalendarCase(const CalendarCase& c) {
 
 // Moves the entry selector from 260 to 1, the draw of Friday October 21, 1994 (index 267).
 std::vector<int> ToEntryPositionOne() {
-  return std::vector<int>(33, 1023);
+  return std::vector<int>(33, kEightDrawsBack);
 }
 
 TEST(DateSelector, AClickOnADrawingDaySelectsItsDrawAndAnyOtherClickNothing) {
   const CalendarCase cases[] = {
       // February 1997 begins on a Saturday: row 1 holds only the 1st.
-      {"Monday February 17", 1004, {}, {{80, 212}}, {}, 521, 0},
-      {"Thursday February 13", 1004, {}, {{200, 176}}, {}, 519, 0},
-      {"Monday February 3", 1004, {}, {{80, 140}}, {}, 513, 0},
-      {"the bottom left corner of Tuesday the 18th", 1004, {}, {{100, 229}}, {}, 522, 0},
-      {"the bottom right corner of Monday the 17th", 1004, {}, {{99, 229}}, {}, 521, 0},
-      {"Wednesday the 12th has no draw", 1004, {}, {{160, 176}}, {}, 526, 0},
-      {"Saturday the 1st has no draw", 1004, {}, {{280, 104}}, {}, 526, 0},
-      {"the next draw lies past the last one shown", 1004, {}, {{200, 248}}, {}, 526, 0},
-      {"a blank cell", 1004, {}, {{40, 104}}, {}, 526, 0},
-      {"left of the calendar", 1004, {}, {{19, 212}}, {}, 526, 0},
-      {"right of it", 1004, {}, {{300, 212}}, {}, 526, 0},
-      {"the weekday band", 1004, {}, {{80, 85}}, {}, 526, 0},
-      {"below the calendar", 1004, {}, {{80, 302}}, {}, 526, 0},
-      {"the buttons' panel", 1004, {}, {{450, 200}}, {}, 526, 0},
-      {"the entry selector shows the next draw", 1006, {}, {{200, 248}}, {}, 527, 261},
-      {"and the stored ones", 1006, {}, {{80, 140}}, {}, 513, 247},
+      {"Monday February 17", kFrequencyChart, {}, {{80, 212}}, {}, 521, 0},
+      {"Thursday February 13", kFrequencyChart, {}, {{200, 176}}, {}, 519, 0},
+      {"Monday February 3", kFrequencyChart, {}, {{80, 140}}, {}, 513, 0},
+      {"the bottom left corner of Tuesday the 18th", kFrequencyChart, {}, {{100, 229}}, {}, 522, 0},
+      {"the bottom right corner of Monday the 17th", kFrequencyChart, {}, {{99, 229}}, {}, 521, 0},
+      {"Wednesday the 12th has no draw", kFrequencyChart, {}, {{160, 176}}, {}, 526, 0},
+      {"Saturday the 1st has no draw", kFrequencyChart, {}, {{280, 104}}, {}, 526, 0},
+      {"the next draw lies past the last one shown", kFrequencyChart, {}, {{200, 248}}, {}, 526, 0},
+      {"a blank cell", kFrequencyChart, {}, {{40, 104}}, {}, 526, 0},
+      {"left of the calendar", kFrequencyChart, {}, {{19, 212}}, {}, 526, 0},
+      {"right of it", kFrequencyChart, {}, {{300, 212}}, {}, 526, 0},
+      {"the weekday band", kFrequencyChart, {}, {{80, 85}}, {}, 526, 0},
+      {"below the calendar", kFrequencyChart, {}, {{80, 302}}, {}, 526, 0},
+      {"the buttons' panel", kFrequencyChart, {}, {{450, 200}}, {}, 526, 0},
+      {"the entry selector shows the next draw",
+       kEnterNewOrChangeOldData,
+       {},
+       {{200, 248}},
+       {},
+       527,
+       261},
+      {"and the stored ones", kEnterNewOrChangeOldData, {}, {{80, 140}}, {}, 513, 247},
       // January 1992 begins on a Wednesday; its draws are the Fridays 17, 24 and 31.
-      {"Friday January 31, 1992", 1007, {}, {{240, 248}}, {}, 2, 0},
-      {"Friday January 24, 1992", 1007, {}, {{240, 212}}, {}, 1, 0},
-      {"Friday January 10, 1992 is before the first draw", 1007, {}, {{240, 140}}, {}, 0, 0},
+      {"Friday January 31, 1992", kArchivesAndTrendAnalyses, {}, {{240, 248}}, {}, 2, 0},
+      {"Friday January 24, 1992", kArchivesAndTrendAnalyses, {}, {{240, 212}}, {}, 1, 0},
+      {"Friday January 10, 1992 is before the first draw",
+       kArchivesAndTrendAnalyses,
+       {},
+       {{240, 140}},
+       {},
+       0,
+       0},
       // May 1992 begins on a Friday and needs six rows; from index 16, Friday May 8.
-      {"Friday May 29, 1992", 1007, {1024, 1024}, {{240, 248}}, {}, 19, 0},
-      {"Friday May 1, 1992", 1007, {1024, 1024}, {{240, 104}}, {}, 15, 0},
-      {"Sunday May 31 in the sixth row", 1007, {1024, 1024}, {{40, 284}}, {}, 16, 0},
+      {"Friday May 29, 1992",
+       kArchivesAndTrendAnalyses,
+       {kEightDrawsAhead, kEightDrawsAhead},
+       {{240, 248}},
+       {},
+       19,
+       0},
+      {"Friday May 1, 1992",
+       kArchivesAndTrendAnalyses,
+       {kEightDrawsAhead, kEightDrawsAhead},
+       {{240, 104}},
+       {},
+       15,
+       0},
+      {"Sunday May 31 in the sixth row",
+       kArchivesAndTrendAnalyses,
+       {kEightDrawsAhead, kEightDrawsAhead},
+       {{40, 284}},
+       {},
+       16,
+       0},
       // October 1994 begins on a Saturday: Tuesday the 18th is index 266, before the entry
       // selector's first draw, the 21st; the 25th is 268.
       {"Tuesday October 18, 1994 on the entry selector",
-       1006,
+       kEnterNewOrChangeOldData,
        ToEntryPositionOne(),
        {{120, 212}},
        {},
        267,
        1},
       {"Tuesday October 25, 1994 on the entry selector",
-       1006,
+       kEnterNewOrChangeOldData,
        ToEntryPositionOne(),
        {{120, 248}},
        {},
        268,
        2},
       {"Tuesday October 18, 1994 on the chart selector",
-       1004,
-       {1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023,
-        1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023,
-        1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023, 1021, 1021, 1021},
+       kFrequencyChart,
+       {kEightDrawsBack, kEightDrawsBack, kEightDrawsBack, kEightDrawsBack, kEightDrawsBack,
+        kEightDrawsBack, kEightDrawsBack, kEightDrawsBack, kEightDrawsBack, kEightDrawsBack,
+        kEightDrawsBack, kEightDrawsBack, kEightDrawsBack, kEightDrawsBack, kEightDrawsBack,
+        kEightDrawsBack, kEightDrawsBack, kEightDrawsBack, kEightDrawsBack, kEightDrawsBack,
+        kEightDrawsBack, kEightDrawsBack, kEightDrawsBack, kEightDrawsBack, kEightDrawsBack,
+        kEightDrawsBack, kEightDrawsBack, kEightDrawsBack, kEightDrawsBack, kEightDrawsBack,
+        kEightDrawsBack, kEightDrawsBack, kOneDrawBack,    kOneDrawBack,    kOneDrawBack},
        {{120, 212}},
        {},
        266,
@@ -446,67 +482,111 @@ TEST(DateSelector, AClickOnADrawingDaySelectsItsDrawAndAnyOtherClickNothing) {
 
 TEST(DateSelector, TheArrowsStepADrawOrAWeekAndThePageKeysAMonth) {
   using enum Key;
-  const std::vector<int> right21(21, 1022);
+  const std::vector<int> right21(21, kOneDrawAhead);
   std::vector<int> right22 = right21;
-  right22.push_back(1022);
+  right22.push_back(kOneDrawAhead);
   const CalendarCase cases[] = {
-      {"Left is one draw back", 1004, {}, {}, {kLeft}, 525, 0},
-      {"Right stops at the last draw", 1004, {}, {}, {kRight}, 526, 0},
-      {"Up is the same weekday a week back", 1004, {}, {}, {kUp}, 522, 0},
-      {"twice", 1004, {}, {}, {kUp, kUp}, 518, 0},
-      {"Down stops at the last draw", 1004, {}, {}, {kDown}, 526, 0},
+      {"Left is one draw back", kFrequencyChart, {}, {}, {kLeft}, 525, 0},
+      {"Right stops at the last draw", kFrequencyChart, {}, {}, {kRight}, 526, 0},
+      {"Up is the same weekday a week back", kFrequencyChart, {}, {}, {kUp}, 522, 0},
+      {"twice", kFrequencyChart, {}, {}, {kUp, kUp}, 518, 0},
+      {"Down stops at the last draw", kFrequencyChart, {}, {}, {kDown}, 526, 0},
       // January 25, 1997 is a Saturday: Friday the 24th is nearer than Monday the 27th.
-      {"Page Up to the nearest draw of the month before", 1004, {}, {}, {kPageUp}, 508, 0},
-      {"then Tuesday December 24, 1996", 1004, {}, {}, {kPageUp, kPageUp}, 494, 0},
-      {"Page Down past the last month", 1004, {}, {}, {kPageDown}, 526, 0},
+      {"Page Up to the nearest draw of the month before",
+       kFrequencyChart,
+       {},
+       {},
+       {kPageUp},
+       508,
+       0},
+      {"then Tuesday December 24, 1996", kFrequencyChart, {}, {}, {kPageUp, kPageUp}, 494, 0},
+      {"Page Down past the last month", kFrequencyChart, {}, {}, {kPageDown}, 526, 0},
       // From Tuesday December 3, 1996 (index 488) to Sunday November 3: Friday the 1st and
       // Tuesday the 5th are as near; the earlier one.
       {"a tie goes to the earlier draw",
-       1004,
-       {1023, 1023, 1023, 1023, 1021, 1021, 1021, 1021, 1021, 1021},
+       kFrequencyChart,
+       {kEightDrawsBack, kEightDrawsBack, kEightDrawsBack, kEightDrawsBack, kOneDrawBack,
+        kOneDrawBack, kOneDrawBack, kOneDrawBack, kOneDrawBack, kOneDrawBack},
        {},
        {kPageUp},
        479,
        0},
       // From Friday January 31, 1997 (512) to the 31st of December, a Tuesday.
       {"the 31st to a month of 31 days",
-       1004,
-       {1023, 1021, 1021, 1021, 1021, 1021, 1021},
+       kFrequencyChart,
+       {kEightDrawsBack, kOneDrawBack, kOneDrawBack, kOneDrawBack, kOneDrawBack, kOneDrawBack,
+        kOneDrawBack},
        {},
        {kPageUp},
        496,
        0},
-      {"nothing before the first draw", 1007, {}, {}, {kPageUp, kUp, kLeft}, 0, 0},
-      {"Down a week from the first draw", 1007, {}, {}, {kDown}, 1, 0},
+      {"nothing before the first draw",
+       kArchivesAndTrendAnalyses,
+       {},
+       {},
+       {kPageUp, kUp, kLeft},
+       0,
+       0},
+      {"Down a week from the first draw", kArchivesAndTrendAnalyses, {}, {}, {kDown}, 1, 0},
       // From Friday January 17, 1992 to Monday February 17: Friday the 14th (index 4) is three
       // days off, Friday the 21st four.
-      {"Page Down to the nearest draw", 1007, {}, {}, {kPageDown}, 4, 0},
+      {"Page Down to the nearest draw", kArchivesAndTrendAnalyses, {}, {}, {kPageDown}, 4, 0},
       // Friday January 31 to February 29 (a leap year): Friday the 28th.
-      {"the 31st to a short month", 1007, {1022, 1022}, {}, {kPageDown}, 6, 0},
+      {"the 31st to a short month",
+       kArchivesAndTrendAnalyses,
+       {kOneDrawAhead, kOneDrawAhead},
+       {},
+       {kPageDown},
+       6,
+       0},
       // Across the change of schedule: Friday June 12, 1992 is index 21, Tuesday June 16 is 22.
       {"a week back from the first Tuesday: no draw on June 9, so Friday June 5",
-       1007,
+       kArchivesAndTrendAnalyses,
        right22,
        {},
        {kUp},
        20,
        0},
-      {"a week ahead from the last weekly Friday", 1007, right21, {}, {kDown}, 23, 0},
-      {"a week ahead from the first Tuesday", 1007, right22, {}, {kDown}, 24, 0},
-      {"the entry selector steps onto the next draw", 1006, {}, {}, {kRight}, 527, 261},
-      {"and no further", 1006, {}, {}, {kRight, kRight}, 527, 261},
-      {"Down stops at the next draw", 1006, {}, {}, {kDown}, 527, 261},
-      {"a week back from the next draw", 1006, {}, {}, {kRight, kUp}, 523, 257},
-      {"a month back", 1006, {}, {}, {kPageUp}, 508, 242},
+      {"a week ahead from the last weekly Friday",
+       kArchivesAndTrendAnalyses,
+       right21,
+       {},
+       {kDown},
+       23,
+       0},
+      {"a week ahead from the first Tuesday",
+       kArchivesAndTrendAnalyses,
+       right22,
+       {},
+       {kDown},
+       24,
+       0},
+      {"the entry selector steps onto the next draw",
+       kEnterNewOrChangeOldData,
+       {},
+       {},
+       {kRight},
+       527,
+       261},
+      {"and no further", kEnterNewOrChangeOldData, {}, {}, {kRight, kRight}, 527, 261},
+      {"Down stops at the next draw", kEnterNewOrChangeOldData, {}, {}, {kDown}, 527, 261},
+      {"a week back from the next draw", kEnterNewOrChangeOldData, {}, {}, {kRight, kUp}, 523, 257},
+      {"a month back", kEnterNewOrChangeOldData, {}, {}, {kPageUp}, 508, 242},
       {"the first entry position is the limit",
-       1006,
+       kEnterNewOrChangeOldData,
        ToEntryPositionOne(),
        {},
        {kUp, kPageUp, kLeft},
        267,
        1},
       // From Friday October 21, 1994 to Monday November 21: Tuesday the 22nd (index 276).
-      {"a month ahead from it", 1006, ToEntryPositionOne(), {}, {kPageDown}, 276, 10},
+      {"a month ahead from it",
+       kEnterNewOrChangeOldData,
+       ToEntryPositionOne(),
+       {},
+       {kPageDown},
+       276,
+       10},
   };
   for (const CalendarCase& c : cases)
     ExpectCalendarCase(c);
@@ -526,25 +606,28 @@ TEST(DateSelector, ClicksAndKeysRedrawAsTheButtonsDo) {
     return screen.host().drawn.ops();
   };
   {
-    OpenScreen screen(1004);
+    OpenScreen screen(kFrequencyChart);
     screen.Paint();
     screen.host().drawn.Clear();
     screen.Click(80, 212);  // Monday February 17, 1997: 521
-    EXPECT_EQ(screen.host().drawn.ops(), byButtons(1004, {1023, 1022, 1022, 1022}));
+    EXPECT_EQ(
+        screen.host().drawn.ops(),
+        byButtons(kFrequencyChart, {kEightDrawsBack, kOneDrawAhead, kOneDrawAhead, kOneDrawAhead}));
     screen.host().drawn.Clear();
     screen.Click(160, 176);  // no draw
     EXPECT_TRUE(screen.host().drawn.ops().empty());
     EXPECT_TRUE(screen.host().invalidated.empty());
   }
   {
-    OpenScreen screen(1004);
+    OpenScreen screen(kFrequencyChart);
     screen.Paint();
     screen.host().drawn.Clear();
     screen.app.KeyDown(screen.screen(), Key::kUp);
-    EXPECT_EQ(screen.host().drawn.ops(), byButtons(1004, {1021, 1021, 1021, 1021}));
+    EXPECT_EQ(screen.host().drawn.ops(),
+              byButtons(kFrequencyChart, {kOneDrawBack, kOneDrawBack, kOneDrawBack, kOneDrawBack}));
     // At the last draw, as "1 Draw Ahead" there.
     screen.host().drawn.Clear();
-    screen.Press(1026);
+    screen.Press(kLastEnteredDraw);
     const std::vector<std::string> atLast = screen.host().drawn.ops();
     screen.host().drawn.Clear();
     screen.app.KeyDown(screen.screen(), Key::kPageDown);
@@ -554,9 +637,9 @@ TEST(DateSelector, ClicksAndKeysRedrawAsTheButtonsDo) {
 }
 
 TEST(DateSelector, WhileItsViewIsOpenTheCalendarTakesNoClick) {
-  OpenScreen screen(1004);
+  OpenScreen screen(kFrequencyChart);
   MainWindow& selector = screen.screen();
-  screen.Press(1020);
+  screen.Press(kOpenView);
   screen.host().drawn.Clear();
   FakeHost& selectorHost = screen.platform.Top(1);
   selectorHost.drawn.Clear();

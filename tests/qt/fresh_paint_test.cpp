@@ -427,6 +427,8 @@ TEST(FreshPaint, EveryScreensOuterFrameIsWhole) {
 namespace varnel::qt {
 namespace {
 
+using namespace commands;
+
 // The calendar's clicks and keys, the grid's cursor after a click and the keys that choose a
 // number: after each, the picture is a fresh paint of the same state.
 struct Input {
@@ -469,12 +471,13 @@ std::vector<InputCase> InputCases() {
   }
   return {
       {"Frequency Chart selector: days, weeks and months",
-       Then({{Cmd(1004), At(80, 212), At(160, 176), At(40, 104), Press(kUp), Press(kPageUp),
-              Press(kPageUp), Press(kLeft), Press(kRight), Press(kDown), Press(kPageDown)},
+       Then({{Cmd(kFrequencyChart), At(80, 212), At(160, 176), At(40, 104), Press(kUp),
+              Press(kPageUp), Press(kPageUp), Press(kLeft), Press(kRight), Press(kDown),
+              Press(kPageDown)},
              everyCell,
-             {Press(kPageDown), Press(kPageDown), Cmd(1020), Cmd(1017), At(80, 140)}})},
+             {Press(kPageDown), Press(kPageDown), Cmd(kOpenView), Cmd(kExitView), At(80, 140)}})},
       {"Trend Graph selector: month after month through the first year, every cell of each",
-       Then({{Cmd(1007)},
+       Then({{Cmd(kArchivesAndTrendAnalyses)},
              everyCell,
              Times(Press(kPageDown), 4),
              everyCell,
@@ -484,15 +487,16 @@ std::vector<InputCase> InputCases() {
              Times(Press(kUp), 12),
              Times(Press(kPageUp), 13)})},
       {"entry selector: onto the next draw by a click and back by keys",
-       {Cmd(1006), At(200, 248), Press(kUp), Press(kDown), At(80, 212), Press(kPageUp),
-        Press(kRight), Cmd(1020), Cmd(1017), Press(kPageDown)}},
+       {Cmd(kEnterNewOrChangeOldData), At(200, 248), Press(kUp), Press(kDown), At(80, 212),
+        Press(kPageUp), Press(kRight), Cmd(kOpenView), Cmd(kExitView), Press(kPageDown)}},
       {"data entry: clicks move the cursor",
-       {Cmd(1006), Cmd(1022), Cmd(1020), At(73, 159), Press(kSpace), At(155, 237), Press(kDown),
-        Press(kSpace), At(278, 276), At(299, 160), Press(kLeft), Press(kSpace), At(155, 276)}},
+       {Cmd(kEnterNewOrChangeOldData), Cmd(kOneDrawAhead), Cmd(kOpenView), At(73, 159),
+        Press(kSpace), At(155, 237), Press(kDown), Press(kSpace), At(278, 276), At(299, 160),
+        Press(kLeft), Press(kSpace), At(155, 276)}},
       {"Conjunction Analyzer: the arrow keys",
-       {Cmd(1002), Press(kRight), Press(kRight), At(620, 200), Press(kRight), Press(kLeft),
-        Cmd(721), Press(kLeft), Press(kUp), Cmd(717)}},
-      {"Patterns: the arrow keys", Then({{Cmd(1005), Press(kUp), Press(kDown)},
+       {Cmd(kConjunctionAnalyses), Press(kRight), Press(kRight), At(620, 200), Press(kRight),
+        Press(kLeft), Cmd(kDraws15), Press(kLeft), Press(kUp), Cmd(kDraws260)}},
+      {"Patterns: the arrow keys", Then({{Cmd(kPatterns), Press(kUp), Press(kDown)},
                                          Times(Press(kDown), 40),
                                          {At(300, 154)},
                                          Times(Press(kUp), 20)})},
