@@ -20,9 +20,9 @@
 #include <memory>
 #include <vector>
 
+#include "qt/qt_platform.h"
 #include "qt_bench_support.h"
 #include "shell/main_window.h"
-#include "shell/qt/qt_platform.h"
 
 namespace varnel {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/qt/qt_surface.h"
+#include "qt/qt_surface.h"
 
 #include <QFontMetrics>
 #include <QHash>
@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "shell/qt/qt_font.h"
-#include "shell/qt/qt_resources.h"
+#include "qt/qt_font.h"
+#include "qt/qt_resources.h"
 
 namespace varnel::qt {
 namespace {

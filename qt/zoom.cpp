@@ -10,8 +10,8 @@
 #include <cmath>
 #include <iterator>
 
-#include "shell/qt/pixel_scale.h"
-#include "shell/qt/qt_platform.h"
+#include "qt/pixel_scale.h"
+#include "qt/qt_platform.h"
 
 namespace varnel::qt {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/qt/pixel_scale.h"
+#include "qt/pixel_scale.h"
 #include "shell/surface.h"
 
 namespace varnel::qt {

@@ -1,4 +1,4 @@
-#include "shell/qt/qt_platform.h"
+#include "qt/qt_platform.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,13 +29,13 @@
 #include <cmath>
 #include <optional>
 
+#include "qt/pixel_scale.h"
+#include "qt/qt_dialog.h"
+#include "qt/qt_font.h"
+#include "qt/qt_setup.h"
+#include "qt/qt_surface.h"
 #include "shell/key.h"
 #include "shell/main_window.h"
-#include "shell/qt/pixel_scale.h"
-#include "shell/qt/qt_dialog.h"
-#include "shell/qt/qt_font.h"
-#include "shell/qt/qt_setup.h"
-#include "shell/qt/qt_surface.h"
 #include "shell/resources/dialogs.h"
 #include "shell/resources/menus.h"
 #include "shell/surface.h"
