@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "qt/qt_surface.h"
 #include "qt_bench_support.h"
-#include "shell/qt/qt_surface.h"
 
 namespace varnel {
 namespace {

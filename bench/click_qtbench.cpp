@@ -20,10 +20,10 @@
 #include <memory>
 #include <vector>
 
+#include "qt/qt_platform.h"
 #include "qt_bench_support.h"
 #include "shell/command_ids.h"
 #include "shell/main_window.h"
-#include "shell/qt/qt_platform.h"
 
 namespace varnel {
 namespace {

@@ -14,8 +14,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "qt/qt_platform.h"
 #include "qt_bench_support.h"
-#include "shell/qt/qt_platform.h"
 
 int main(int argc, char** argv) {
   if (argc < 2)

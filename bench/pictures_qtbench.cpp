@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "qt/qt_surface.h"
 #include "qt_bench_support.h"
-#include "shell/qt/qt_surface.h"
 
 namespace varnel {
 namespace {

@@ -17,12 +17,12 @@
 #include "app/program_screens.h"
 #include "bench_support.h"
 #include "history/draw_history.h"
+#include "qt/pixel_scale.h"
+#include "qt/qt_setup.h"
+#include "qt/qt_surface.h"
 #include "shell/application.h"
 #include "shell/command_ids.h"
 #include "shell/platform.h"
-#include "shell/qt/pixel_scale.h"
-#include "shell/qt/qt_setup.h"
-#include "shell/qt/qt_surface.h"
 
 namespace varnel::bench {
 

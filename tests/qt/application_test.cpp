@@ -26,13 +26,13 @@
 #include <vector>
 
 #include "app/program_screens.h"
-#include "qt/qt_test_app.h"
+#include "qt/pixel_scale.h"
+#include "qt/qt_dialog.h"
+#include "qt/qt_platform.h"
+#include "qt/qt_resources.h"
+#include "qt/qt_surface.h"
+#include "qt_test_app.h"
 #include "shell/application.h"
-#include "shell/qt/pixel_scale.h"
-#include "shell/qt/qt_dialog.h"
-#include "shell/qt/qt_platform.h"
-#include "shell/qt/qt_resources.h"
-#include "shell/qt/qt_surface.h"
 #include "shell/resources/dialogs.h"
 #include "support/probe_screens.h"
 

@@ -1,4 +1,4 @@
-#include "shell/qt/command_line.h"
+#include "qt/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "qt/qt_process.h"
+#include "qt_process.h"
 #include "varnel_version.h"
 
 namespace varnel::qt {

@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "file_faults.h"
 #include "history/history_file.h"
 #include "history/journal.h"
 #include "history/supplied_draws.h"
-#include "qt/file_faults.h"
-#include "qt/qt_process.h"
-#include "qt/qt_test_files.h"
+#include "qt_process.h"
+#include "qt_test_files.h"
 #include "storage/history_store.h"
 #include "storage/journal_store.h"
 

@@ -4,10 +4,10 @@
 #include <QRect>
 #include <string>
 
-#include "qt/qt_test_app.h"
-#include "shell/qt/pixel_scale.h"
-#include "shell/qt/qt_dialog.h"
-#include "shell/qt/qt_font.h"
+#include "qt/pixel_scale.h"
+#include "qt/qt_dialog.h"
+#include "qt/qt_font.h"
+#include "qt_test_app.h"
 #include "shell/resources/dialogs.h"
 
 namespace varnel::qt {

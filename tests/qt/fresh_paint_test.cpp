@@ -15,11 +15,11 @@
 
 #include "app/program_screens.h"
 #include "history/draw_history.h"
-#include "qt/qt_test_app.h"
+#include "qt/pixel_scale.h"
+#include "qt/qt_surface.h"
+#include "qt_test_app.h"
 #include "shell/application.h"
 #include "shell/key.h"
-#include "shell/qt/pixel_scale.h"
-#include "shell/qt/qt_surface.h"
 
 namespace varnel::qt {
 namespace {

@@ -17,12 +17,12 @@
 #include <set>
 #include <string>
 
+#include "file_faults.h"
 #include "history/history_file.h"
-#include "qt/file_faults.h"
-#include "qt/qt_test_app.h"
-#include "qt/qt_test_files.h"
+#include "qt/qt_platform.h"
+#include "qt_test_app.h"
+#include "qt_test_files.h"
 #include "shell/application.h"
-#include "shell/qt/qt_platform.h"
 
 namespace varnel::qt {
 namespace {

@@ -15,14 +15,14 @@
 
 #include "companion/companion_system.h"
 #include "companion/history_tool.h"
+#include "file_faults.h"
 #include "history/history_file.h"
 #include "history/journal.h"
-#include "qt/file_faults.h"
-#include "qt/qt_process.h"
-#include "qt/qt_test_app.h"
-#include "qt/qt_test_files.h"
+#include "qt/qt_platform.h"
+#include "qt_process.h"
+#include "qt_test_app.h"
+#include "qt_test_files.h"
 #include "shell/application.h"
-#include "shell/qt/qt_platform.h"
 #include "storage/history_store.h"
 
 namespace varnel::qt {

@@ -13,9 +13,9 @@
 #include <QTimer>
 
 #include "app/program_screens.h"
-#include "qt/qt_test_app.h"
+#include "qt/qt_platform.h"
+#include "qt_test_app.h"
 #include "shell/application.h"
-#include "shell/qt/qt_platform.h"
 
 namespace varnel::qt {
 namespace {

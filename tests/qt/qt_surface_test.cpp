@@ -1,6 +1,6 @@
-#include "shell/qt/qt_surface.h"
+#include "qt/qt_surface.h"
 #include "app/program_screens.h"
-#include "shell/qt/pixel_scale.h"
+#include "qt/pixel_scale.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +16,12 @@
 #include <string_view>
 #include <vector>
 
-#include "qt/qt_pixels.h"
-#include "qt/qt_test_app.h"
+#include "qt/qt_font.h"
+#include "qt_pixels.h"
+#include "qt_test_app.h"
 #include "shell/application.h"
 #include "shell/command_ids.h"
 #include "shell/main_window.h"
-#include "shell/qt/qt_font.h"
 #include "support/fake_platform.h"
 
 namespace varnel::qt {

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QByteArray>
 
-#include "shell/qt/qt_setup.h"
+#include "qt/qt_setup.h"
 
 namespace varnel::qt::testing {
 

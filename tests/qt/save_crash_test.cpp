@@ -16,7 +16,7 @@
 
 #include "history/history_file.h"
 #include "history/journal.h"
-#include "qt/save_loop_histories.h"
+#include "save_loop_histories.h"
 #include "storage/history_store.h"
 
 namespace varnel::qt {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "qt/save_loop_histories.h"
+#include "save_loop_histories.h"
 #include "storage/history_store.h"
 
 int main(int argc, char** argv) {

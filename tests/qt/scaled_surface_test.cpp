@@ -12,12 +12,12 @@
 #include <string_view>
 #include <vector>
 
-#include "qt/qt_pixels.h"
-#include "qt/qt_test_app.h"
+#include "qt/pixel_scale.h"
+#include "qt/qt_font.h"
+#include "qt/qt_surface.h"
+#include "qt_pixels.h"
+#include "qt_test_app.h"
 #include "shell/main_window.h"
-#include "shell/qt/pixel_scale.h"
-#include "shell/qt/qt_font.h"
-#include "shell/qt/qt_surface.h"
 
 namespace varnel::qt {
 namespace {

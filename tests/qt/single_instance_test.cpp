@@ -25,9 +25,9 @@
 #include <utility>
 #include <vector>
 
-#include "qt/qt_process.h"
-#include "qt/qt_test_app.h"
-#include "qt/qt_test_files.h"
+#include "qt_process.h"
+#include "qt_test_app.h"
+#include "qt_test_files.h"
 
 namespace varnel::qt {
 namespace {

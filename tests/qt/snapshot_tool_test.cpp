@@ -13,8 +13,8 @@
 #include <memory>
 #include <vector>
 
-#include "qt/button_edges.h"
-#include "qt/qt_process.h"
+#include "button_edges.h"
+#include "qt_process.h"
 #include "shell/command_ids.h"
 
 namespace varnel::qt {

@@ -1,12 +1,12 @@
-#include "shell/qt/qt_font.h"
+#include "qt/qt_font.h"
 
 #include <QByteArray>
 #include <QFontDatabase>
 #include <QResource>
 #include <QStringList>
 
-#include "shell/qt/pixel_scale.h"
-#include "shell/qt/qt_resources.h"
+#include "qt/pixel_scale.h"
+#include "qt/qt_resources.h"
 
 namespace varnel::qt {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/qt/qt_resources.h"
+#include "qt/qt_resources.h"
 
 #include <QImageReader>
 #include <QtGlobal>

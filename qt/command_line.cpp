@@ -1,4 +1,4 @@
-#include "shell/qt/command_line.h"
+#include "qt/command_line.h"
 
 #include <array>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "shell/qt/qt_setup.h"
+#include "qt/qt_setup.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -12,8 +12,8 @@
 #include <QStyleFactory>
 #include <optional>
 
-#include "shell/qt/qt_font.h"
-#include "shell/qt/qt_resources.h"
+#include "qt/qt_font.h"
+#include "qt/qt_resources.h"
 #include "storage/app_names.h"
 #include "varnel_version.h"
 

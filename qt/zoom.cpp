@@ -1,17 +1,22 @@
-// The windows' zoom: the keys that step it, and the zoom a start opens at.
+// The windows' zoom: setting it, the keys that step it, and the zoom a start opens at.
 
 #include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QScreen>
 #include <QSettings>
+#include <QStackedWidget>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 
-#include "shell/qt/pixel_scale.h"
-#include "shell/qt/qt_platform.h"
+#include "qt/pages.h"
+#include "qt/pixel_scale.h"
+#include "qt/qt_font.h"
+#include "qt/qt_platform.h"
 
 namespace varnel::qt {
 namespace {
@@ -29,6 +34,21 @@ bool IsStep(double zoom) {
 }
 
 }  // namespace
+
+void QtPlatform::SetZoom(double zoom) {
+  const double wanted = zoom > 0 && std::isfinite(zoom) ? zoom : 1.0;
+  if (wanted == zoom_)
+    return;
+  zoom_ = wanted;
+  // Every widget and window, menus and message boxes included, takes the application's font.
+  QApplication::setFont(Zoomed(WidgetFont(), zoom_));
+  // Qt tells the widgets of a new font through posted events; they must know it before the
+  // window takes its new size.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationFontChange);
+  for (int i = 0; i < stack_->count(); ++i)
+    static_cast<Page*>(stack_->widget(i))->Zoom();
+  PageChanged();
+}
 
 // Keys only, on the top-level window: the menus stay exactly as the program has always had them.
 void QtPlatform::AddZoomKeys() {

@@ -11,10 +11,10 @@
 
 #include "app/program_screens.h"
 #include "history/draw_history.h"
+#include "qt/command_line.h"
+#include "qt/qt_platform.h"
+#include "qt/qt_setup.h"
 #include "shell/application.h"
-#include "shell/qt/command_line.h"
-#include "shell/qt/qt_platform.h"
-#include "shell/qt/qt_setup.h"
 #include "storage/app_names.h"
 #include "storage/data_files.h"
 #include "storage/history_store.h"

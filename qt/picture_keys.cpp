@@ -10,7 +10,7 @@
 #include <QStandardPaths>
 #include <QWidget>
 
-#include "shell/qt/qt_platform.h"
+#include "qt/qt_platform.h"
 
 namespace varnel::qt {
 

@@ -1,4 +1,4 @@
-#include "shell/qt/qt_dialog.h"
+#include "qt/qt_dialog.h"
 
 #include <QDialog>
 #include <QFontMetrics>
@@ -12,9 +12,9 @@
 #include <QtMath>
 #include <algorithm>
 
-#include "shell/qt/pixel_scale.h"
-#include "shell/qt/qt_font.h"
-#include "shell/qt/qt_resources.h"
+#include "qt/pixel_scale.h"
+#include "qt/qt_font.h"
+#include "qt/qt_resources.h"
 
 namespace varnel::qt {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/qt/pixel_scale.h"
+#include "qt/pixel_scale.h"
 #include "shell/surface.h"
 
 namespace varnel::qt {
@@ -74,7 +74,7 @@ namespace varnel::qt {
 // none is kept, and so is every line where a drawn area is kept (SetDrawnArea). Every other call
 // has put all its pixels (and those of the lines before it) into the image when it returns.
 class DrawnArea;
-class GlyphCache;  // the glyphs of the texts' font (qt_surface.cpp)
+class GlyphCache;  // the glyphs of the texts' font (glyph_cache.h)
 
 class QtSurface : public Surface {
  public:
@@ -116,7 +116,7 @@ class QtSurface : public Surface {
   struct Box {
     int left, top, right, bottom;
   };
-  class Canvas;  // the image's pixels during one drawing call (qt_surface.cpp)
+  class Canvas;  // the image's pixels during one drawing call (surface_canvas.h)
   // A vertical line kept for Flush: its pixels within one clip box, right and bottom exclusive.
   struct Column {
     int left, top, right, bottom;

@@ -1,0 +1,53 @@
+#pragma once
+
+// The fills of rows of pixels that the surface's drawing comes down to, each in two versions (see
+// pixel_fills.cpp), and what they share with the rest of the surface.
+
+#include <QRgb>
+#include <QtGlobal>
+#include <cstddef>
+
+#include "shell/surface.h"
+
+namespace varnel::qt {
+
+inline QRgb Rgb(Color color) {
+  return qRgb(color.r, color.g, color.b);
+}
+
+// Eight pixels in one vector, for the fills and the looks at rows of pixels.
+using EightPixels = QRgb __attribute__((vector_size(32)));
+
+// n pixels in each of `rows` rows from `to` on, `stride` pixels apart.
+void FillLongRows(QRgb* to, qsizetype stride, int n, int rows, QRgb pixel);
+
+// Every other pixel of the n from `to` on, starting with the first.
+void DotRow(QRgb* to, int n, QRgb pixel);
+
+// A rectangle filled light grey with an outline, in device pixels, right and bottom exclusive:
+// the inside, and the outline's bands of `across` pixels, the top and bottom ones from left to
+// right, the side ones from top to bottom. The outline covers the inside where they meet.
+struct FramedRect {
+  int insideLeft, insideTop, insideRight, insideBottom;
+  int left, top, right, bottom;
+  int across;
+  QRgb inside, outline;
+};
+
+// Draws it row by row, each row once.
+void FillFramedRows(QRgb* bits, qsizetype stride, const FramedRect& f);
+
+// A part of a text's cell: a character's tile, or light grey alone (blanks, one after another).
+struct TextPiece {
+  const QRgb* tile;  // nullptr: light grey alone
+  int at;            // the first column
+  int width;         // the columns of the cell it covers
+  int tileWidth;
+};
+
+// Writes `rows` rows of the pieces from `row` on, the first of them the tiles' row `tileRow`,
+// inside the columns left..right-1.
+void DrawTextPieces(QRgb* row, qsizetype stride, int rows, int tileRow, const TextPiece* pieces,
+                    size_t n, int left, int right);
+
+}  // namespace varnel::qt
