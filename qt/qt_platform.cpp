@@ -52,6 +52,10 @@ std::optional<Key> TranslateKey(const QKeyEvent& event) {
       return Key::kUp;
     case Qt::Key_Down:
       return Key::kDown;
+    case Qt::Key_PageUp:
+      return Key::kPageUp;
+    case Qt::Key_PageDown:
+      return Key::kPageDown;
     case Qt::Key_Space:
       return Key::kSpace;
     case Qt::Key_Return:

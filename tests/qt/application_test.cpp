@@ -778,6 +778,28 @@ TEST_F(QtKeysTest, AltAndTheArrowKeysReachTheHelpMenu) {
 
 // After every key the data-entry screen shows what a fresh paint of its state shows, the entry
 // going from invalid to valid and back.
+// The calendar's keys as the keyboard sends them: Page Up from Tuesday February 25, 1997 (the
+// newest draw) is the draw nearest Saturday January 25, Friday the 24th (508), then Tuesday
+// December 24, 1996 (494); Page Down and the arrows step back the same way.
+TEST_F(QtKeysTest, ThePageKeysAndArrowsMoveTheCalendar) {
+  Open({kFrequencyChart});
+  ASSERT_EQ(QApplication::focusWidget(), platform->activeClient());
+  ASSERT_EQ(app->state().selectedDraw, 526);
+  const std::pair<int, int> steps[] = {{Qt::Key_PageUp, 508},
+                                       {Qt::Key_PageUp, 494},
+                                       {Qt::Key_PageDown, 508},
+                                       {Qt::Key_Right, 509},
+                                       {Qt::Key_Left, 508}};
+  for (const auto& [key, draw] : steps) {
+    SCOPED_TRACE(key);
+    Type(key);
+    EXPECT_EQ(app->state().selectedDraw, draw);
+    const QImage shown = ActiveImage();
+    platform->PaintFresh();
+    EXPECT_EQ(shown, *platform->activeImage());
+  }
+}
+
 TEST_F(QtKeysTest, TheDataEntryGridFromTheKeyboardLeavesNoStalePixel) {
   Open({kEnterNewOrChangeOldData, kOneDrawAhead, kOpenView});  // the next draw: nothing chosen yet
   ASSERT_EQ(app->state().screenState, 13);
