@@ -102,4 +102,21 @@ class PixelScale {
 // The zoom steps of the window, and of the snapshot tool's pictures.
 inline constexpr std::array<double, 6> kZoomSteps = {1.0, 1.25, 1.5, 2.0, 2.5, 3.0};
 
+// The zoom a window can take on a screen: the largest step up to `wanted` at which the window and
+// its frame fit in `room`, the screen's available size; the smallest step when none does. The
+// window grows with the zoom and its frame (the window manager's title bar and borders) does not,
+// so the window's size at a step is told from its size `window` at the zoom `now`.
+inline double FittingZoom(double wanted, double now, QSize window, QSize frame, QSize room) {
+  for (auto step = kZoomSteps.rbegin(); step != kZoomSteps.rend(); ++step) {
+    if (*step > wanted)
+      continue;
+    const double grows = *step / now;
+    if (std::lround(window.width() * grows) + frame.width() <= room.width() &&
+        std::lround(window.height() * grows) + frame.height() <= room.height()) {
+      return *step;
+    }
+  }
+  return kZoomSteps.front();
+}
+
 }  // namespace varnel::qt

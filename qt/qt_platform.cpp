@@ -167,6 +167,7 @@ std::unique_ptr<WindowHost> QtPlatform::Show(MainWindow& window) {
     ChooseZoom();
     PlaceWindow();
     top_->show();
+    WatchScreen();
   }
   return std::make_unique<QtHost>(*this, page);
 }

@@ -2,6 +2,7 @@
 
 #include <QPointF>
 #include <QPointer>
+#include <QSize>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -85,6 +86,9 @@ class QtPlatform : public Platform {
   // it, at the zoom last chosen, and opens in the middle of the screen the first time, at the
   // largest zoom step that fits the screen. nullptr (tools, tests): at (0, 0), at the zoom set.
   void SetPlaceSettings(QSettings* settings) { placeSettings_ = settings; }
+  // The room the screen offers the window, instead of the available size of the screen it is on
+  // (tests; nullopt: the screen's). Setting it checks the zoom as a move to another screen does.
+  void SetScreenRoom(std::optional<QSize> room);
   // Raises the window, restored if it was minimized, and activates it (a second start asks).
   void BringToFront();
   // The windows' zoom (1 = the documented size); every open window is laid out anew and
@@ -126,8 +130,16 @@ class QtPlatform : public Platform {
   void AddPictureKeys();
   void AddZoomKeys();
   void StepZoom(int direction);  // -1, +1, or 0 for 100 %
-  // The zoom kept in the settings, or on the first start the largest step that fits the screen.
+  // The zoom kept in the settings, or on the first start the largest step that fits the screen;
+  // never more than fits.
   void ChooseZoom();
+  // Zoom steps do not make the window larger than the screen it is on: a step that would is not
+  // taken, and on another screen the window takes the zoom last chosen if it fits, else the
+  // largest that does.
+  QSize ScreenRoom() const;
+  double FittingZoom(double wanted) const;
+  void RefitZoom();
+  void WatchScreen();  // once the window system's window exists
   void SavePicture();
 
   void RunPaint(Page& page);
@@ -154,6 +166,9 @@ class QtPlatform : public Platform {
   std::function<void()> startWork_;
   bool firstPaintDone_ = false;
   double zoom_ = 1.0;
+  double chosenZoom_ = 0;  // the user's last choice (0: none yet), which a larger screen restores
+  std::optional<QSize> screenRoom_;
+  bool screenWatched_ = false;
   bool quitRequested_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QStackedWidget>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -87,9 +88,57 @@ void QtPlatform::StepZoom(int direction) {
   }
   if (next == zoom_)
     return;
+  // A window larger than its screen would put its buttons and close box out of reach.
+  if (next > zoom_ && FittingZoom(next) < next) {
+    QApplication::beep();
+    return;
+  }
+  chosenZoom_ = next;
   SetZoom(next);
   if (placeSettings_ != nullptr)
     placeSettings_->setValue(kZoomKey, static_cast<int>(std::lround(zoom_ * 100)));
+}
+
+QSize QtPlatform::ScreenRoom() const {
+  if (screenRoom_)
+    return *screenRoom_;
+  const QScreen* screen = top_->screen();
+  if (screen == nullptr)
+    screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->availableGeometry().size() : QSize();
+}
+
+double QtPlatform::FittingZoom(double wanted) const {
+  const QSize room = ScreenRoom();
+  if (room.isEmpty())
+    return wanted;  // no screen to fit: nothing to measure against
+  // The window manager's frame once the window has one; an estimate before it is framed.
+  QSize frame(kFrameWidth, kFrameHeight);
+  if (top_->isVisible() && top_->frameGeometry().size() != top_->size())
+    frame = top_->frameGeometry().size() - top_->size();
+  // Everything in the window grows with the zoom, so its size at a step is told well enough
+  // from its size now, without laying it out at every step.
+  return varnel::qt::FittingZoom(wanted, zoom_, top_->sizeHint(), frame, room);
+}
+
+void QtPlatform::RefitZoom() {
+  // Back up to the zoom last chosen where the screen has room for it, down where it has not.
+  const double wanted = chosenZoom_ > 0 ? chosenZoom_ : zoom_;
+  SetZoom(FittingZoom(wanted));
+}
+
+void QtPlatform::SetScreenRoom(std::optional<QSize> room) {
+  screenRoom_ = room;
+  if (top_->isVisible())
+    RefitZoom();
+}
+
+void QtPlatform::WatchScreen() {
+  if (screenWatched_ || top_->windowHandle() == nullptr)
+    return;
+  screenWatched_ = true;
+  QObject::connect(top_->windowHandle(), &QWindow::screenChanged, top_.get(),
+                   [this] { RefitZoom(); });
 }
 
 void QtPlatform::ChooseZoom() {
@@ -97,25 +146,10 @@ void QtPlatform::ChooseZoom() {
     return;
   bool ok = false;
   const double kept = placeSettings_->value(kZoomKey).toInt(&ok) / 100.0;
-  if (ok && IsStep(kept)) {
-    SetZoom(kept);
-    return;
-  }
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (screen == nullptr)
-    return;
-  // Everything in the window grows with the zoom, so its size at a step is told well enough
-  // from its size now, without laying it out at every step.
-  const QSize room = screen->availableGeometry().size() - QSize(kFrameWidth, kFrameHeight);
-  const QSize now = topLevel()->sizeHint();
-  for (auto step = kZoomSteps.rbegin(); step != kZoomSteps.rend(); ++step) {
-    const double grows = *step / zoom_;
-    if (now.width() * grows <= room.width() && now.height() * grows <= room.height()) {
-      SetZoom(*step);
-      return;
-    }
-  }
-  SetZoom(kZoomSteps.front());
+  // The zoom kept is what the user chose; a smaller screen than the last one shows what fits.
+  // On the first start, the largest step that fits.
+  chosenZoom_ = ok && IsStep(kept) ? kept : 0;
+  SetZoom(FittingZoom(chosenZoom_ > 0 ? chosenZoom_ : kZoomSteps.back()));
 }
 
 }  // namespace varnel::qt

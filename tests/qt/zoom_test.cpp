@@ -92,6 +92,9 @@ struct Program {
   std::unique_ptr<Application> app;
 };
 
+// A screen larger than the window at 300 %, for the tests of stepping through every zoom.
+const QSize kRoomForEveryStep(4000, 3000);
+
 QImage FreshPicture(Application& app, double k) {
   const PixelScale scale(k);
   QImage image(scale.Size(QSize(kClientWidth, kClientHeight)), QImage::Format_RGB32);
@@ -397,6 +400,7 @@ TEST(Zoom, TheKeysStepThroughTheZoomsAndTheSettingsKeepTheChoice) {
   auto program = std::make_unique<Program>();
   QtPlatform& platform = *program->platform;
   platform.SetPlaceSettings(&settings);
+  platform.SetScreenRoom(kRoomForEveryStep);
   QWidget* top = platform.topLevel();
   auto* in = top->findChild<QAction*>(QStringLiteral("zoomIn"));
   auto* out = top->findChild<QAction*>(QStringLiteral("zoomOut"));
@@ -434,6 +438,7 @@ TEST(Zoom, TheKeysStepThroughTheZoomsAndTheSettingsKeepTheChoice) {
     testing::TestApp();
     QtPlatform next;
     next.SetPlaceSettings(&settings);
+    next.SetScreenRoom(kRoomForEveryStep);
     Application app(next, DrawHistory::Supplied(), ProgramScreens());
     next.Attach(app);
     app.Start();
@@ -479,6 +484,112 @@ TEST(Zoom, DialogsGrowWithTheZoom) {
     EXPECT_NEAR(QFontInfo(twice->font()).pixelSize(), 2 * QFontInfo(unit->font()).pixelSize(), 1)
         << name;
   }
+}
+
+// Which zoom a window takes on a screen, worked out by hand: the window at the zoom `now` times
+// step/now, plus its frame, must be within the room on both sides.
+TEST(Zoom, TheZoomTakenIsTheLargestStepUpToTheWantedOneThatFitsTheScreen) {
+  struct Case {
+    double wanted, now;
+    QSize window, frame, room;
+    double expected;
+  };
+  const QSize window(640, 480);
+  const QSize frame(16, 48);
+  const Case cases[] = {
+      // 1.5: 976 × 768 fits 1600 × 1000; 2.0: 1296 × 1008 is 8 too high.
+      {3.0, 1.0, window, frame, QSize(1600, 1000), 1.5},
+      {1.25, 1.0, window, frame, QSize(1600, 1000), 1.25},  // less than fits: as wanted
+      {3.0, 1.0, window, frame, QSize(1296, 1008), 2.0},    // exactly the room
+      {3.0, 1.0, window, frame, QSize(1295, 1008), 1.5},    // a pixel too narrow
+      {3.0, 1.0, window, frame, QSize(1296, 1007), 1.5},    // a pixel too low
+      {1.75, 1.0, window, frame, QSize(4000, 3000), 1.5},   // not a step: the step below
+      {3.0, 1.0, window, frame, QSize(500, 400), 1.0},      // nothing fits: the smallest
+      {3.0, 1.0, window, frame, QSize(), 1.0},
+      // Told from 300 %, as the window of 1920 × 1371 on a 1600 × 1000 screen: at 2.0 it is
+      // 1280 × 914, 1296 × 962 framed; at 2.5, 1600 × 1143.
+      {3.0, 3.0, QSize(1920, 1371), frame, QSize(1600, 1000), 2.0},
+      {3.0, 3.0, QSize(1920, 1371), QSize(), QSize(1600, 1143), 2.5},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FittingZoom(c.wanted, c.now, c.window, c.frame, c.room), c.expected)
+        << "wanted " << c.wanted << " from " << c.now << " on " << c.room.width() << " × "
+        << c.room.height();
+  }
+}
+
+// Through the keys, the start and a change of screen, on a screen with room for 150 % only: the
+// room is the window's own size at 150 % (laid out, not estimated) and its frame.
+TEST(Zoom, AStepPastTheScreenIsNotTakenAndAKeptZoomIsClampedToWhatFits) {
+  testing::TestApp();
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QSettings settings(folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+  auto program = std::make_unique<Program>();
+  QtPlatform& platform = *program->platform;
+  QWidget* top = platform.topLevel();
+  platform.SetZoom(1.5);
+  const QSize atOneAndAHalf = top->size();
+  platform.SetZoom(2.0);
+  const QSize atTwo = top->size();
+  platform.SetZoom(1.0);
+  const QSize frame = top->frameGeometry().size() - top->size();  // the window manager's part
+  const QSize room = atOneAndAHalf + frame + QSize(2, 2);
+  ASSERT_GT(atTwo.height() + frame.height(), room.height());
+  platform.SetPlaceSettings(&settings);
+  platform.SetScreenRoom(room);
+  EXPECT_EQ(platform.zoom(), 1.0);
+
+  auto* in = top->findChild<QAction*>(QStringLiteral("zoomIn"));
+  auto* out = top->findChild<QAction*>(QStringLiteral("zoomOut"));
+  ASSERT_TRUE(in && out);
+  std::vector<double> seen;
+  for (int i = 0; i < 4; ++i) {
+    in->trigger();
+    seen.push_back(platform.zoom());
+  }
+  EXPECT_EQ(seen, (std::vector<double>{1.25, 1.5, 1.5, 1.5}));
+  EXPECT_EQ(settings.value(QStringLiteral("window/zoom")).toInt(), 150);
+  EXPECT_EQ(top->size(), atOneAndAHalf);
+
+  // Another screen, smaller: down to what fits there; back on the larger one, the zoom chosen.
+  platform.SetScreenRoom(QSize(room.width(), atOneAndAHalf.height() - 1));
+  EXPECT_EQ(platform.zoom(), 1.25);
+  platform.SetScreenRoom(room);
+  EXPECT_EQ(platform.zoom(), 1.5);
+  out->trigger();
+  EXPECT_EQ(platform.zoom(), 1.25);
+  program.reset();
+
+  // A start with 300 % kept opens at what fits, and keeps the choice for a larger screen. The
+  // window is not framed yet when its zoom is chosen: a frame of 16 × 48 is allowed for, and its
+  // size told from its size at 100 % (the menu bar does not grow quite as the zoom: 3 pixels).
+  settings.setValue(QStringLiteral("window/zoom"), 300);
+  {
+    testing::TestApp();
+    QtPlatform next;
+    next.SetPlaceSettings(&settings);
+    next.SetScreenRoom(atOneAndAHalf + QSize(16, 48) + QSize(8, 8));
+    Application app(next, DrawHistory::Supplied(), ProgramScreens());
+    next.Attach(app);
+    app.Start();
+    EXPECT_EQ(next.zoom(), 1.5);
+    EXPECT_EQ(next.topLevel()->size(), atOneAndAHalf);
+    EXPECT_EQ(settings.value(QStringLiteral("window/zoom")).toInt(), 300);
+    next.SetScreenRoom(kRoomForEveryStep);
+    EXPECT_EQ(next.zoom(), 3.0);
+  }
+}
+
+// The window has no maximize box (it is of fixed size), and keeps its minimize and close boxes.
+TEST(Zoom, TheWindowAsksForNoMaximizeButton) {
+  Program program;
+  const Qt::WindowFlags flags = program.platform->topLevel()->windowFlags();
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_EQ(program.platform->topLevel()->minimumSize(),
+            program.platform->topLevel()->maximumSize());
 }
 
 }  // namespace
