@@ -4,12 +4,17 @@
 #include <QIcon>
 #include <QIconEngine>
 #include <QImage>
+#include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "qt/qt_font.h"
@@ -76,6 +81,28 @@ class ProgramStyle : public QProxyStyle {
     }
     return QProxyStyle::standardIcon(which, option, widget);
   }
+  // The focused push button: a solid outline in a clear blue, two pixels at 100 % and as much
+  // wider as the button's font is larger (the zoom), in place of the style's one-pixel dotted
+  // line, which is hard to find. A button without the focus is drawn as the style draws it.
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if (element == PE_FrameFocusRect && qobject_cast<const QPushButton*>(widget) != nullptr) {
+      const int pixels = widget->font().pixelSize();
+      const double zoom = pixels > 0 ? static_cast<double>(pixels) / kFontPixelSize : 1.0;
+      const int width = std::max(1, static_cast<int>(std::lround(kFocusWidth * zoom)));
+      const QRect r = option->rect;
+      const QColor blue = QColor::fromRgb(kFocusMarkColor);
+      painter->fillRect(QRect(r.left(), r.top(), r.width(), width), blue);
+      painter->fillRect(QRect(r.left(), r.bottom() - width + 1, r.width(), width), blue);
+      painter->fillRect(QRect(r.left(), r.top(), width, r.height()), blue);
+      painter->fillRect(QRect(r.right() - width + 1, r.top(), width, r.height()), blue);
+      return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+  }
+
+ private:
+  static constexpr int kFocusWidth = 2;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -18,10 +19,12 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTransform>
 #include <QWindow>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/program_screens.h"
@@ -29,6 +32,7 @@
 #include "qt/pixel_scale.h"
 #include "qt/qt_dialog.h"
 #include "qt/qt_platform.h"
+#include "qt/qt_setup.h"
 #include "qt/qt_surface.h"
 #include "qt_test_app.h"
 #include "shell/application.h"
@@ -590,6 +594,75 @@ TEST(Zoom, TheWindowAsksForNoMaximizeButton) {
   EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
   EXPECT_EQ(program.platform->topLevel()->minimumSize(),
             program.platform->topLevel()->maximumSize());
+}
+
+// The band of the focus mark that a row of pixels crosses from its left or its right end: where
+// it starts, and how many pixels of the mark's colour follow (0 when the row has none).
+std::pair<int, int> MarkBand(const QImage& image, int y, bool fromRight) {
+  const int w = image.width();
+  int at = 0;
+  while (at < w && image.pixel(fromRight ? w - 1 - at : at, y) != kFocusMarkColor)
+    ++at;
+  int run = 0;
+  while (at + run < w &&
+         image.pixel(fromRight ? w - 1 - (at + run) : at + run, y) == kFocusMarkColor) {
+    ++run;
+  }
+  return {at, run};
+}
+
+// A focused button shows a solid outline of the mark's colour, 2 pixels at 100 % and round(2·z)
+// at zoom z, on each side; every pixel that the focus changes is the mark's, and without the
+// focus the button is drawn as before.
+TEST(Zoom, TheFocusedButtonHasAClearOutlineAtEveryZoom) {
+  for (const auto& [zoom, width] : {std::pair{1.0, 2}, std::pair{1.5, 3}, std::pair{2.0, 4}}) {
+    SCOPED_TRACE(zoom);
+    Program program(zoom);
+    QWidget* top = program.platform->topLevel();
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    Settle();
+    auto* button = program.platform->activeClient()->findChild<QPushButton*>();
+    ASSERT_NE(button, nullptr);
+    const QImage plain = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    button->setFocus(Qt::TabFocusReason);
+    Settle();
+    ASSERT_TRUE(button->hasFocus());
+    const QImage focused = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(focused.size(), plain.size());
+    int marked = 0;
+    for (int y = 0; y < plain.height(); ++y) {
+      for (int x = 0; x < plain.width(); ++x) {
+        EXPECT_NE(plain.pixel(x, y), kFocusMarkColor);
+        if (focused.pixel(x, y) != plain.pixel(x, y)) {
+          ASSERT_EQ(focused.pixel(x, y), kFocusMarkColor) << x << ", " << y;
+          ++marked;
+        }
+      }
+    }
+    EXPECT_GT(marked, 0);
+    // Through the middle of the button, across each of its sides: one band of the width, inside
+    // the bevel and clear of the text.
+    const int midY = focused.height() / 2;
+    const auto [left, leftRun] = MarkBand(focused, midY, false);
+    const auto [right, rightRun] = MarkBand(focused, midY, true);
+    EXPECT_EQ(leftRun, width);
+    EXPECT_EQ(rightRun, width);
+    EXPECT_GE(left, 2);
+    EXPECT_GE(right, 2);
+    const QImage turned = focused.transformed(QTransform().rotate(90));
+    const auto [top_, topRun] = MarkBand(turned, turned.height() / 2, true);
+    const auto [bottom, bottomRun] = MarkBand(turned, turned.height() / 2, false);
+    EXPECT_EQ(topRun, width);
+    EXPECT_EQ(bottomRun, width);
+    EXPECT_GE(top_, 2);
+    EXPECT_GE(bottom, 2);
+
+    // The focus back on the client area: the button as it was.
+    program.platform->activeClient()->setFocus(Qt::TabFocusReason);
+    Settle();
+    EXPECT_EQ(button->grab().toImage().convertToFormat(QImage::Format_RGB32), plain);
+  }
 }
 
 }  // namespace
