@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <vector>
@@ -73,6 +74,16 @@ TEST(ContextMenu, NamesItsEntriesAndTheirKeysAndOffersFiguresOnlyWhereAScreenHas
     EXPECT_EQ(entries[1].keys, QKeySequence(QStringLiteral("Ctrl+Shift+S")));
     EXPECT_EQ(entries[2].text, QString::fromUtf8("Print\u2026"));
     EXPECT_EQ(entries[3].text, QStringLiteral("Copy figures"));
+    // Print... asks Qt's print dialog first (handed over here instead of opened).
+    std::vector<std::string> asked;
+    run.platform.SetDialogHandler([&](std::string_view name, QDialog& dialog) {
+      asked.emplace_back(name);
+      EXPECT_NE(qobject_cast<QPrintDialog*>(&dialog), nullptr);
+    });
+    QAction* print = Named(*menu, QString::fromUtf8("Print\u2026"));
+    ASSERT_NE(print, nullptr);
+    print->trigger();
+    EXPECT_EQ(asked, std::vector<std::string>{"Print"});
   }
   for (int launcher : {0, commands::kPatterns, commands::kRandomGenerator}) {
     Running run(launcher == 0 ? std::vector<int>{} : std::vector<int>{launcher});
@@ -142,6 +153,12 @@ TEST(ContextMenu, CopyFiguresCopiesWhatTheCompanionPrints) {
       {{commands::kOverdueChart}, {"overdue-chart"}},
       {{commands::kSkippingHabitTable, commands::kSinceJanuary17, commands::kNumberToTest1 + 11},
        {"skipping-habit", "--period", "6", "--number", "12"}},
+      // The date selectors start at the newest of the 527 draws (index 526) for the chart and
+      // at the first for the graph.
+      {{commands::kFrequencyChart, commands::kEightDrawsBack, commands::kOpenView},
+       {"frequency-chart", "--draw", "518"}},
+      {{commands::kArchivesAndTrendAnalyses, commands::kOneDrawAhead, commands::kOpenView},
+       {"trend-graph", "--draw", "1", "--number", "1"}},
   };
   QTemporaryDir data;  // an empty data folder: the built-in history, as the window has
   ASSERT_TRUE(data.isValid());
