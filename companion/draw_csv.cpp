@@ -4,7 +4,7 @@
 #include <array>
 #include <optional>
 
-#include "companion/screen_figures.h"
+#include "figures/screen_figures.h"
 #include "history/draw_calendar.h"
 #include "history/draw_text.h"
 #include "history/journal.h"

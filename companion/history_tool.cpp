@@ -6,7 +6,7 @@
 #include <span>
 
 #include "companion/draw_csv.h"
-#include "companion/screen_figures.h"
+#include "figures/screen_figures.h"
 #include "figures/text_format.h"
 #include "history/draw_calendar.h"
 #include "history/draw_text.h"

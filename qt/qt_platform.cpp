@@ -149,6 +149,7 @@ QtPlatform::QtPlatform() : top_(std::make_unique<TopWindow>(*this)) {
   layout->addWidget(stack_);
   top_->move(0, 0);
   AddPictureKeys();
+  AddContextMenu();
   AddZoomKeys();
 }
 

@@ -14,6 +14,8 @@
 #include "shell/recording_surface.h"
 
 class QDialog;
+class QMenu;
+class QPoint;
 class QImage;
 class QKeyEvent;
 class QSettings;
@@ -27,6 +29,8 @@ class HistoryStore;
 namespace varnel::qt {
 
 using storage::HistoryStore;
+
+struct PrintPage;
 
 class ClientWidget;
 class Page;
@@ -76,6 +80,10 @@ class QtPlatform : public Platform {
   // Every paint and every immediate drawing is also recorded here; the record starts afresh at
   // each paint. nullptr stops recording.
   void SetRecorder(RecordingSurface* recorder) { recorder_ = recorder; }
+  // The context menu is handed to `handler` instead of being shown (the handler must not exec()
+  // it); an empty handler shows it again.
+  using MenuHandler = std::function<void(QMenu& menu)>;
+  void SetMenuHandler(MenuHandler handler) { menuHandler_ = std::move(handler); }
   // Where KeepHistory writes (not owned; nullptr: nowhere).
   void SetHistoryStore(HistoryStore* store) { historyStore_ = store; }
   // Messages are handed to `handler` instead of a modal message box; an empty handler restores
@@ -119,6 +127,15 @@ class QtPlatform : public Platform {
   // updates drew must come out the same.
   void PaintFresh();
   bool quitRequested() const { return quitRequested_; }
+  // The active window's context menu as it would open now (nullptr when no window is open), and
+  // opening it at `globalPos` (context_menu.cpp).
+  std::unique_ptr<QMenu> ContextMenu();
+  void ShowContextMenu(const QPoint& globalPos);
+  // The active screen's figures as `varnel-history figures` prints them for the same
+  // selections; nullopt on a screen without figures.
+  std::optional<std::string> ActiveFiguresCsv() const;
+  // The page Print... would print now.
+  PrintPage ActivePrintPage();
 
  private:
   friend class ClientWidget;
@@ -141,6 +158,8 @@ class QtPlatform : public Platform {
   void RefitZoom();
   void WatchScreen();  // once the window system's window exists
   void SavePicture();
+  void AddContextMenu();
+  void PrintPicture();
 
   void RunPaint(Page& page);
   void FirstPaintDone();
@@ -161,6 +180,7 @@ class QtPlatform : public Platform {
   HistoryStore* historyStore_ = nullptr;
   QSettings* placeSettings_ = nullptr;
   MessageHandler messageHandler_;
+  MenuHandler menuHandler_;
   RecordingSurface* recorder_ = nullptr;
   std::function<void()> firstPaint_;
   std::function<void()> startWork_;

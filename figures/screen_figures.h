@@ -7,7 +7,7 @@
 
 #include "history/draw_history.h"
 
-namespace varnel::companion {
+namespace varnel {
 
 // The screens whose figures can be had as CSV, by the names the companion knows them by.
 struct FiguresScreen {
@@ -34,7 +34,12 @@ struct FiguresRequest {
 std::string FiguresCsv(const FiguresScreen& screen, const DrawHistory& history,
                        const FiguresRequest& request);
 
+// What `request` selects on `screen`, in words, for a printed page: "the last 15 draws",
+// "number 7", "the draw of 1997-02-25", joined by ", "; empty for a screen that takes none.
+std::string FiguresSelectionText(const FiguresScreen& screen, const DrawHistory& history,
+                                 const FiguresRequest& request);
+
 // "1997-02-25": the schedule's date of draw `index` in ISO 8601.
 std::string IsoDateOfDraw(int index);
 
-}  // namespace varnel::companion
+}  // namespace varnel

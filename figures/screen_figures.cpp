@@ -1,4 +1,4 @@
-#include "companion/screen_figures.h"
+#include "figures/screen_figures.h"
 
 #include <array>
 #include <cstdio>
@@ -13,7 +13,7 @@
 #include "figures/trend_graph_figures.h"
 #include "history/draw_calendar.h"
 
-namespace varnel::companion {
+namespace varnel {
 namespace {
 
 constexpr std::array<FiguresScreen, 7> kScreens = {{
@@ -141,6 +141,26 @@ std::string FiguresCsv(const FiguresScreen& screen, const DrawHistory& history,
   return Trend(history, request.draw.value_or(0), request.testedNumber);
 }
 
+std::string FiguresSelectionText(const FiguresScreen& screen, const DrawHistory& history,
+                                 const FiguresRequest& request) {
+  std::string text;
+  auto add = [&text](const std::string& part) { text += (text.empty() ? "" : ", ") + part; };
+  if (screen.lastPeriod != 0) {
+    const int draws = SkipWindowLength(request.timePeriod, history.drawCount());
+    add((request.timePeriod == kAllDrawsPeriod ? "all " : "the last ") + std::to_string(draws) +
+        " draws");
+  }
+  if (screen.takesNumber)
+    add("number " + std::to_string(request.testedNumber));
+  if (screen.takesDraw) {
+    const int draw =
+        request.draw.value_or(screen.name == "frequency-chart" ? history.drawCount() - 1 : 0);
+    add((screen.name == "trend-graph" ? "from the draw of " : "the draw of ") +
+        IsoDateOfDraw(draw));
+  }
+  return text;
+}
+
 std::string IsoDateOfDraw(int index) {
   const CalendarDate date = DateOfDraw(index);
   char text[16];
@@ -148,4 +168,4 @@ std::string IsoDateOfDraw(int index) {
   return text;
 }
 
-}  // namespace varnel::companion
+}  // namespace varnel
