@@ -50,6 +50,7 @@ emulated_left_out=(
   CommandLine.TheProgramAnswersItsFlagsWithoutADisplay
   'HistoryToolOnDisk.*'
   'DataFolder.*'
+  ContextMenu.CopyFiguresCopiesWhatTheCompanionPrints
   SingleInstance.TheProgramStartsOverALockHeldInAFolderNotTheUsersOwn
   SingleInstance.ALockLeftByADeadProcessIsTakenOver
   SingleInstance.ASecondStartOfTheProgramEndsAtOnce
