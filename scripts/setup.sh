@@ -14,8 +14,9 @@ if [ "${1:-}" = "--program" ]; then
   shift
 fi
 
+# Boost's headers give the fair game's distributions (Boost.Math) that the chance figures use.
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev fonts-dejavu-core
-          fonts-dejavu-extra)
+          fonts-dejavu-extra libboost-dev)
 # The tests also validate the desktop entry and the AppStream data, and redraw the artwork.
 [ "$program_only" -eq 1 ] || packages+=(libgtest-dev libgmock-dev libbenchmark-dev
                                         desktop-file-utils appstream python3 strace)
