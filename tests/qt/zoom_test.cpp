@@ -585,15 +585,53 @@ TEST(Zoom, AStepPastTheScreenIsNotTakenAndAKeptZoomIsClampedToWhatFits) {
   }
 }
 
-// The window has no maximize box (it is of fixed size), and keeps its minimize and close boxes.
-TEST(Zoom, TheWindowAsksForNoMaximizeButton) {
+// The window has no maximize box: it is of fixed size (its minimum and maximum are its size, which
+// a window manager takes as "not resizable"), and it keeps its title, minimize and close boxes. At
+// every zoom the keys step to, the fixed size is the zoomed window's, on the widget and on the
+// window handed to the window system.
+TEST(Zoom, TheWindowAsksForNoMaximizeButtonAtEveryZoom) {
   Program program;
-  const Qt::WindowFlags flags = program.platform->topLevel()->windowFlags();
-  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
-  EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
-  EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
-  EXPECT_EQ(program.platform->topLevel()->minimumSize(),
-            program.platform->topLevel()->maximumSize());
+  QtPlatform& platform = *program.platform;
+  platform.SetScreenRoom(kRoomForEveryStep);
+  QWidget* top = platform.topLevel();
+  const QSize unitTop = top->size();
+  auto* in = top->findChild<QAction*>(QStringLiteral("zoomIn"));
+  auto* out = top->findChild<QAction*>(QStringLiteral("zoomOut"));
+  auto* reset = top->findChild<QAction*>(QStringLiteral("zoomReset"));
+  ASSERT_TRUE(in && out && reset);
+  std::vector<double> seen;
+  const auto check = [&] {
+    const double zoom = platform.zoom();
+    SCOPED_TRACE(zoom);
+    seen.push_back(zoom);
+    Settle();
+    const QSize size = top->size();
+    EXPECT_EQ(size.width(), PixelScale(zoom).Edge(unitTop.width()));
+    EXPECT_EQ(top->minimumSize(), size);
+    EXPECT_EQ(top->maximumSize(), size);
+    QWindow* window = top->windowHandle();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->minimumSize(), size);
+    EXPECT_EQ(window->maximumSize(), size);
+    for (const Qt::WindowFlags flags : {top->windowFlags(), window->flags()}) {
+      EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+      EXPECT_FALSE(flags.testFlag(Qt::WindowFullscreenButtonHint));
+      EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+      EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+      EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    }
+  };
+  check();
+  for (int i = 0; i < 5; ++i) {
+    in->trigger();
+    check();
+  }
+  out->trigger();
+  check();
+  reset->trigger();
+  check();
+  EXPECT_EQ(seen, (std::vector<double>{1.0, 1.25, 1.5, 2.0, 2.5, 3.0, 2.5, 1.0}));
+  EXPECT_EQ(top->size(), unitTop);
 }
 
 // The band of the focus mark that a row of pixels crosses from its left or its right end: where
