@@ -150,6 +150,11 @@ class Page : public QWidget {
   QtPlatform& platform_;
 };
 
+// No maximize box: the flags leave it out (Qt writes _MOTIF_WM_HINTS without it) and the window is
+// of fixed size at every zoom (minimum = maximum), so window managers offer no maximize. Openbox
+// 3.6 still keeps the place of a maximize box that lies between a minimize box and the title
+// (its default layout) and draws it disabled, in its default theme alike to an enabled one; a
+// click on it does nothing, and no hint removes it while the window keeps its minimize box.
 class TopWindow : public QWidget {
  public:
   explicit TopWindow(QtPlatform& platform)
