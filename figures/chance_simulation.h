@@ -54,4 +54,8 @@ int SkipSimulations(int window);
 // table reached puts it beyond every simulated one (infinity).
 double SkipStatistic(const SkipHistogram& table, const std::array<double, kSkipLengths>& mean);
 
+// Drops every kept simulation, so that the next chart of each size is simulated afresh (for
+// measuring what that costs, and for showing that it comes out the same).
+void ForgetChanceSimulations();
+
 }  // namespace varnel
