@@ -240,7 +240,8 @@ ChanceChart Conjunction(const DrawHistory& history, int timePeriod, int tested) 
   const ChanceRow& ownRow = chart.rows[static_cast<std::size_t>(tested - 1)];
   if (ownRow.pValue <= kLevel) {
     chart.sentence += " Number " + std::to_string(tested) + " itself was drawn " +
-                      std::to_string(together) + " times, " + Printed("%.2f", ownRow.expected) +
+                      (together == 1 ? std::string("once") : std::to_string(together) + " times") +
+                      ", " + Printed("%.2f", ownRow.expected) +
                       " expected (p = " + PText(ownRow.pValue) + ").";
   }
   return chart;
@@ -315,7 +316,7 @@ ChanceChart Skipping(const DrawHistory& history, int timePeriod, int tested) {
     chart.rows.push_back(row);
   }
   AdjustFamily(chart);
-  const double s = SkipStatistic(skips, null->mean);
+  const double s = SkipStatistic(skips, null->groups);
   chart.statistic = s;
   chart.method = ChanceMethod::kSimulated;
   chart.simulations = null->simulations;

@@ -231,15 +231,36 @@ int SkipSimulations(int window) {
   return static_cast<int>(std::clamp<long long>(fit, 20000, kChanceSimulations));
 }
 
-double SkipStatistic(const SkipHistogram& table, const std::array<double, kSkipLengths>& mean) {
-  double s = 0;
-  for (std::size_t g = 0; g < table.size(); ++g) {
-    if (mean[g] > 0) {
-      const double d = table[g] - mean[g];
-      s += d * d / mean[g];
-    } else if (table[g] != 0) {
-      return std::numeric_limits<double>::infinity();
+SkipGroups GroupSkipCells(const std::array<double, kSkipLengths>& mean) {
+  SkipGroups groups;
+  double open = 0;
+  for (std::size_t g = 0; g < kSkipLengths; ++g) {
+    groups.group[g] = static_cast<int>(groups.mean.size());
+    open += mean[g];
+    if (open >= 1) {
+      groups.mean.push_back(open);
+      open = 0;
     }
+  }
+  const auto closed = static_cast<int>(groups.mean.size());
+  if (closed == 0) {
+    groups.mean.push_back(open);
+  } else {
+    for (int& g : groups.group)
+      g = std::min(g, closed - 1);
+    groups.mean.back() += open;
+  }
+  return groups;
+}
+
+double SkipStatistic(const SkipHistogram& table, const SkipGroups& groups) {
+  std::vector<double> observed(groups.mean.size());
+  for (std::size_t g = 0; g < table.size(); ++g)
+    observed[static_cast<std::size_t>(groups.group[g])] += table[g];
+  double s = 0;
+  for (std::size_t k = 0; k < observed.size(); ++k) {
+    const double d = observed[k] - groups.mean[k];
+    s += d * d / groups.mean[k];
   }
   return s;
 }
@@ -306,12 +327,13 @@ std::shared_ptr<const SkipNull> SimulatedSkipTables(int window, int drawCount) {
       }
       null.mean[g] = sum / n;
     }
+    null.groups = GroupSkipCells(null.mean);
     for (std::size_t c = 0; c < kChunks; ++c) {
       for (std::size_t k = 0; k + 1 < starts[c].size(); ++k) {
         SkipHistogram t{};
         for (std::size_t e = starts[c][k]; e < starts[c][k + 1]; ++e)
           t[cells[c][e] >> 16] = static_cast<int>(cells[c][e] & 0xffff);
-        null.statistic.push_back(SkipStatistic(t, null.mean));
+        null.statistic.push_back(SkipStatistic(t, null.groups));
       }
     }
     std::sort(null.statistic.begin(), null.statistic.end());
