@@ -1,4 +1,5 @@
-// The chance figures of each screen that has them, at the supplied 527 draws: the first call for
+// The chance figures of each screen that has them, at the supplied 527 draws and at the largest
+// history, 32,767 draws: the first call for
 // a chart's size, which simulates the fair game where the chart needs it, and a later one, which
 // finds the simulation kept; each beside the screen's own figures (its CSV) in the same run.
 
@@ -15,10 +16,11 @@ namespace {
 struct Case {
   const char* screen;
   FiguresRequest request;
+  int drawCount = 527;
 };
 
 void Chance(benchmark::State& state, const Case& c, bool cached) {
-  const DrawHistory history = DrawHistory::Supplied();
+  const DrawHistory history = bench::HistoryOf(c.drawCount);
   const FiguresScreen& screen = *FindFiguresScreen(c.screen);
   ComputeChanceChart(screen, history, c.request);
   bench::VersusBaseline(
@@ -54,6 +56,11 @@ const int kRegistered = [] {
   Register("SkippingHabitAll", {"skipping-habit", {6, 1, {}}}, 10);
   Register("FrequencyChartNewest", {"frequency-chart", {1, 1, {}}}, 20);
   Register("FrequencyChart20", {"frequency-chart", {1, 1, 19}}, 20);
+  // The largest history: the longest window to simulate, the longest count to weigh.
+  Register("SkippingHabitAll32767", {"skipping-habit", {6, 1, {}}, 32767}, 3);
+  Register("SkippingHabit260of32767", {"skipping-habit", {1, 1, {}}, 32767}, 10);
+  Register("FrequencyChartNewest32767", {"frequency-chart", {1, 1, {}}, 32767}, 20);
+  Register("OverdueChart32767", {"overdue-chart", {1, 1, {}}, 32767}, 20);
   return 0;
 }();
 
