@@ -51,8 +51,9 @@ std::string_view ChanceMethodName(ChanceMethod method);
 // Whether `screen` has figures to set beside the fair game.
 bool HasChanceFigures(const FiguresScreen& screen);
 
-// The chart `screen` shows for `request` beside the fair game; `screen` must have chance
-// figures and `request` be within its ranges. Simulated p-values are seeded, so the same chart
+// The chart `screen` shows for `request` beside the fair game; `request` must be within the
+// screen's ranges. A screen without chance figures gets no rows, no statistic and a sentence
+// that says so. Simulated p-values are seeded, so the same chart
 // always gets the same figures, and they are kept per chart state.
 ChanceChart ComputeChanceChart(const FiguresScreen& screen, const DrawHistory& history,
                                const FiguresRequest& request);

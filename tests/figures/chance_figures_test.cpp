@@ -438,9 +438,17 @@ TEST(ChanceFigures, TheSentenceSaysWhatTheFiguresSay) {
        {1, 1, {}},
        false,
        {"This chart is farther from the fair game than a fair draw usually puts one",
+        "fewer than one fair chart in a million is as far off",
         "stand out even after Holm's adjustment for testing 39 counts",
         "numbers 1 (p = ", " and 39 (p = "}},
       {"overdue-chart", {}, false, {"none of 100000 simulated fair charts was as far off"}},
+      // Number 1 is in all but three of the marked history's draws: no simulated table has so
+      // many skips of 0.
+      {"skipping-habit",
+       {1, 1, {}},
+       false,
+       {"skip length 0 (p < 1e-05) stands out even after Holm's adjustment for testing 100 skip "
+        "counts."}},
       {"conjunction-analyzer",
        {1, 16, {}},
        false,
@@ -462,6 +470,11 @@ TEST(ChanceFigures, OnlyTheChartsOfCountsHaveChanceFigures) {
   }
   EXPECT_EQ(with, (std::vector<std::string>{"frequency-analyzer", "conjunction-analyzer",
                                             "overdue-chart", "skipping-habit", "frequency-chart"}));
+  const ChanceChart none =
+      ComputeChanceChart(*FindFiguresScreen("trend-graph"), DrawHistory::Supplied(), {});
+  EXPECT_TRUE(none.rows.empty());
+  EXPECT_FALSE(none.statistic || none.pValue);
+  EXPECT_EQ(none.sentence, "The Trend Graph has no figures to set beside the fair game.");
   // 39 * 38 * 37 * 36 * 35 / 120.
   EXPECT_EQ(FairSetCount(), 575757);
   EXPECT_NE(FairSetSentence().find("Every set of five has the same chance, 1 in 575,757"),
