@@ -6,6 +6,7 @@
 #include <span>
 
 #include "companion/draw_csv.h"
+#include "figures/backtest.h"
 #include "figures/chance_figures.h"
 #include "figures/screen_figures.h"
 #include "figures/text_format.h"
@@ -84,6 +85,18 @@ std::string HelpText(const std::string& folder) {
          "                      header and one CSV row (screen, statistic, df, p_value, method,\n"
          "                      outside_band, expected_outside), and one sentence on standard\n"
          "                      error; see the README's \"What chance gives\"\n" +
+         "  backtest hot|cold|overdue|random [--last D] [--from INDEX] [--summary]\n"
+         "                      plays, at every draw from INDEX on (by default D, the first\n"
+         "                      with D draws before it; D is 130 unless given), the five\n"
+         "                      numbers a way of picking takes from the D draws before it\n"
+         "                      alone: hot the five drawn most often, cold least often, overdue\n"
+         "                      the longest absent (a number absent from all D counts D), ties\n"
+         "                      to the lower number; random the Random Numbers Generator's set\n"
+         "                      seeded with the draw's index. CSV: index,n1,n2,n3,n4,n5,matches\n"
+         "                      (the five ascending); with --summary one row\n"
+         "                      strategy,draws,matches,expected,p_value: expected is what a\n"
+         "                      fair game gives, 25/39 a draw, and p_value the chance of a fair\n"
+         "                      game's total over as many draws reaching the matches, exactly\n"
          "  check               whether the saved history and the journal are sound\n"
          "\n"
          "  --help              this text\n"
@@ -216,6 +229,7 @@ class Tool {
                                    std::optional<DrawHistory>& history);
   int Figures(const Arguments& a);
   int Chance(const Arguments& a);
+  int Backtest(const Arguments& a);
   int Check(const Arguments& a);
 
   ToolSystem& system_;
@@ -256,7 +270,8 @@ int Tool::Run(const std::vector<std::string>& args) {
   }
   if (rest.empty())
     return Usage(
-        "a command is needed: show, export, import, log, undo, redo, figures, chance or check");
+        "a command is needed: show, export, import, log, undo, redo, figures, chance, backtest or "
+        "check");
   if (folder_.empty())
     return Fail("no folder for the program's data could be found; give one with --data-dir");
   const std::string command = rest.front();
@@ -277,6 +292,7 @@ int Tool::Run(const std::vector<std::string>& args) {
       {"redo", {}, {}, 0, &Tool::Redo},
       {"figures", {"--chance"}, {"--period", "--number", "--draw"}, 1, &Tool::Figures},
       {"chance", {}, {"--period", "--number", "--draw"}, 1, &Tool::Chance},
+      {"backtest", {"--summary"}, {"--last", "--from"}, 1, &Tool::Backtest},
       {"check", {}, {}, 0, &Tool::Check},
   };
   const auto found = std::find_if(std::begin(kCommands), std::end(kCommands),
@@ -804,6 +820,66 @@ int Tool::Chance(const Arguments& a) {
   const ChanceChart chart = ComputeChanceChart(*screen, *history, request);
   out_ << ChanceSummaryCsv(chart);
   err_ << chart.sentence << "\n";
+  return kExitDone;
+}
+
+int Tool::Backtest(const Arguments& a) {
+  if (a.positional.empty())
+    return Usage("backtest needs a way of picking: hot, cold, overdue or random");
+  const std::optional<BacktestStrategy> strategy = ParseBacktestStrategy(a.positional.front());
+  if (!strategy) {
+    return Usage("unknown way of picking " + Quoted(a.positional.front()) +
+                 ": hot, cold, overdue or random");
+  }
+  int lookback = kDefaultBacktestLookback;
+  if (a.options.contains("--last")) {
+    const std::optional<int> d = Number(a, "--last", 1, DrawHistory::kMaxDraws - 1);
+    if (!d)
+      return kExitUsage;
+    lookback = *d;
+  }
+  std::optional<int> from;
+  if (a.options.contains("--from")) {
+    from = Number(a, "--from", 0, DrawHistory::kMaxDraws - 1);
+    if (!from)
+      return kExitUsage;
+  }
+  const std::optional<DrawHistory> history = LoadHistory();
+  if (!history)
+    return kExitFailed;
+  const int count = history->drawCount();
+  if (lookback >= count) {
+    return Usage("--last " + std::to_string(lookback) +
+                 " leaves no draw to play: the history has " +
+                 Plural(static_cast<std::size_t>(count), "draw") + ", so D is at most " +
+                 std::to_string(count - 1));
+  }
+  if (from && *from < lookback) {
+    return Usage("--from " + std::to_string(*from) + " has fewer than " + std::to_string(lookback) +
+                 " draws before it to pick from; the first it can be is " +
+                 std::to_string(lookback));
+  }
+  if (from && *from >= count) {
+    return Usage("--from " + std::to_string(*from) + " is past the newest draw, " +
+                 std::to_string(count - 1));
+  }
+  const std::vector<BacktestPlay> plays =
+      RunBacktest(*history, *strategy, lookback, from.value_or(lookback));
+  if (a.options.contains("--summary")) {
+    const BacktestSummary s = SummarizeBacktest(plays);
+    out_ << "strategy,draws,matches,expected,p_value\n"
+         << BacktestStrategyName(*strategy) << "," << s.draws << "," << s.matches << ","
+         << ExactFigure(s.expected) << "," << ExactFigure(s.pValue) << "\n";
+    return kExitDone;
+  }
+  std::string text = "index,n1,n2,n3,n4,n5,matches\n";
+  for (const BacktestPlay& play : plays) {
+    text += std::to_string(play.index);
+    for (int n : play.numbers)
+      text += "," + std::to_string(n);
+    text += "," + std::to_string(play.matches) + "\n";
+  }
+  out_ << text;
   return kExitDone;
 }
 
