@@ -1,6 +1,7 @@
 #include "companion/history_tool.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <set>
 #include <span>
@@ -9,6 +10,7 @@
 #include "companion/ticket_csv.h"
 #include "figures/screen_figures.h"
 #include "figures/text_format.h"
+#include "figures/ticket_checks.h"
 #include "history/draw_calendar.h"
 #include "history/draw_text.h"
 #include "history/history_file.h"
@@ -141,6 +143,14 @@ std::string SetChangeLine(const SetChange& change) {
   return "    set " + std::to_string(change.id) + ": " +
          (change.before ? PlayedSetText(*change.before) : std::string("new")) + " -> " +
          (change.after ? PlayedSetText(*change.after) : std::string("removed")) + "\n";
+}
+
+// A chance as the CSV gives it: six significant digits, as a spreadsheet reads them, with an
+// exponent below 0.0001 ("1.23457e-07"); the same in every locale.
+std::string Significant(double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+  return std::string(text, end.ptr);
 }
 
 bool IsOfSets(const JournalEntry& entry) {
@@ -1166,8 +1176,69 @@ int Tool::TicketsAdd(const Arguments& a) {
   return kExitDone;
 }
 
-int Tool::TicketsCheck(const Arguments&) {
-  return Fail("tickets check is not built yet");
+int Tool::TicketsCheck(const Arguments& a) {
+  const bool summary = a.options.contains("--summary");
+  if (summary && a.options.contains("--draw"))
+    return Usage("--draw does not apply to tickets check --summary");
+  std::optional<int> id;
+  if (a.positional.size() > 1) {
+    id = PlainNumber(a.positional[1]);
+    if (*id < 1)
+      return Usage("tickets check takes the ID of a set, as 'tickets list' shows it, not " +
+                   Quoted(a.positional[1]));
+  }
+  const std::optional<DrawHistory> history = LoadHistory();
+  if (!history)
+    return kExitFailed;
+  std::optional<int> draw;
+  if (a.options.contains("--draw")) {
+    draw = Number(a, "--draw", 0, history->drawCount() - 1);
+    if (!draw)
+      return kExitUsage;
+  }
+  const std::optional<PlayedSets> sets = LoadSets();
+  if (!sets)
+    return kExitFailed;
+  std::vector<PlayedSet> chosen;
+  if (id) {
+    const PlayedSet* found = sets->Find(*id);
+    if (found == nullptr)
+      return Fail("there is no set " + std::to_string(*id) +
+                  " ('tickets list' shows the sets kept)");
+    chosen.push_back(*found);
+  } else {
+    chosen = sets->sets;
+  }
+  if (summary) {
+    out_ << "id,name,draws,known,matches,m0,m1,m2,m3,m4,m5,e0,e1,e2,e3,e4,e5,expected,p_value\n";
+    const std::vector<PlayedSetSummary> summaries = SummarizePlayedSets(chosen, *history);
+    for (std::size_t n = 0; n < chosen.size(); ++n) {
+      const PlayedSetSummary& s = summaries[n];
+      out_ << s.id << "," << CsvField(chosen[n].name) << "," << s.draws << "," << s.known << ","
+           << s.matches;
+      for (int m : s.drawsWithMatches)
+        out_ << "," << m;
+      for (double e : s.expectedDrawsWithMatches)
+        out_ << "," << FixedPoint(e, 4);
+      out_ << "," << FixedPoint(s.expectedMatches, 4) << "," << Significant(s.pValue) << "\n";
+    }
+    return kExitDone;
+  }
+  out_ << "id,index,matches,known\n";
+  for (const PlayedSet& set : chosen) {
+    std::vector<TicketCheck> checks;
+    if (draw) {
+      if (const std::optional<TicketCheck> one = CheckPlayedSetAt(set, *history, *draw))
+        checks.push_back(*one);
+    } else {
+      checks = CheckPlayedSet(set, *history);
+    }
+    for (const TicketCheck& check : checks) {
+      out_ << set.id << "," << check.index << "," << check.matches << ","
+           << (check.known ? "yes" : "no") << "\n";
+    }
+  }
+  return kExitDone;
 }
 
 int Tool::TicketsList(const Arguments&) {

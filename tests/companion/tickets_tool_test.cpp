@@ -393,5 +393,85 @@ TEST(Tickets, CheckAndUndoRefuseSetsThatTheJournalDoesNotDescribe) {
       << list.err;
 }
 
+// Sets against a small history whose matches were counted by hand: draws 527 to 530 appended to
+// the built-in ones (520 to 522 are the built-in 12 14 22 23 28, 15 17 28 31 37, 2 10 34 35 37).
+// The chances are the fair game's, worked out apart with Python's fractions:
+// P(m) = C(5,m) C(34,5-m) / C(39,5), and over two drawings P(T >= 4) = 0.0213646.
+TEST(Tickets, CheckGivesEverySetsMatchesAndItsRecordBesideTheFairGame) {
+  FakeSystem system = WithTwoMore();  // 527: 1 2 3 4 5, 528: 39 38 37 36 35
+  system.files["/in.csv"] = "528,,1,2,3,30,31\n";
+  ASSERT_EQ(Tool(system, {"import", "/in.csv", "--apply", "--replace"}).code, kExitDone);
+  // Added while the history holds 529 draws: 527 and 528 are known to them.
+  for (const Args& add : {
+           Args{"tickets", "add", "5", "4", "3", "2", "1", "--name", "A, first", "--from", "527"},
+           Args{"tickets", "add", "30", "31", "32", "10", "20", "--from", "528", "--draws", "2"},
+           Args{"tickets", "add", "1", "2", "3", "4", "5", "--from", "531"},
+       }) {
+    ASSERT_EQ(Tool(system, add).code, kExitDone) << add[2];
+  }
+  system.files["/in.csv"] = "529,,10,20,30,31,32\n530,,6,7,8,9,10\n";
+  ASSERT_EQ(Tool(system, {"import", "/in.csv", "--apply"}).code, kExitDone);
+  // Added at 531 draws: all they are played in is known.
+  ASSERT_EQ(Tool(system, {"tickets", "add", "6", "7", "8", "9", "11", "--from", "530"}).code,
+            kExitDone);
+  ASSERT_EQ(Tool(system,
+                 {"tickets", "add", "12", "14", "22", "23", "28", "--from", "520", "--draws", "3"})
+                .code,
+            kExitDone);
+
+  const Ran all = Tool(system, {"tickets", "check"});
+  ASSERT_EQ(all.code, kExitDone) << all.err;
+  EXPECT_EQ(all.out,
+            "id,index,matches,known\n"
+            "1,527,5,yes\n1,528,3,yes\n1,529,0,no\n1,530,0,no\n"
+            "2,528,2,yes\n2,529,5,no\n"
+            "4,530,4,yes\n"
+            "5,520,5,yes\n5,521,1,yes\n5,522,0,yes\n");
+  EXPECT_EQ(Tool(system, {"tickets", "check", "2"}).out,
+            "id,index,matches,known\n2,528,2,yes\n2,529,5,no\n");
+  EXPECT_EQ(Tool(system, {"tickets", "check", "--draw", "529"}).out,
+            "id,index,matches,known\n1,529,0,no\n2,529,5,no\n");
+  EXPECT_EQ(Tool(system, {"tickets", "check", "3", "--draw", "530"}).out,
+            "id,index,matches,known\n");
+
+  const std::string head =
+      "id,name,draws,known,matches,m0,m1,m2,m3,m4,m5,e0,e1,e2,e3,e4,e5,expected,p_value\n";
+  const std::string noChance = "0.0000,0.0000,0.0000,0.0000,0.0000,0.0000,0.0000,1\n";
+  const Ran summary = Tool(system, {"tickets", "check", "--summary"});
+  ASSERT_EQ(summary.code, kExitDone) << summary.err;
+  EXPECT_EQ(summary.out,
+            head +
+                "1,\"A, first\",4,2,8,2,0,0,1,0,1,"
+                "0.9666,0.8055,0.2079,0.0195,0.0006,0.0000,1.2821,1\n"
+                "2,,2,1,7,0,0,1,0,0,1,0.4833,0.4027,0.1039,0.0097,0.0003,0.0000,0.6410,"
+                "1.73684e-06\n"
+                "3,,0,0,0,0,0,0,0,0,0," +
+                noChance + "4,,1,1,4,0,0,0,0,1,0," + noChance + "5,,3,3,6,1,1,0,0,0,1," + noChance);
+
+  // A correction of drawing 529 changes the matches of both sets played in it, and the records.
+  system.files["/in.csv"] = "529,,1,2,3,4,6\n530,,6,7,8,9,10\n";
+  ASSERT_EQ(Tool(system, {"import", "/in.csv", "--apply", "--replace"}).code, kExitDone);
+  EXPECT_EQ(Tool(system, {"tickets", "check", "--draw", "529"}).out,
+            "id,index,matches,known\n1,529,4,no\n2,529,0,no\n");
+  const Ran corrected = Tool(system, {"tickets", "check", "1", "--summary"});
+  EXPECT_EQ(corrected.out, head +
+                               "1,\"A, first\",4,2,12,1,0,0,1,1,1,"
+                               "0.9666,0.8055,0.2079,0.0195,0.0006,0.0000,1.2821,0.0213646\n");
+  EXPECT_TRUE(
+      Contains(Tool(system, {"tickets", "check", "2", "--summary"}).out,
+               "\n2,,2,1,2,1,0,1,0,0,0,0.4833,0.4027,0.1039,0.0097,0.0003,0.0000,0.6410,1\n"));
+
+  // Asked for what is not there.
+  const Ran missing = Tool(system, {"tickets", "check", "9"});
+  EXPECT_EQ(missing.code, kExitFailed);
+  EXPECT_TRUE(Contains(missing.err, "there is no set 9")) << missing.err;
+  const Ran beyond = Tool(system, {"tickets", "check", "--draw", "531"});
+  EXPECT_EQ(beyond.code, kExitUsage);
+  EXPECT_TRUE(Contains(beyond.err, "--draw must be a number from 0 to 530")) << beyond.err;
+  const Ran both = Tool(system, {"tickets", "check", "--draw", "529", "--summary"});
+  EXPECT_EQ(both.code, kExitUsage);
+  EXPECT_TRUE(Contains(both.err, "--draw does not apply to tickets check --summary")) << both.err;
+}
+
 }  // namespace
 }  // namespace varnel::companion
