@@ -82,10 +82,10 @@ std::string HelpText(const std::string& folder) {
          "                      drawing of DATE (YYYY-MM-DD; by default the next drawing) for\n"
          "                      COUNT drawings (by default for as long as it is kept). Drawings\n"
          "                      already drawn when it is added are known, and prove nothing\n"
-         "  tickets list        the kept sets as CSV (" +
+         "  tickets list        the kept sets as CSV, numbers sorted, draws empty for a set\n"
+         "                      kept open-ended: " +
          std::string(kSetsCsvHeader) +
-         ",\n"
-         "                      numbers sorted, draws empty for a set kept open-ended)\n"
+         "\n"
          "  tickets remove ID   takes set ID out; its id is never given again\n"
          "  tickets export FILE|-\n"
          "                      the sets as 'tickets list' writes them, into a new FILE or to\n"
