@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -413,6 +414,64 @@ TEST(TicketStore, TheProgramsLockServesTheSetsAndKeepsTheCompanionOut) {
   EXPECT_EQ(list.exitCode, 0);
   EXPECT_TRUE(list.out.contains(QStringLiteral("1,set number 0,1,32,33,34,35,527,,")))
       << list.out.toStdString();
+}
+
+// In the system calls of `tickets add`: the draft made new without following a link, then synced;
+// the journal synced; the rename; the folder synced. The history's file is not opened to write.
+TEST(TicketStore, AChangeOfTheSetsSyncsTheDraftTheJournalAndTheFolderInTurn) {
+  if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+    GTEST_SKIP() << "strace is not installed";
+  QTemporaryDir dir;
+  const QString trace = dir.filePath(QStringLiteral("trace"));
+  QProcessEnvironment env = testing::HeadlessEnvironment();
+  // LeakSanitizer cannot run under a tracer; the sanitized build's other tests cover leaks.
+  env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+  const testing::Finished run = testing::RunToEnd(
+      QStringLiteral("strace"),
+      {QStringLiteral("-o"), trace, QStringLiteral("-e"),
+       QStringLiteral("trace=openat,renameat,renameat2,fsync,fdatasync"),
+       QStringLiteral(VARNEL_HISTORY_EXE), QStringLiteral("--data-dir"), dir.path(),
+       QStringLiteral("tickets"), QStringLiteral("add"), QStringLiteral("1"), QStringLiteral("2"),
+       QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")},
+      env);
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QStringList calls = QString::fromLatin1(ReadAll(trace)).split(QLatin1Char('\n'));
+  QString folder;
+  for (const QString& call : calls) {
+    if (call.contains(QLatin1Char('"') + dir.path() + QStringLiteral("\", O_RDONLY")) &&
+        call.contains(QStringLiteral(" = "))) {
+      folder = call.section(QStringLiteral(" = "), 1).section(QLatin1Char(' '), 0, 0);
+      break;
+    }
+  }
+  ASSERT_FALSE(folder.isEmpty());
+  qsizetype at = 0;
+  auto next = [&](const QString& what, const QString& also = {}) {
+    for (qsizetype i = at; i < calls.size(); ++i) {
+      if (calls[i].startsWith(what) && calls[i].contains(also)) {
+        at = i + 1;
+        return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(next(QStringLiteral("openat(") + folder + QStringLiteral(", \"tickets.txt.saving\""),
+                   QStringLiteral("O_EXCL|O_NOFOLLOW|O_CLOEXEC")))
+      << ReadAll(trace).toStdString();
+  EXPECT_TRUE(next(QStringLiteral("fsync(")));
+  EXPECT_TRUE(next(QStringLiteral("openat(") + folder + QStringLiteral(", \"history.journal\""),
+                   QStringLiteral("O_NOFOLLOW|O_CLOEXEC")));
+  EXPECT_TRUE(next(QStringLiteral("fsync(")));
+  EXPECT_TRUE(
+      next(QStringLiteral("renameat(") + folder + QStringLiteral(", \"tickets.txt.saving\"")));
+  EXPECT_TRUE(next(QStringLiteral("fsync(") + folder + QStringLiteral(")")))
+      << ReadAll(trace).toStdString();
+  for (const QString& call : calls) {
+    EXPECT_FALSE(
+        call.contains(QStringLiteral("history.txt")) &&
+        (call.contains(QStringLiteral("O_WRONLY")) || call.contains(QStringLiteral("O_RDWR"))))
+        << call.toStdString();
+  }
 }
 
 }  // namespace
