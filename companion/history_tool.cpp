@@ -1155,9 +1155,11 @@ int Tool::TicketsAdd(const Arguments& a) {
   std::optional<PlayedSets> sets = LoadSets();
   if (!sets)
     return kExitFailed;
-  set.from = from.value_or(history->drawCount());
-  set.knownBefore = history->drawCount();
-  set.addedAt = system_.Now();
+  PlayedSet entered = NewPlayedSet(set.numbers, history->drawCount(), system_.Now());
+  entered.name = std::move(set.name);
+  entered.draws = set.draws;
+  entered.from = from.value_or(entered.from);
+  set = std::move(entered);
   int id = 0;
   if (std::string why = AddPlayedSet(*sets, set, &id); !why.empty())
     return Fail("the set cannot be kept: " + why + ". Nothing was changed.");
