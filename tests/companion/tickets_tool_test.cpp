@@ -473,5 +473,35 @@ TEST(Tickets, CheckGivesEverySetsMatchesAndItsRecordBesideTheFairGame) {
   EXPECT_TRUE(Contains(both.err, "--draw does not apply to tickets check --summary")) << both.err;
 }
 
+// A writer that ended after its entry reached the journal and before the sets' file was
+// replaced: the entry names a state the sets never reached, log says so, check too, and undo
+// passes over it to the change before.
+TEST(Tickets, AnEntryWhoseChangeNeverReachedTheSetsIsNotMade) {
+  FakeSystem system = WithTwoMore();
+  ASSERT_EQ(Tool(system, {"tickets", "add", "1", "2", "3", "4", "5"}).code, kExitDone);
+  const std::string oneSet = system.files.at("/data/tickets.txt");
+  PlayedSets two = *ParsePlayedSetsFile(oneSet);
+  ASSERT_EQ(AddPlayedSet(two, NewPlayedSet({6, 7, 8, 9, 10}, 529, "2026-12-24T12:00:03+01:00")),
+            "");
+  JournalEntry cut{
+      "2026-12-24T12:00:04+01:00", "add set 2", {}, "tickets", Crc32(FormatPlayedSetsFile(two))};
+  DiffPlayedSets(*ParsePlayedSetsFile(oneSet), two, cut);
+  system.files["/data/history.journal"] += FormatJournalEntry(cut);
+
+  const Ran log = Tool(system, {"log"});
+  EXPECT_TRUE(Contains(log.out,
+                       "   2  2026-12-24T12:00:04+01:00  add set 2  (played sets)  (not "
+                       "made: its writer ended before the played sets were replaced)\n"))
+      << log.out;
+  const Ran check = Tool(system, {"check"});
+  EXPECT_EQ(check.code, kExitDone) << check.out;
+  EXPECT_TRUE(Contains(check.out, "entry 2 never reached the played sets' file")) << check.out;
+  const Ran undo = Tool(system, {"undo"});
+  ASSERT_EQ(undo.code, kExitDone) << undo.err;
+  EXPECT_TRUE(Contains(undo.out, "Undoing entry 1 (add set 1, ")) << undo.out;
+  EXPECT_EQ(system.files.at("/data/tickets.txt"), FormatPlayedSetsFile(PlayedSets{2, {}}));
+  EXPECT_EQ(Tool(system, {"check"}).code, kExitDone);
+}
+
 }  // namespace
 }  // namespace varnel::companion
