@@ -1,13 +1,13 @@
 #include "companion/history_tool.h"
 
 #include <algorithm>
-#include <charconv>
 #include <map>
 #include <set>
 #include <span>
 
 #include "companion/draw_csv.h"
 #include "companion/ticket_csv.h"
+#include "figures/backtest.h"
 #include "figures/screen_figures.h"
 #include "figures/text_format.h"
 #include "figures/ticket_checks.h"
@@ -77,6 +77,18 @@ std::string HelpText(const std::string& folder) {
          "                      the figures a screen shows, as CSV, by default for period 1 and\n"
          "                      number 1 (as after the program's start); SCREEN is one of\n" +
          screens +
+         "  backtest hot|cold|overdue|random [--last D] [--from INDEX] [--summary]\n"
+         "                      plays, at every draw from INDEX on (by default D, the first\n"
+         "                      with D draws before it; D is 130 unless given), the five\n"
+         "                      numbers a way of picking takes from the D draws before it\n"
+         "                      alone: hot the five drawn most often, cold least often, overdue\n"
+         "                      the longest absent (a number absent from all D counts D), ties\n"
+         "                      to the lower number; random the Random Numbers Generator's set\n"
+         "                      seeded with the draw's index. CSV: index,n1,n2,n3,n4,n5,matches\n"
+         "                      (the five ascending); with --summary one row\n"
+         "                      strategy,draws,matches,expected,p_value: expected is what a\n"
+         "                      fair game gives, 25/39 a draw, and p_value the chance of a fair\n"
+         "                      game's total over as many draws reaching the matches, exactly\n"
          "  tickets add N1 N2 N3 N4 N5 [--name TEXT] [--from INDEX|DATE] [--draws COUNT]\n"
          "                      keeps a set of five numbers you play, from draw INDEX or the\n"
          "                      drawing of DATE (YYYY-MM-DD; by default the next drawing) for\n"
@@ -143,14 +155,6 @@ std::string SetChangeLine(const SetChange& change) {
   return "    set " + std::to_string(change.id) + ": " +
          (change.before ? PlayedSetText(*change.before) : std::string("new")) + " -> " +
          (change.after ? PlayedSetText(*change.after) : std::string("removed")) + "\n";
-}
-
-// A chance as the CSV gives it: six significant digits, as a spreadsheet reads them, with an
-// exponent below 0.0001 ("1.23457e-07"); the same in every locale.
-std::string Significant(double value) {
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
-  return std::string(text, end.ptr);
 }
 
 bool IsOfSets(const JournalEntry& entry) {
@@ -255,6 +259,7 @@ class Tool {
   // Undo (of `chosen`, or of the newest change in effect) or redo.
   int TakeBack(std::optional<int> chosen, bool redo);
   int Figures(const Arguments& a);
+  int Backtest(const Arguments& a);
   int Check(const Arguments& a);
   // The played sets: tickets add, list, remove, export, import, check.
   int Tickets(const Arguments& a);
@@ -311,7 +316,8 @@ int Tool::Run(const std::vector<std::string>& args) {
   }
   if (rest.empty())
     return Usage(
-        "a command is needed: show, export, import, log, undo, redo, figures, tickets or check");
+        "a command is needed: show, export, import, log, undo, redo, figures, backtest, tickets or "
+        "check");
   if (folder_.empty())
     return Fail("no folder for the program's data could be found; give one with --data-dir");
   const std::string command = rest.front();
@@ -331,6 +337,7 @@ int Tool::Run(const std::vector<std::string>& args) {
       {"undo", {}, {}, 1, &Tool::Undo},
       {"redo", {}, {}, 0, &Tool::Redo},
       {"figures", {}, {"--period", "--number", "--draw"}, 1, &Tool::Figures},
+      {"backtest", {"--summary"}, {"--last", "--from"}, 1, &Tool::Backtest},
       {"check", {}, {}, 0, &Tool::Check},
       {"tickets",
        {"--apply", "--summary"},
@@ -925,6 +932,66 @@ int Tool::Figures(const Arguments& a) {
   return kExitDone;
 }
 
+int Tool::Backtest(const Arguments& a) {
+  if (a.positional.empty())
+    return Usage("backtest needs a way of picking: hot, cold, overdue or random");
+  const std::optional<BacktestStrategy> strategy = ParseBacktestStrategy(a.positional.front());
+  if (!strategy) {
+    return Usage("unknown way of picking " + Quoted(a.positional.front()) +
+                 ": hot, cold, overdue or random");
+  }
+  int lookback = kDefaultBacktestLookback;
+  if (a.options.contains("--last")) {
+    const std::optional<int> d = Number(a, "--last", 1, DrawHistory::kMaxDraws - 1);
+    if (!d)
+      return kExitUsage;
+    lookback = *d;
+  }
+  std::optional<int> from;
+  if (a.options.contains("--from")) {
+    from = Number(a, "--from", 0, DrawHistory::kMaxDraws - 1);
+    if (!from)
+      return kExitUsage;
+  }
+  const std::optional<DrawHistory> history = LoadHistory();
+  if (!history)
+    return kExitFailed;
+  const int count = history->drawCount();
+  if (lookback >= count) {
+    return Usage("--last " + std::to_string(lookback) +
+                 " leaves no draw to play: the history has " +
+                 Plural(static_cast<std::size_t>(count), "draw") + ", so D is at most " +
+                 std::to_string(count - 1));
+  }
+  if (from && *from < lookback) {
+    return Usage("--from " + std::to_string(*from) + " has fewer than " + std::to_string(lookback) +
+                 " draws before it to pick from; the first it can be is " +
+                 std::to_string(lookback));
+  }
+  if (from && *from >= count) {
+    return Usage("--from " + std::to_string(*from) + " is past the newest draw, " +
+                 std::to_string(count - 1));
+  }
+  const std::vector<BacktestPlay> plays =
+      RunBacktest(*history, *strategy, lookback, from.value_or(lookback));
+  if (a.options.contains("--summary")) {
+    const BacktestSummary s = SummarizeBacktest(plays);
+    out_ << "strategy,draws,matches,expected,p_value\n"
+         << BacktestStrategyName(*strategy) << "," << s.draws << "," << s.matches << ","
+         << ExactFigure(s.expected) << "," << ExactFigure(s.pValue) << "\n";
+    return kExitDone;
+  }
+  std::string text = "index,n1,n2,n3,n4,n5,matches\n";
+  for (const BacktestPlay& play : plays) {
+    text += std::to_string(play.index);
+    for (int n : play.numbers)
+      text += "," + std::to_string(n);
+    text += "," + std::to_string(play.matches) + "\n";
+  }
+  out_ << text;
+  return kExitDone;
+}
+
 int Tool::Check(const Arguments&) {
   if (!FolderThere())
     return kExitFailed;
@@ -1220,9 +1287,10 @@ int Tool::TicketsCheck(const Arguments& a) {
            << s.matches;
       for (int m : s.drawsWithMatches)
         out_ << "," << m;
+      // As backtest gives them: in the fewest digits that read back exactly.
       for (double e : s.expectedDrawsWithMatches)
-        out_ << "," << FixedPoint(e, 4);
-      out_ << "," << FixedPoint(s.expectedMatches, 4) << "," << Significant(s.pValue) << "\n";
+        out_ << "," << ExactFigure(e);
+      out_ << "," << ExactFigure(s.expectedMatches) << "," << ExactFigure(s.pValue) << "\n";
     }
     return kExitDone;
   }

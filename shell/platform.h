@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/random_set.h"
+#include "history/random_set.h"
 #include "shell/surface.h"
 
 namespace varnel {

@@ -393,10 +393,50 @@ TEST(Tickets, CheckAndUndoRefuseSetsThatTheJournalDoesNotDescribe) {
       << list.err;
 }
 
+// One row of `tickets check --summary`: its counts as written, then the fair game's figures over
+// `fresh` drawings not known, which follow from the hand counts of C(5,m) C(34,5-m) among the
+// C(39,5) = 575,757 sets of five (278256, 231880, 59840, 5610, 170, 1), and its p-value.
+struct SummaryRow {
+  std::string counts;  // "id,name,draws,known,matches,m0,...,m5"
+  int fresh = 0;
+  double pValue = 1;
+};
+
+void ExpectSummary(const std::string& out, const std::vector<SummaryRow>& rows) {
+  const std::string head =
+      "id,name,draws,known,matches,m0,m1,m2,m3,m4,m5,e0,e1,e2,e3,e4,e5,expected,p_value\n";
+  ASSERT_TRUE(out.starts_with(head)) << out;
+  std::vector<std::string> lines;
+  for (std::size_t at = head.size(); at < out.size();) {
+    const std::size_t end = out.find('\n', at);
+    lines.push_back(out.substr(at, end - at));
+    at = end + 1;
+  }
+  ASSERT_EQ(lines.size(), rows.size()) << out;
+  constexpr double kWays[] = {278256, 231880, 59840, 5610, 170, 1};
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    SCOPED_TRACE(lines[r]);
+    ASSERT_TRUE(lines[r].starts_with(rows[r].counts + ","));
+    // The figures after the counts, each a number that reads back as written.
+    std::vector<double> figures;
+    std::string rest = lines[r].substr(rows[r].counts.size() + 1);
+    for (std::size_t at = 0; at <= rest.size();) {
+      const std::size_t comma = std::min(rest.find(',', at), rest.size());
+      figures.push_back(std::stod(rest.substr(at, comma - at)));
+      at = comma + 1;
+    }
+    ASSERT_EQ(figures.size(), 8u);
+    for (std::size_t m = 0; m < 6; ++m)
+      EXPECT_NEAR(figures[m], rows[r].fresh * kWays[m] / 575757, 1e-12) << "e" << m;
+    EXPECT_NEAR(figures[6], rows[r].fresh * 25.0 / 39, 1e-12) << "expected";
+    EXPECT_NEAR(figures[7], rows[r].pValue, 1e-12 * rows[r].pValue) << "p_value";
+  }
+}
+
 // Sets against a small history whose matches were counted by hand: draws 527 to 530 appended to
 // the built-in ones (520 to 522 are the built-in 12 14 22 23 28, 15 17 28 31 37, 2 10 34 35 37).
-// The chances are the fair game's, worked out apart with Python's fractions:
-// P(m) = C(5,m) C(34,5-m) / C(39,5), and over two drawings P(T >= 4) = 0.0213646.
+// The p-values were worked out apart with Python's fractions: one drawing with five matches is
+// 1/575757, and four or more over two drawings 1011753679/47356589007.
 TEST(Tickets, CheckGivesEverySetsMatchesAndItsRecordBesideTheFairGame) {
   FakeSystem system = WithTwoMore();  // 527: 1 2 3 4 5, 528: 39 38 37 36 35
   system.files["/in.csv"] = "528,,1,2,3,30,31\n";
@@ -434,32 +474,25 @@ TEST(Tickets, CheckGivesEverySetsMatchesAndItsRecordBesideTheFairGame) {
   EXPECT_EQ(Tool(system, {"tickets", "check", "3", "--draw", "530"}).out,
             "id,index,matches,known\n");
 
-  const std::string head =
-      "id,name,draws,known,matches,m0,m1,m2,m3,m4,m5,e0,e1,e2,e3,e4,e5,expected,p_value\n";
-  const std::string noChance = "0.0000,0.0000,0.0000,0.0000,0.0000,0.0000,0.0000,1\n";
   const Ran summary = Tool(system, {"tickets", "check", "--summary"});
   ASSERT_EQ(summary.code, kExitDone) << summary.err;
-  EXPECT_EQ(summary.out,
-            head +
-                "1,\"A, first\",4,2,8,2,0,0,1,0,1,"
-                "0.9666,0.8055,0.2079,0.0195,0.0006,0.0000,1.2821,1\n"
-                "2,,2,1,7,0,0,1,0,0,1,0.4833,0.4027,0.1039,0.0097,0.0003,0.0000,0.6410,"
-                "1.73684e-06\n"
-                "3,,0,0,0,0,0,0,0,0,0," +
-                noChance + "4,,1,1,4,0,0,0,0,1,0," + noChance + "5,,3,3,6,1,1,0,0,0,1," + noChance);
+  ExpectSummary(summary.out, {
+                                 {"1,\"A, first\",4,2,8,2,0,0,1,0,1", 2, 1},
+                                 {"2,,2,1,7,0,0,1,0,0,1", 1, 1.0 / 575757},
+                                 {"3,,0,0,0,0,0,0,0,0,0", 0, 1},
+                                 {"4,,1,1,4,0,0,0,0,1,0", 0, 1},
+                                 {"5,,3,3,6,1,1,0,0,0,1", 0, 1},
+                             });
 
   // A correction of drawing 529 changes the matches of both sets played in it, and the records.
   system.files["/in.csv"] = "529,,1,2,3,4,6\n530,,6,7,8,9,10\n";
   ASSERT_EQ(Tool(system, {"import", "/in.csv", "--apply", "--replace"}).code, kExitDone);
   EXPECT_EQ(Tool(system, {"tickets", "check", "--draw", "529"}).out,
             "id,index,matches,known\n1,529,4,no\n2,529,0,no\n");
-  const Ran corrected = Tool(system, {"tickets", "check", "1", "--summary"});
-  EXPECT_EQ(corrected.out, head +
-                               "1,\"A, first\",4,2,12,1,0,0,1,1,1,"
-                               "0.9666,0.8055,0.2079,0.0195,0.0006,0.0000,1.2821,0.0213646\n");
-  EXPECT_TRUE(
-      Contains(Tool(system, {"tickets", "check", "2", "--summary"}).out,
-               "\n2,,2,1,2,1,0,1,0,0,0,0.4833,0.4027,0.1039,0.0097,0.0003,0.0000,0.6410,1\n"));
+  ExpectSummary(Tool(system, {"tickets", "check", "1", "--summary"}).out,
+                {{"1,\"A, first\",4,2,12,1,0,0,1,1,1", 2, 1011753679.0 / 47356589007.0}});
+  ExpectSummary(Tool(system, {"tickets", "check", "2", "--summary"}).out,
+                {{"2,,2,1,2,1,0,1,0,0,0", 1, 1}});
 
   // Asked for what is not there.
   const Ran missing = Tool(system, {"tickets", "check", "9"});
