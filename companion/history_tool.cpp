@@ -1303,10 +1303,18 @@ int Tool::TicketsCheck(const Arguments& a) {
     } else {
       checks = CheckPlayedSet(set, *history);
     }
+    // A set's lines made as one text: a thousand sets over the longest history are millions.
+    const std::string prefix = std::to_string(set.id) + ",";
+    std::string lines;
+    lines.reserve(checks.size() * (prefix.size() + 12));
     for (const TicketCheck& check : checks) {
-      out_ << set.id << "," << check.index << "," << check.matches << ","
-           << (check.known ? "yes" : "no") << "\n";
+      lines += prefix;
+      lines += std::to_string(check.index);
+      lines += ',';
+      lines += static_cast<char>('0' + check.matches);
+      lines += check.known ? ",yes\n" : ",no\n";
     }
+    out_ << lines;
   }
   return kExitDone;
 }
