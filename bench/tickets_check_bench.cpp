@@ -101,7 +101,7 @@ void BM_TicketsCheckSummary(benchmark::State& state) {
 }
 BENCHMARK(BM_TicketsCheckSummary)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// Every drawing of every set: some 2.7 million lines of CSV.
+// Every drawing of every set: some 10.8 million lines of CSV.
 void BM_TicketsCheckEveryDrawing(benchmark::State& state) {
   Measure(state, {"tickets", "check"});
 }
