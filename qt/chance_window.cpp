@@ -1,0 +1,329 @@
+#include "qt/chance_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSortFilterProxyModel>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace varnel::qt {
+namespace {
+
+// At 100 %: as tall as the program's window, wide enough for the seven columns.
+constexpr int kWidth = 440;
+constexpr int kHeight = 480;
+
+// A count as a whole number, anything else with a few digits.
+QString Number(double value) {
+  if (value == std::floor(value) && std::abs(value) < 1e9)
+    return QString::number(static_cast<long long>(value));
+  return QString::number(value, 'g', 4);
+}
+
+QString Expected(double value) {
+  return QString::number(value, 'f', 2);
+}
+
+// Three significant digits, which is all a p-value's reader needs.
+QString PValue(double p) {
+  return QString::number(p, 'g', 3);
+}
+
+// As the companion's CSV writes figures: enough digits for a spreadsheet to recompute them.
+QString Exact(double value) {
+  return QString::number(value, 'g', 10);
+}
+
+QString CsvField(const QString& text) {
+  if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')))
+    return text;
+  QString quoted = text;
+  quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString MethodName(ChanceMethod method) {
+  switch (method) {
+    case ChanceMethod::kChi2:
+      return QStringLiteral("chi-squared");
+    case ChanceMethod::kSimulated:
+      return QStringLiteral("simulated fair charts");
+    case ChanceMethod::kNone:
+      break;
+  }
+  return QString();
+}
+
+// Sorts by the numbers; rows of equal value stay in the screen's order, whichever way.
+class ChanceSort : public QSortFilterProxyModel {
+ public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+
+ protected:
+  bool lessThan(const QModelIndex& left, const QModelIndex& right) const override {
+    const double a = left.data(ChanceModel::kSortRole).toDouble();
+    const double b = right.data(ChanceModel::kSortRole).toDouble();
+    if (a != b)
+      return a < b;
+    return sortOrder() == Qt::AscendingOrder ? left.row() < right.row() : left.row() > right.row();
+  }
+};
+
+}  // namespace
+
+void ChanceModel::SetRows(std::vector<ChanceRow> rows, QString keyName, QString observedName) {
+  beginResetModel();
+  rows_ = std::move(rows);
+  keyName_ = std::move(keyName);
+  observedName_ = std::move(observedName);
+  endResetModel();
+  Q_EMIT headerDataChanged(Qt::Horizontal, 0, kColumnCount - 1);
+}
+
+int ChanceModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int ChanceModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kColumnCount;
+}
+
+QVariant ChanceModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= static_cast<int>(rows_.size()))
+    return {};
+  const ChanceRow& row = rows_[static_cast<std::size_t>(index.row())];
+  if (role == kSortRole) {
+    switch (index.column()) {
+      case kKey:
+        return index.row();  // the screen's own order of its rows
+      case kObserved:
+        return row.observed;
+      case kExpected:
+        return row.expected;
+      case kBand:
+        return row.low * 1e6 + row.high;  // by the low end, then the high one
+      case kPValue:
+        return row.pValue;
+      case kHolm:
+        return row.pHolm;
+      case kOutside:
+        return row.outsideBand ? 1 : 0;
+      default:
+        return {};
+    }
+  }
+  if (role == Qt::TextAlignmentRole)
+    return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+  if (role == Qt::AccessibleTextRole) {
+    switch (index.column()) {
+      case kBand:
+        return Number(row.low) + QStringLiteral(" to ") + Number(row.high);
+      case kOutside:
+        return row.outsideBand ? QStringLiteral("outside the band")
+                               : QStringLiteral("inside the band");
+      default:
+        break;
+    }
+    role = Qt::DisplayRole;
+  }
+  if (role == Qt::ToolTipRole && index.column() == kOutside && row.outsideBand)
+    return QStringLiteral("outside the fair game's 95 % band");
+  if (role != Qt::DisplayRole)
+    return {};
+  switch (index.column()) {
+    case kKey:
+      return QString::fromStdString(row.label);
+    case kObserved:
+      return Number(row.observed);
+    case kExpected:
+      return Expected(row.expected);
+    case kBand:
+      return Number(row.low) + QStringLiteral("\u2013") + Number(row.high);
+    case kPValue:
+      return PValue(row.pValue);
+    case kHolm:
+      return PValue(row.pHolm);
+    case kOutside:
+      return row.outsideBand ? QStringLiteral("\u25cf") : QString();
+    default:
+      return {};
+  }
+}
+
+QVariant ChanceModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal)
+    return QAbstractTableModel::headerData(section, orientation, role);
+  if (role == Qt::DisplayRole) {
+    switch (section) {
+      case kKey:
+        return keyName_;
+      case kObserved:
+        return observedName_;
+      case kExpected:
+        return QStringLiteral("Expected");
+      case kBand:
+        return QStringLiteral("95 % band");
+      case kPValue:
+        return QStringLiteral("p-value");
+      case kHolm:
+        return QStringLiteral("Holm's p");
+      case kOutside:
+        return QStringLiteral("Outside");
+      default:
+        return {};
+    }
+  }
+  if (role == Qt::ToolTipRole || role == Qt::AccessibleDescriptionRole) {
+    switch (section) {
+      case kExpected:
+        return QStringLiteral("what a fair game gives on average");
+      case kBand:
+        return QStringLiteral("a fair game's count falls here 95 times in 100");
+      case kPValue:
+        return QStringLiteral("how often a fair game gives a value at least this far out");
+      case kHolm:
+        return QStringLiteral("the p-value allowing for every row being tested");
+      case kOutside:
+        return QStringLiteral("marked where the value stands outside the band");
+      default:
+        return {};
+    }
+  }
+  return {};
+}
+
+ChanceTable::ChanceTable(QWidget* parent) : QTableView(parent) {
+  setObjectName(QStringLiteral("chanceTable"));
+  setAccessibleName(QStringLiteral("What chance gives, row by row"));
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setSortingEnabled(true);
+  setWordWrap(false);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  verticalHeader()->hide();
+  horizontalHeader()->setStretchLastSection(true);
+  horizontalHeader()->setSortIndicatorShown(true);
+}
+
+QString ChanceTable::SelectedRowsCsv() const {
+  const auto* view = model();
+  if (view == nullptr || selectionModel() == nullptr)
+    return QString();
+  QModelIndexList selected = selectionModel()->selectedRows();
+  // In the order shown, whatever order they were selected in.
+  std::sort(selected.begin(), selected.end(),
+            [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+  const ChanceModel* source = nullptr;
+  const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(view);
+  if (proxy != nullptr)
+    source = dynamic_cast<const ChanceModel*>(proxy->sourceModel());
+  if (source == nullptr)
+    return QString();
+  QString csv = CsvField(source->keyName().toLower()) +
+                QStringLiteral(",observed,expected,low,high,p_value,p_holm,outside_band\n");
+  for (const QModelIndex& index : selected) {
+    const int row = proxy->mapToSource(index).row();
+    const ChanceRow& r = source->rows()[static_cast<std::size_t>(row)];
+    csv += CsvField(QString::fromStdString(r.label));
+    for (double value : {r.observed, r.expected, r.low, r.high, r.pValue, r.pHolm})
+      csv += QLatin1Char(',') + Exact(value);
+    csv += r.outsideBand ? QStringLiteral(",1\n") : QStringLiteral(",0\n");
+  }
+  return csv;
+}
+
+void ChanceTable::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Copy)) {
+    if (selectionModel() != nullptr && selectionModel()->hasSelection())
+      QGuiApplication::clipboard()->setText(SelectedRowsCsv());
+    event->accept();
+    return;
+  }
+  QTableView::keyPressEvent(event);
+}
+
+ChanceWindow::ChanceWindow(QWidget* owner) : QWidget(owner, Qt::Tool) {
+  setObjectName(QStringLiteral("chanceWindow"));
+  setWindowTitle(QStringLiteral("What chance gives"));
+  setAccessibleName(QStringLiteral("What chance gives"));
+  auto* layout = new QVBoxLayout(this);
+  sentence_ = new QLabel(this);
+  sentence_->setObjectName(QStringLiteral("chanceSentence"));
+  sentence_->setAccessibleName(QStringLiteral("What the chart shows beside a fair game"));
+  sentence_->setWordWrap(true);
+  sentence_->setTextFormat(Qt::PlainText);
+  sentence_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  details_ = new QLabel(this);
+  details_->setObjectName(QStringLiteral("chanceDetails"));
+  details_->setAccessibleName(QStringLiteral("The chart's statistic and p-value"));
+  details_->setWordWrap(true);
+  details_->setTextFormat(Qt::PlainText);
+  details_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  model_ = new ChanceModel(this);
+  proxy_ = new ChanceSort(this);
+  proxy_->setSourceModel(model_);
+  proxy_->setSortRole(ChanceModel::kSortRole);
+  table_ = new ChanceTable(this);
+  table_->setModel(proxy_);
+  table_->sortByColumn(-1, Qt::AscendingOrder);  // the screen's order until a header is clicked
+  layout->addWidget(sentence_);
+  layout->addWidget(details_);
+  layout->addWidget(table_, 1);
+  setFocusProxy(table_);
+  FitZoom(1.0);
+}
+
+void ChanceWindow::ShowChart(const QString& title, const ChanceChart& chart) {
+  setWindowTitle(QStringLiteral("What chance gives \u2013 ") + title);
+  sentence_->setText(QString::fromStdString(chart.sentence));
+  const QString details = ChanceDetails(chart);
+  details_->setText(details);
+  details_->setVisible(!details.isEmpty());
+  QString key = QStringLiteral("Number");
+  QString observed = QStringLiteral("Count");
+  if (chart.screen == "overdue-chart") {
+    observed = QStringLiteral("Absent");
+  } else if (chart.screen == "skipping-habit") {
+    key = QStringLiteral("Cell");
+  }
+  model_->SetRows(chart.rows, key, observed);
+  table_->setVisible(true);
+}
+
+void ChanceWindow::ShowLine(const QString& title, const QString& line) {
+  setWindowTitle(QStringLiteral("What chance gives \u2013 ") + title);
+  sentence_->setText(line);
+  details_->clear();
+  details_->setVisible(false);
+  model_->SetRows({}, QStringLiteral("Row"), QStringLiteral("Observed"));
+}
+
+void ChanceWindow::FitZoom(double zoom) {
+  const QSize size(static_cast<int>(std::lround(kWidth * zoom)),
+                   static_cast<int>(std::lround(kHeight * zoom)));
+  resize(size);
+  table_->resizeColumnsToContents();
+}
+
+QString ChanceDetails(const ChanceChart& chart) {
+  if (!chart.statistic.has_value())
+    return QString();
+  QString line = QStringLiteral("S = ") + QString::number(*chart.statistic, 'f', 2) +
+                 QStringLiteral(" on ") + QString::number(chart.df) + QStringLiteral(" df");
+  if (chart.pValue.has_value())
+    line += QStringLiteral(", p = ") + PValue(*chart.pValue);
+  if (const QString method = MethodName(chart.method); !method.isEmpty())
+    line += QStringLiteral(" (") + method + QLatin1Char(')');
+  line += QStringLiteral("; ") + QString::number(chart.outsideBand) + QStringLiteral(" of ") +
+          QString::number(chart.rows.size()) + QStringLiteral(" outside the 95 % band, ") +
+          QString::number(chart.expectedOutside, 'f', 2) + QStringLiteral(" expected");
+  return line;
+}
+
+}  // namespace varnel::qt
