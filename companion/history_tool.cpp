@@ -6,6 +6,7 @@
 #include <span>
 
 #include "companion/draw_csv.h"
+#include "figures/chance_figures.h"
 #include "figures/screen_figures.h"
 #include "figures/text_format.h"
 #include "history/draw_calendar.h"
@@ -22,7 +23,8 @@ constexpr std::string_view kTool = "varnel-history: ";
 std::string HelpText(const std::string& folder) {
   std::string screens;
   for (const FiguresScreen& screen : FiguresScreens()) {
-    screens += "      " + std::string(screen.name) + std::string(22 - screen.name.size(), ' ') +
+    screens += "    " + std::string(HasChanceFigures(screen) ? "* " : "  ") +
+               std::string(screen.name) + std::string(22 - screen.name.size(), ' ') +
                std::string(screen.title);
     if (screen.lastPeriod > 0) {
       screens += ", --period " + std::to_string(screen.firstPeriod) + ".." +
@@ -70,10 +72,18 @@ std::string HelpText(const std::string& folder) {
          "  undo [N]            takes back the newest change not taken back yet, and says\n"
          "                      which; or entry N and all after it\n"
          "  redo                brings back what the last undo took back, until a new change\n"
-         "  figures SCREEN [--period P] [--number N] [--draw INDEX]\n"
+         "  figures SCREEN [--period P] [--number N] [--draw INDEX] [--chance]\n"
          "                      the figures a screen shows, as CSV, by default for period 1 and\n"
          "                      number 1 (as after the program's start); SCREEN is one of\n" +
          screens +
+         "                      --chance adds what a fair game gives each row: expected, low,\n"
+         "                      high (its 95 % band), p_value and p_holm (Holm's adjustment),\n"
+         "                      and on the 'OVERDUE' chart absent; on the screens marked *\n"
+         "  chance SCREEN [--period P] [--number N] [--draw INDEX]\n"
+         "                      the whole chart beside a fair game, on a screen marked *: a\n"
+         "                      header and one CSV row (screen, statistic, df, p_value, method,\n"
+         "                      outside_band, expected_outside), and one sentence on standard\n"
+         "                      error; see the README's \"What chance gives\"\n" +
          "  check               whether the saved history and the journal are sound\n"
          "\n"
          "  --help              this text\n"
@@ -201,7 +211,11 @@ class Tool {
   int Redo(const Arguments& a);
   // Undo (of `chosen`, or of the newest change in effect) or redo.
   int TakeBack(std::optional<int> chosen, bool redo);
+  std::optional<int> ScreenRequest(const Arguments& a, std::string_view command,
+                                   const FiguresScreen*& screen, FiguresRequest& request,
+                                   std::optional<DrawHistory>& history);
   int Figures(const Arguments& a);
+  int Chance(const Arguments& a);
   int Check(const Arguments& a);
 
   ToolSystem& system_;
@@ -241,7 +255,8 @@ int Tool::Run(const std::vector<std::string>& args) {
     return kExitDone;
   }
   if (rest.empty())
-    return Usage("a command is needed: show, export, import, log, undo, redo, figures or check");
+    return Usage(
+        "a command is needed: show, export, import, log, undo, redo, figures, chance or check");
   if (folder_.empty())
     return Fail("no folder for the program's data could be found; give one with --data-dir");
   const std::string command = rest.front();
@@ -260,7 +275,8 @@ int Tool::Run(const std::vector<std::string>& args) {
       {"log", {}, {}, 0, &Tool::Log},
       {"undo", {}, {}, 1, &Tool::Undo},
       {"redo", {}, {}, 0, &Tool::Redo},
-      {"figures", {}, {"--period", "--number", "--draw"}, 1, &Tool::Figures},
+      {"figures", {"--chance"}, {"--period", "--number", "--draw"}, 1, &Tool::Figures},
+      {"chance", {}, {"--period", "--number", "--draw"}, 1, &Tool::Chance},
       {"check", {}, {}, 0, &Tool::Check},
   };
   const auto found = std::find_if(std::begin(kCommands), std::end(kCommands),
@@ -717,16 +733,27 @@ int Tool::TakeBack(std::optional<int> chosen, bool redo) {
   return kExitDone;
 }
 
-int Tool::Figures(const Arguments& a) {
+// The screen a figures or chance command names, and the selections its options make, checked
+// against the screen's ranges: the history is loaded into `history` for the draw's. Returns
+// the exit status of a refusal, or nothing.
+std::optional<int> Tool::ScreenRequest(const Arguments& a, std::string_view command,
+                                       const FiguresScreen*& screen, FiguresRequest& request,
+                                       std::optional<DrawHistory>& history) {
   if (a.positional.empty())
-    return Usage("figures needs a SCREEN (see --help)");
-  const FiguresScreen* screen = FindFiguresScreen(a.positional.front());
+    return Usage(std::string(command) + " needs a SCREEN (see --help)");
+  screen = FindFiguresScreen(a.positional.front());
   if (screen == nullptr)
     return Usage("unknown screen " + Quoted(a.positional.front()) + " (see --help)");
   auto refuse = [&](std::string_view option) {
     return Usage(std::string(option) + " does not apply to " + std::string(screen->name));
   };
-  FiguresRequest request;
+  const bool chance = command == "chance" || a.options.contains("--chance");
+  if (chance && !HasChanceFigures(*screen)) {
+    return Usage(std::string(screen->name) +
+                 " has no figures to set beside the fair game; those that have are "
+                 "frequency-analyzer, conjunction-analyzer, overdue-chart, skipping-habit and "
+                 "frequency-chart");
+  }
   if (a.options.contains("--period")) {
     if (screen->lastPeriod == 0)
       return refuse("--period");
@@ -743,7 +770,7 @@ int Tool::Figures(const Arguments& a) {
       return kExitUsage;
     request.testedNumber = *n;
   }
-  const std::optional<DrawHistory> history = LoadHistory();
+  history = LoadHistory();
   if (!history)
     return kExitFailed;
   if (a.options.contains("--draw")) {
@@ -754,7 +781,29 @@ int Tool::Figures(const Arguments& a) {
       return kExitUsage;
     request.draw = *d;
   }
-  out_ << FiguresCsv(*screen, *history, request);
+  return std::nullopt;
+}
+
+int Tool::Figures(const Arguments& a) {
+  const FiguresScreen* screen = nullptr;
+  FiguresRequest request;
+  std::optional<DrawHistory> history;
+  if (const std::optional<int> refused = ScreenRequest(a, "figures", screen, request, history))
+    return *refused;
+  out_ << (a.options.contains("--chance") ? ChanceFiguresCsv(*screen, *history, request)
+                                          : FiguresCsv(*screen, *history, request));
+  return kExitDone;
+}
+
+int Tool::Chance(const Arguments& a) {
+  const FiguresScreen* screen = nullptr;
+  FiguresRequest request;
+  std::optional<DrawHistory> history;
+  if (const std::optional<int> refused = ScreenRequest(a, "chance", screen, request, history))
+    return *refused;
+  const ChanceChart chart = ComputeChanceChart(*screen, *history, request);
+  out_ << ChanceSummaryCsv(chart);
+  err_ << chart.sentence << "\n";
   return kExitDone;
 }
 

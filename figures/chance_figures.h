@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "figures/screen_figures.h"
@@ -24,6 +25,10 @@ struct ChanceRow {
   double pValue = 1;
   double pHolm = 1;  // Holm's adjustment over the rows of the chart's family
   bool outsideBand = false;
+  // Whether the row is one of the family the whole chart's statistic and Holm's adjustment
+  // cover: on the Conjunction Analyzer the tested number's own row is not (its count is of
+  // another kind), and its pHolm is its pValue.
+  bool inFamily = true;
 };
 
 // The whole chart beside the fair game.
@@ -36,8 +41,12 @@ struct ChanceChart {
   ChanceMethod method = ChanceMethod::kNone;
   int outsideBand = 0;         // rows outside their 95 % band
   double expectedOutside = 0;  // how many a fair game puts there, exactly
+  int simulations = 0;         // the simulated fair charts behind a simulated p-value
   std::string sentence;        // the chart in one plain sentence
 };
+
+// What the name of ChanceMethod is in the companion's CSV: "chi2", "simulated"; empty for none.
+std::string_view ChanceMethodName(ChanceMethod method);
 
 // Whether `screen` has figures to set beside the fair game.
 bool HasChanceFigures(const FiguresScreen& screen);
@@ -47,5 +56,24 @@ bool HasChanceFigures(const FiguresScreen& screen);
 // always gets the same figures, and they are kept per chart state.
 ChanceChart ComputeChanceChart(const FiguresScreen& screen, const DrawHistory& history,
                                const FiguresRequest& request);
+
+// The screen's CSV (FiguresCsv) with the fair game's figures added to each row:
+// expected,low,high,p_value,p_holm, and on the 'OVERDUE' chart absent before them.
+std::string ChanceFiguresCsv(const FiguresScreen& screen, const DrawHistory& history,
+                             const FiguresRequest& request);
+
+// The whole chart as a header and one CSV row:
+// screen,statistic,df,p_value,method,outside_band,expected_outside.
+std::string ChanceSummaryCsv(const ChanceChart& chart);
+
+// A figure as the chance CSVs write it: 12 significant digits, enough for a spreadsheet or a
+// test to compute again what it was computed from.
+std::string ChanceNumberText(double value);
+
+// How many different sets of five the game has: 575,757.
+long long FairSetCount();
+// What the Random Numbers Generator's panel says of a set's chance: every set of five has the
+// same chance, 1 in 575,757, whatever the charts say.
+std::string FairSetSentence();
 
 }  // namespace varnel

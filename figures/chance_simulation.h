@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "figures/skip_histogram.h"
+
+namespace varnel {
+
+// Simulated fair games for the charts whose statistic has no usable closed form. What a fair
+// game gives a chart depends only on the chart's size, not on what was drawn, so each size is
+// simulated once, from a seed of its own (the same figures whatever was asked before), and kept
+// for the rest of the run. Safe to call from any thread.
+
+// How many fair charts a simulated p-value counts.
+inline constexpr int kChanceSimulations = 100000;
+
+// The sums of the squared counts of `numbers` numbers over `draws` drawings, each drawing
+// `drawn` different ones uniformly, over kChanceSimulations fair games, ascending. With the
+// total fixed at draws * drawn, Pearson's X^2 rises with this sum alone, so comparing sums
+// compares charts exactly, without rounding.
+std::shared_ptr<const std::vector<std::int64_t>> SimulatedSquareSums(int draws, int numbers,
+                                                                     int drawn);
+
+// The longest absence of any of the 39 numbers (drawings since its last draw, or `drawCount`
+// for a number never drawn) over kChanceSimulations fair histories of `drawCount` drawings,
+// ascending.
+std::shared_ptr<const std::vector<int>> SimulatedLongestAbsences(int drawCount);
+
+// One number's skip table under the fair game, for a window of `window` draws of a history of
+// `drawCount`: CountSkips applied to simulated histories in which the number is in each drawing
+// with probability 5/39, independently (under the fair game that is all of its drawings that
+// matter).
+struct SkipNull {
+  int simulations = 0;
+  std::array<double, kSkipLengths> mean{};
+  // valueShare[g][v]: the share of the simulated tables with v skips of length g.
+  std::array<std::vector<double>, kSkipLengths> valueShare;
+  std::array<int, kSkipLengths> low{};   // the 2.5 % quantile of each cell
+  std::array<int, kSkipLengths> high{};  // and its 97.5 % quantile
+  std::vector<double> statistic;         // SkipStatistic of each simulated table, ascending
+};
+std::shared_ptr<const SkipNull> SimulatedSkipTables(int window, int drawCount);
+
+// How many fair histories a skip table of `window` draws is set against: kChanceSimulations
+// for the screens' periods, fewer for long windows, so that one costs about as much as the
+// longest period's.
+int SkipSimulations(int window);
+
+// How far a skip table lies from the fair game's mean table: the sum over cells of
+// (observed - mean)^2 / mean, over the cells of a positive mean; a count in a cell no simulated
+// table reached puts it beyond every simulated one (infinity).
+double SkipStatistic(const SkipHistogram& table, const std::array<double, kSkipLengths>& mean);
+
+}  // namespace varnel
