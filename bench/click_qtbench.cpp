@@ -3,7 +3,9 @@
 // that follows (the paint, and the copy of the picture to the window's backing store). The
 // program, on its real platform layer, beside a bare Qt widget that answers the same click on a
 // button of the same place by update() of the chart area on a 640 × 440 image, alternately in
-// the same run.
+// the same run. With "What chance gives" shown, the program's click also brings its rows up to
+// date; the first click of each target (whose chart may have to be simulated first) is reported
+// apart, as first_click_us.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +19,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -95,7 +99,8 @@ struct Target {
   QPoint at;
 };
 
-void ClickToPixels(benchmark::State& state, std::vector<int> open, std::vector<Target> targets) {
+void ClickToPixels(benchmark::State& state, std::vector<int> open, std::vector<Target> targets,
+                   bool chanceShown = false) {
   bench::BenchApp();
   qt::QtPlatform platform;
   Application app(platform, DrawHistory::Supplied(), ProgramScreens());
@@ -104,6 +109,7 @@ void ClickToPixels(benchmark::State& state, std::vector<int> open, std::vector<T
   app.Start();
   for (int id : open)
     app.Command(app.activeWindow(), id);
+  platform.SetChanceWindowShown(chanceShown);
   Settle();
   QWidget* client = platform.activeClient();
 
@@ -139,6 +145,18 @@ void ClickToPixels(benchmark::State& state, std::vector<int> open, std::vector<T
   }
   Settle();
 
+  if (chanceShown) {
+    double first = 0;
+    for (const Place& place : places) {
+      const auto t0 = std::chrono::steady_clock::now();
+      Click(place.program, place.at);
+      const auto t1 = std::chrono::steady_clock::now();
+      first = std::max(first, std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+    Settle();
+    state.counters["first_click_us"] = first;
+  }
+
   PaintCounter programPaints(client);
   PaintCounter baselinePaints(bareClient);
   std::size_t next = 0;
@@ -168,6 +186,17 @@ BENCHMARK_CAPTURE(ClickToPixels, FullRepaint_FrequencyAnalyzer,
                   std::vector<int>{commands::kFrequencyAnalyses},
                   std::vector<Target>{{commands::kDraws65, {}}, {commands::kDraws30, {}}})
     ->UseManualTime();
+// The same with "What chance gives" shown beside the window: its rows follow each period.
+BENCHMARK_CAPTURE(ClickToPixels, FullRepaint_FrequencyAnalyzer_ChanceShown,
+                  std::vector<int>{commands::kFrequencyAnalyses},
+                  std::vector<Target>{{commands::kDraws65, {}}, {commands::kDraws30, {}}}, true)
+    ->UseManualTime();
+// "15 Draws" and "260 Draws" on the Conjunction Analyzer, the window shown: a short period
+// whose chart is simulated, and a long one.
+BENCHMARK_CAPTURE(ClickToPixels, FullRepaint_ConjunctionAnalyzer_ChanceShown,
+                  std::vector<int>{commands::kConjunctionAnalyses},
+                  std::vector<Target>{{commands::kDraws15, {}}, {commands::kDraws260, {}}}, true)
+    ->UseManualTime();
 // "1 Draw Back" and "1 Draw Ahead": the calendar is drawn at once.
 BENCHMARK_CAPTURE(ClickToPixels, Immediate_FrequencyChartSelect,
                   std::vector<int>{commands::kFrequencyChart},
@@ -180,6 +209,10 @@ BENCHMARK_CAPTURE(ClickToPixels, Immediate_Patterns, std::vector<int>{commands::
 BENCHMARK_CAPTURE(ClickToPixels, Immediate_SkippingHabitTable,
                   std::vector<int>{commands::kSkippingHabitTable},
                   std::vector<Target>{{commands::kNumberUp, {}}})
+    ->UseManualTime();
+BENCHMARK_CAPTURE(ClickToPixels, Immediate_SkippingHabitTable_ChanceShown,
+                  std::vector<int>{commands::kSkippingHabitTable},
+                  std::vector<Target>{{commands::kNumberUp, {}}}, true)
     ->UseManualTime();
 // A number of the grid chosen and given up again.
 BENCHMARK_CAPTURE(ClickToPixels, Immediate_DataEntry,

@@ -7,6 +7,9 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
+#include <QMoveEvent>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -15,9 +18,7 @@
 namespace varnel::qt {
 namespace {
 
-// At 100 %: as tall as the program's window, wide enough for the seven columns.
-constexpr int kWidth = 440;
-constexpr int kHeight = 480;
+constexpr int kHeight = 461;  // until it is told the program's window's
 
 // A count as a whole number, anything else with a few digits.
 QString Number(double value) {
@@ -238,6 +239,17 @@ QString ChanceTable::SelectedRowsCsv() const {
   return csv;
 }
 
+// The window is a tool window of the program's, whose window shortcuts stay active over it:
+// Ctrl+C here is taken from the picture's Ctrl+C before it is a shortcut.
+bool ChanceTable::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+    event->accept();
+    return true;
+  }
+  return QTableView::event(event);
+}
+
 void ChanceTable::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::Copy)) {
     if (selectionModel() != nullptr && selectionModel()->hasSelection())
@@ -276,7 +288,8 @@ ChanceWindow::ChanceWindow(QWidget* owner) : QWidget(owner, Qt::Tool) {
   layout->addWidget(details_);
   layout->addWidget(table_, 1);
   setFocusProxy(table_);
-  FitZoom(1.0);
+  resize(kHeight, kHeight);
+  FitZoom(kHeight);
 }
 
 void ChanceWindow::ShowChart(const QString& title, const ChanceChart& chart) {
@@ -293,7 +306,7 @@ void ChanceWindow::ShowChart(const QString& title, const ChanceChart& chart) {
     key = QStringLiteral("Cell");
   }
   model_->SetRows(chart.rows, key, observed);
-  table_->setVisible(true);
+  FitColumns();
 }
 
 void ChanceWindow::ShowLine(const QString& title, const QString& line) {
@@ -302,27 +315,76 @@ void ChanceWindow::ShowLine(const QString& title, const QString& line) {
   details_->clear();
   details_->setVisible(false);
   model_->SetRows({}, QStringLiteral("Row"), QStringLiteral("Observed"));
+  FitColumns();
 }
 
-void ChanceWindow::FitZoom(double zoom) {
-  const QSize size(static_cast<int>(std::lround(kWidth * zoom)),
-                   static_cast<int>(std::lround(kHeight * zoom)));
-  resize(size);
-  table_->resizeColumnsToContents();
+// The rows as tall as a line of the font, the columns as wide as their widest text.
+void ChanceWindow::FitColumns() {
+  const int line = table_->fontMetrics().height();
+  table_->verticalHeader()->setMinimumSectionSize(line);
+  table_->verticalHeader()->setDefaultSectionSize(line + line / 3);
+  // Measured here: the header's own size hints leave room for a sort arrow in every column.
+  const QFontMetrics& metrics = table_->fontMetrics();
+  QHeaderView* header = table_->horizontalHeader();
+  // The platform's theme gives headers a font of their own, which the zoom does not reach.
+  header->setFont(table_->font());
+  const int padding = line;
+  // Texts as wide as the widest a chart has, so that the columns keep their widths from chart
+  // to chart: a count of a long period, a band of one, a small p-value.
+  const QString widest[ChanceModel::kColumnCount] = {QStringLiteral("99+"),
+                                                     QStringLiteral("3276"),
+                                                     QStringLiteral("420.00"),
+                                                     QStringLiteral("400\u2013460"),
+                                                     QStringLiteral("0.000123"),
+                                                     QStringLiteral("0.000123"),
+                                                     QString()};
+  int total = 0;
+  for (int column = 0; column < ChanceModel::kColumnCount; ++column) {
+    int width =
+        std::max(header->fontMetrics().horizontalAdvance(
+                     model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()),
+                 metrics.horizontalAdvance(widest[column]));
+    for (int row = 0; row < model_->rowCount(); ++row) {
+      width = std::max(width, metrics.horizontalAdvance(
+                                  model_->index(row, column).data(Qt::DisplayRole).toString()));
+    }
+    header->resizeSection(column, width + padding);
+    total += width + padding;
+  }
+  // The window as wide as its columns, the scroll bar and the frames need.
+  const QMargins margins = layout()->contentsMargins();
+  const int wanted = total + table_->verticalScrollBar()->sizeHint().width() +
+                     2 * table_->frameWidth() + margins.left() + margins.right();
+  if (width() != wanted)
+    resize(wanted, height());
+}
+
+QString ChanceWindow::sentence() const {
+  return sentence_->text();
+}
+
+void ChanceWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (moved)
+    moved(frameGeometry().topLeft());
+}
+
+void ChanceWindow::FitZoom(int height) {
+  resize(width(), height);
+  FitColumns();
 }
 
 QString ChanceDetails(const ChanceChart& chart) {
   if (!chart.statistic.has_value())
     return QString();
-  QString line = QStringLiteral("S = ") + QString::number(*chart.statistic, 'f', 2) +
-                 QStringLiteral(" on ") + QString::number(chart.df) + QStringLiteral(" df");
+  QString line = QStringLiteral("S = ") + QString::number(*chart.statistic, 'f', 2);
+  // A statistic that is not a chi-squared one (the longest absence) has no degrees of freedom.
+  if (chart.df > 0)
+    line += QStringLiteral(" on ") + QString::number(chart.df) + QStringLiteral(" df");
   if (chart.pValue.has_value())
     line += QStringLiteral(", p = ") + PValue(*chart.pValue);
   if (const QString method = MethodName(chart.method); !method.isEmpty())
     line += QStringLiteral(" (") + method + QLatin1Char(')');
-  line += QStringLiteral("; ") + QString::number(chart.outsideBand) + QStringLiteral(" of ") +
-          QString::number(chart.rows.size()) + QStringLiteral(" outside the 95 % band, ") +
-          QString::number(chart.expectedOutside, 'f', 2) + QStringLiteral(" expected");
   return line;
 }
 

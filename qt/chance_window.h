@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTableView>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "figures/chance_figures.h"
@@ -49,6 +50,7 @@ class ChanceTable : public QTableView {
   QString SelectedRowsCsv() const;
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 };
 
@@ -61,14 +63,23 @@ class ChanceWindow : public QWidget {
   void ShowChart(const QString& title, const ChanceChart& chart);
   // A screen with no rows to set beside the fair game: `line` says what chance gives there.
   void ShowLine(const QString& title, const QString& line);
-  // The size for the windows' zoom: as tall as the program's window is at 100 %, and wider with
-  // it; the texts take the application's font, which the zoom sets.
-  void FitZoom(double zoom);
+  // As tall as `height` (the program's window), as wide as its columns in the application's
+  // font, which the windows' zoom sets.
+  void FitZoom(int height);
 
   ChanceModel& model() { return *model_; }
   ChanceTable& table() { return *table_; }
+  QString sentence() const;
+
+  // Told the frame's new corner whenever the window moves, by the user or the program.
+  std::function<void(QPoint framePos)> moved;
+
+ protected:
+  void moveEvent(QMoveEvent* event) override;
 
  private:
+  void FitColumns();
+
   ChanceModel* model_ = nullptr;
   QSortFilterProxyModel* proxy_ = nullptr;
   ChanceTable* table_ = nullptr;
@@ -76,9 +87,9 @@ class ChanceWindow : public QWidget {
   QLabel* details_ = nullptr;
 };
 
-// The chart's statistic, degrees of freedom, p-value and method in one line ("S = 41.2 on 38 df,
-// p = 0.331 (chi-squared)"), and how many rows stand outside their band; empty where the chart
-// has no statistic.
+// The chart's statistic, degrees of freedom, p-value and method in one line ("S = 41.20 on 38 df,
+// p = 0.331 (chi-squared)"); empty where the chart has no statistic. The sentence above it says
+// how many rows stand outside their band.
 QString ChanceDetails(const ChanceChart& chart);
 
 }  // namespace varnel::qt

@@ -75,8 +75,7 @@ TEST(ChanceWindow, ShowsEachRowsFiguresAndTheChartsLinesAboveThem) {
   EXPECT_TRUE(sentence->wordWrap());
   EXPECT_EQ(sentence->text(), QStringLiteral("Three of four counts stand outside the band."));
   EXPECT_EQ(details->text(),
-            QStringLiteral("S = 41.23 on 38 df, p = 0.0456 (simulated fair charts); 3 of 4 "
-                           "outside the 95 % band, 0.19 expected"));
+            QStringLiteral("S = 41.23 on 38 df, p = 0.0456 (simulated fair charts)"));
   EXPECT_EQ(window.windowTitle(), QString::fromUtf8("What chance gives \u2013 Frequency Analyzer"));
 
   // The 'OVERDUE' chart counts drawings absent; a chart with nothing to compare has no line of
@@ -84,10 +83,11 @@ TEST(ChanceWindow, ShowsEachRowsFiguresAndTheChartsLinesAboveThem) {
   ChanceChart overdue = HandChart();
   overdue.screen = "overdue-chart";
   overdue.method = ChanceMethod::kChi2;
+  overdue.df = 0;
   window.ShowChart(QStringLiteral("'OVERDUE' Chart"), overdue);
   EXPECT_EQ(shown->headerData(ChanceModel::kObserved, Qt::Horizontal).toString(),
             QStringLiteral("Absent"));
-  EXPECT_TRUE(details->text().contains(QStringLiteral("(chi-squared)")));
+  EXPECT_EQ(details->text(), QStringLiteral("S = 41.23, p = 0.0456 (chi-squared)"));
   ChanceChart empty;
   empty.screen = "conjunction-analyzer";
   empty.sentence = "Number 7 was not drawn in this period: there is nothing to compare.";
