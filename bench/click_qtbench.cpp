@@ -3,9 +3,10 @@
 // that follows (the paint, and the copy of the picture to the window's backing store). The
 // program, on its real platform layer, beside a bare Qt widget that answers the same click on a
 // button of the same place by update() of the chart area on a 640 × 440 image, alternately in
-// the same run. With "What chance gives" shown, the program's click also brings its rows up to
-// date; the first click of each target (whose chart may have to be simulated first) is reported
-// apart, as first_click_us.
+// the same run. With "What chance gives" shown, its rows are brought up to date in the turn of the
+// event loop after the click's pixels: that update, with its paint, is timed apart
+// (chance_update_us). The charts' simulations are kept for the run, so only the first click of a
+// chart size, in an earlier run of the benchmark, waits for one.
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +20,6 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
-#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -145,32 +145,42 @@ void ClickToPixels(benchmark::State& state, std::vector<int> open, std::vector<T
   }
   Settle();
 
-  if (chanceShown) {
-    double first = 0;
-    for (const Place& place : places) {
-      const auto t0 = std::chrono::steady_clock::now();
-      Click(place.program, place.at);
-      const auto t1 = std::chrono::steady_clock::now();
-      first = std::max(first, std::chrono::duration<double, std::micro>(t1 - t0).count());
-    }
-    Settle();
-    state.counters["first_click_us"] = first;
-  }
-
   PaintCounter programPaints(client);
   PaintCounter baselinePaints(bareClient);
   std::size_t next = 0;
-  bench::VersusBaseline(
-      state,
-      [&] {
-        const Place& place = places[next];
-        Click(place.program, place.at);
-      },
-      [&] {
-        const Place& place = places[next];
-        Click(place.baseline, place.at);
-        next = (next + 1) % places.size();
-      });
+  auto programClick = [&] { Click(places[next].program, places[next].at); };
+  auto baselineClick = [&] {
+    Click(places[next].baseline, places[next].at);
+    next = (next + 1) % places.size();
+  };
+  if (!chanceShown) {
+    bench::VersusBaseline(state, programClick, baselineClick);
+  } else {
+    // As VersusBaseline, with the chance window's update after the program's click timed
+    // apart: it runs once the click's pixels are shown, and would otherwise fall into the next
+    // click timed.
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> programNs, baselineNs, updateNs;
+    for (auto _ : state) {
+      const auto t0 = Clock::now();
+      baselineClick();
+      const auto t1 = Clock::now();
+      programClick();
+      const auto t2 = Clock::now();
+      Settle();
+      const auto t3 = Clock::now();
+      baselineNs.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count());
+      programNs.push_back(std::chrono::duration<double, std::nano>(t2 - t1).count());
+      updateNs.push_back(std::chrono::duration<double, std::nano>(t3 - t2).count());
+      state.SetIterationTime(programNs.back() / 1e9);
+    }
+    const double program = bench::Median(std::move(programNs));
+    const double baseline = bench::Median(std::move(baselineNs));
+    state.counters["median_us"] = program / 1000;
+    state.counters["baseline_us"] = baseline / 1000;
+    state.counters["ratio"] = baseline > 0 ? program / baseline : 0;
+    state.counters["chance_update_us"] = bench::Median(std::move(updateNs)) / 1000;
+  }
   if (programPaints.paints < state.iterations() || baselinePaints.paints < state.iterations())
     state.SkipWithError("a click did not reach the screen");
   for (const Place& place : places) {

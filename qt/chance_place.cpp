@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QSettings>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <algorithm>
 
 #include "figures/chance_figures.h"
@@ -35,6 +36,14 @@ void QtPlatform::AddChanceWindow() {
   // gives it to the table.
   chance_->setAttribute(Qt::WA_ShowWithoutActivating);
   chance_->moved = [this](QPoint framePos) { ChanceWindowMoved(framePos); };
+  // A timer, not a posted call: a posted call would run in the same turn of the event loop.
+  chanceTimer_ = new QTimer(top);
+  chanceTimer_->setSingleShot(true);
+  chanceTimer_->setInterval(0);
+  QObject::connect(chanceTimer_, &QTimer::timeout, top, [this] {
+    chanceUpdatePosted_ = false;
+    UpdateChanceWindow();
+  });
   auto* toggle = new QAction(QStringLiteral("What chance gives"), top);
   toggle->setObjectName(QStringLiteral("whatChanceGives"));
   toggle->setCheckable(true);
@@ -74,17 +83,16 @@ void QtPlatform::SetChanceWindowShown(bool shown) {
   }
 }
 
+// The window's figures take longer to work out and lay out than a click takes to reach the
+// screen, so they are brought up to date after it: the posted call runs in the turn of the event
+// loop that paints the screen, and starts a timer that runs in the next turn, once the click's
+// pixels are shown. A burst of changes in one turn costs one update.
 void QtPlatform::ChanceMayHaveChanged() {
   if (!chanceWanted_ || chanceUpdatePosted_)
     return;
   chanceUpdatePosted_ = true;
   QMetaObject::invokeMethod(
-      top_.get(),
-      [this] {
-        chanceUpdatePosted_ = false;
-        UpdateChanceWindow();
-      },
-      Qt::QueuedConnection);
+      top_.get(), [this] { chanceTimer_->start(); }, Qt::QueuedConnection);
 }
 
 void QtPlatform::UpdateChanceWindow() {

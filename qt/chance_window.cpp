@@ -3,14 +3,19 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMoveEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
+#include <QStaticText>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -74,6 +79,62 @@ class ChanceSort : public QSortFilterProxyModel {
       return a < b;
     return sortOrder() == Qt::AscendingOrder ? left.row() < right.row() : left.row() > right.row();
   }
+};
+
+// Each cell's text drawn as it stands, right-aligned, on the selection's colours where selected.
+// The style's own item painting lays every text out anew at every paint, which costs more than
+// the rest of an update together; here each text is laid out once (the cells repeat a few texts:
+// "33.33", "23-44", "1") and kept for as long as the font is the same.
+class ChanceCells : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    const bool selected = (option.state & QStyle::State_Selected) != 0;
+    const QPalette::ColorGroup group =
+        (option.state & QStyle::State_Active) != 0 ? QPalette::Active : QPalette::Inactive;
+    if (selected)
+      painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+    painter->setPen(
+        option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+    const QStaticText& text = Laid(index.data(Qt::DisplayRole).toString(), option.font);
+    const int padding = option.fontMetrics.height() / 3;
+    const QSizeF size = text.size();
+    painter->setFont(option.font);
+    painter->drawStaticText(QPointF(option.rect.right() + 1 - padding - size.width(),
+                                    option.rect.top() + (option.rect.height() - size.height()) / 2),
+                            text);
+    if ((option.state & QStyle::State_HasFocus) != 0) {
+      QStyleOptionFocusRect focus;
+      focus.QStyleOption::operator=(option);
+      focus.backgroundColor =
+          option.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
+      const QWidget* widget = option.widget;
+      QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+      style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    }
+  }
+
+ private:
+  const QStaticText& Laid(const QString& text, const QFont& font) const {
+    constexpr qsizetype kTextsKept = 4096;
+    if (font != font_ || laid_.size() > kTextsKept) {
+      laid_.clear();
+      font_ = font;
+    }
+    auto it = laid_.find(text);
+    if (it == laid_.end()) {
+      QStaticText layout(text);
+      layout.setTextFormat(Qt::PlainText);
+      layout.prepare(QTransform(), font);
+      it = laid_.insert(text, layout);
+    }
+    return it.value();
+  }
+
+  mutable QFont font_;
+  mutable QHash<QString, QStaticText> laid_;
 };
 
 }  // namespace
@@ -283,6 +344,7 @@ ChanceWindow::ChanceWindow(QWidget* owner) : QWidget(owner, Qt::Tool) {
   proxy_->setSortRole(ChanceModel::kSortRole);
   table_ = new ChanceTable(this);
   table_->setModel(proxy_);
+  table_->setItemDelegate(new ChanceCells(table_));
   table_->sortByColumn(-1, Qt::AscendingOrder);  // the screen's order until a header is clicked
   layout->addWidget(sentence_);
   layout->addWidget(details_);
@@ -305,8 +367,10 @@ void ChanceWindow::ShowChart(const QString& title, const ChanceChart& chart) {
   } else if (chart.screen == "skipping-habit") {
     key = QStringLiteral("Cell");
   }
-  model_->SetRows(chart.rows, key, observed);
-  FitColumns();
+  const bool newColumns = key != model_->keyName() || observed != model_->observedName();
+  model_->SetRows(chart.rows, std::move(key), std::move(observed));
+  if (newColumns)
+    FitColumns();
 }
 
 void ChanceWindow::ShowLine(const QString& title, const QString& line) {
@@ -314,8 +378,7 @@ void ChanceWindow::ShowLine(const QString& title, const QString& line) {
   sentence_->setText(line);
   details_->clear();
   details_->setVisible(false);
-  model_->SetRows({}, QStringLiteral("Row"), QStringLiteral("Observed"));
-  FitColumns();
+  model_->SetRows({}, model_->keyName(), model_->observedName());
 }
 
 // The rows as tall as a line of the font, the columns as wide as their widest text.
@@ -332,9 +395,9 @@ void ChanceWindow::FitColumns() {
   // Texts as wide as the widest a chart has, so that the columns keep their widths from chart
   // to chart: a count of a long period, a band of one, a small p-value.
   const QString widest[ChanceModel::kColumnCount] = {QStringLiteral("99+"),
-                                                     QStringLiteral("3276"),
-                                                     QStringLiteral("420.00"),
-                                                     QStringLiteral("400\u2013460"),
+                                                     QStringLiteral("32767"),
+                                                     QStringLiteral("4200.00"),
+                                                     QStringLiteral("4100\u20134300"),
                                                      QStringLiteral("0.000123"),
                                                      QStringLiteral("0.000123"),
                                                      QString()};

@@ -31,6 +31,7 @@ class ChanceModel : public QAbstractTableModel {
   void SetRows(std::vector<ChanceRow> rows, QString keyName, QString observedName);
   const std::vector<ChanceRow>& rows() const { return rows_; }
   const QString& keyName() const { return keyName_; }
+  const QString& observedName() const { return observedName_; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;

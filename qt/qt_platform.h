@@ -23,6 +23,7 @@ class QImage;
 class QKeyEvent;
 class QSettings;
 class QStackedWidget;
+class QTimer;
 class QWidget;
 
 namespace varnel::storage {
@@ -231,6 +232,7 @@ class QtPlatform : public Platform {
   ChanceWindow* chance_ = nullptr;  // a child of the window's, so it goes with it
   bool chanceWanted_ = false;
   bool chanceUpdatePosted_ = false;
+  QTimer* chanceTimer_ = nullptr;
   std::optional<ChanceInputs> chanceShown_;
   QPoint chanceOffset_;                // its frame's corner from the window's frame's top-right one
   std::vector<QPoint> chanceTargets_;  // places it was sent to, whose moves are not the user's
