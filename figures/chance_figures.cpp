@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <sstream>
 
 #include "figures/chance_simulation.h"
@@ -44,23 +45,43 @@ std::string PText(double p) {
   return p >= 0.01 ? Printed("%.2f", p) : Printed("%.2g", p);
 }
 
-// A count's row: Binomial(trials, share).
-ChanceRow CountRow(std::string label, int observed, int trials, double share) {
-  ChanceRow row;
-  row.label = std::move(label);
-  row.observed = observed;
-  row.expected = trials * share;
-  row.low = BinomialQuantile(trials, share, kBandLow);
-  row.high = BinomialQuantile(trials, share, kBandHigh);
-  row.pValue = BinomialTwoSidedP(trials, share, observed);
-  row.outsideBand = observed < row.low || observed > row.high;
-  return row;
-}
+// What the fair game gives a count of Binomial(trials, share): the band, the chance of falling
+// outside it, and the two-sided p-values of the counts asked about so far (the rows of a chart
+// share few distinct counts).
+class CountFigures {
+ public:
+  CountFigures(int trials, double share)
+      : trials_(trials),
+        share_(share),
+        low_(BinomialQuantile(trials, share, kBandLow)),
+        high_(BinomialQuantile(trials, share, kBandHigh)) {}
 
-double CountOutsideShare(int trials, double share, double low, double high) {
-  return BinomialCdf(trials, share, static_cast<int>(low) - 1) +
-         BinomialAtLeast(trials, share, static_cast<int>(high) + 1);
-}
+  ChanceRow Row(std::string label, int observed) {
+    ChanceRow row;
+    row.label = std::move(label);
+    row.observed = observed;
+    row.expected = trials_ * share_;
+    row.low = low_;
+    row.high = high_;
+    auto [known, fresh] = pValues_.try_emplace(observed, 0.0);
+    if (fresh)
+      known->second = BinomialTwoSidedP(trials_, share_, observed);
+    row.pValue = known->second;
+    row.outsideBand = observed < low_ || observed > high_;
+    return row;
+  }
+
+  double OutsideShare() const {
+    return BinomialCdf(trials_, share_, low_ - 1) + BinomialAtLeast(trials_, share_, high_ + 1);
+  }
+
+ private:
+  int trials_;
+  double share_;
+  int low_;
+  int high_;
+  std::map<int, double> pValues_;
+};
 
 // Holm's adjustment over the family's rows; the others keep their own p-value.
 void AdjustFamily(ChanceChart& chart) {
@@ -170,13 +191,13 @@ ChanceChart CountsChart(std::string_view screen, const NumberDrawCounts& count, 
   ChanceChart chart;
   chart.screen = screen;
   std::vector<int> counts;
+  CountFigures fair(trials, kFairShare);
   for (int n = 1; n <= kHighestNumber; ++n) {
     const int c = count[static_cast<std::size_t>(n)];
     counts.push_back(c);
-    chart.rows.push_back(CountRow(NumberLabel(n), c, trials, kFairShare));
+    chart.rows.push_back(fair.Row(NumberLabel(n), c));
   }
-  const ChanceRow& any = chart.rows.front();
-  chart.expectedOutside = kHighestNumber * CountOutsideShare(trials, kFairShare, any.low, any.high);
+  chart.expectedOutside = kHighestNumber * fair.OutsideShare();
   AdjustFamily(chart);
   CountStatistic(chart, counts, trials, kHighestNumber, kNumbersPerDraw);
   chart.sentence = Sentence(chart, kNumberCounts);
@@ -194,20 +215,19 @@ ChanceChart Conjunction(const DrawHistory& history, int timePeriod, int tested) 
   ChanceChart chart;
   chart.screen = "conjunction-analyzer";
   std::vector<int> counts;
+  CountFigures own(draws, kFairShare);
+  CountFigures with(together, share);
   for (int n = 1; n <= kHighestNumber; ++n) {
     if (n == tested) {
-      ChanceRow row = CountRow(NumberLabel(n), together, draws, kFairShare);
-      row.inFamily = false;
-      chart.expectedOutside += CountOutsideShare(draws, kFairShare, row.low, row.high);
-      chart.rows.push_back(row);
+      chart.rows.push_back(own.Row(NumberLabel(n), together));
+      chart.rows.back().inFamily = false;
       continue;
     }
     const int c = f.count[static_cast<std::size_t>(n)];
     counts.push_back(c);
-    chart.rows.push_back(CountRow(NumberLabel(n), c, together, share));
-    chart.expectedOutside +=
-        CountOutsideShare(together, share, chart.rows.back().low, chart.rows.back().high);
+    chart.rows.push_back(with.Row(NumberLabel(n), c));
   }
+  chart.expectedOutside = own.OutsideShare() + (kHighestNumber - 1) * with.OutsideShare();
   AdjustFamily(chart);
   if (together == 0) {
     chart.sentence = "Number " + std::to_string(tested) + " was not drawn in the last " +
@@ -217,11 +237,12 @@ ChanceChart Conjunction(const DrawHistory& history, int timePeriod, int tested) 
   }
   CountStatistic(chart, counts, together, kOthers, kWith);
   chart.sentence = Sentence(chart, kNumberCounts);
-  const ChanceRow& own = chart.rows[static_cast<std::size_t>(tested - 1)];
-  if (own.pValue <= kLevel) {
+  const ChanceRow& ownRow = chart.rows[static_cast<std::size_t>(tested - 1)];
+  if (ownRow.pValue <= kLevel) {
     chart.sentence += " Number " + std::to_string(tested) + " itself was drawn " +
-                      std::to_string(together) + " times, " + Printed("%.2f", own.expected) +
-                      " expected (p = " + PText(own.pValue) + ").";
+                      (together == 1 ? std::string("once") : std::to_string(together) + " times") +
+                      ", " + Printed("%.2f", ownRow.expected) +
+                      " expected (p = " + PText(ownRow.pValue) + ").";
   }
   return chart;
 }
@@ -295,7 +316,7 @@ ChanceChart Skipping(const DrawHistory& history, int timePeriod, int tested) {
     chart.rows.push_back(row);
   }
   AdjustFamily(chart);
-  const double s = SkipStatistic(skips, null->mean);
+  const double s = SkipStatistic(skips, null->groups);
   chart.statistic = s;
   chart.method = ChanceMethod::kSimulated;
   chart.simulations = null->simulations;

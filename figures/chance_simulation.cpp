@@ -5,7 +5,9 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <tuple>
+#include <type_traits>
 
 #include "figures/fair_game.h"
 #include "history/draw.h"
@@ -32,6 +34,11 @@ class SizeCache {
     return entry->value;
   }
 
+  void Clear() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    entries_.clear();
+  }
+
  private:
   struct Entry {
     std::once_flag once;
@@ -40,6 +47,19 @@ class SizeCache {
   std::mutex mutex_;
   std::map<std::tuple<int, int, int>, std::shared_ptr<Entry>> entries_;
 };
+
+SizeCache<std::vector<std::int64_t>>& SquareSumCache() {
+  static SizeCache<std::vector<std::int64_t>> cache;
+  return cache;
+}
+SizeCache<std::vector<int>>& AbsenceCache() {
+  static SizeCache<std::vector<int>> cache;
+  return cache;
+}
+SizeCache<SkipNull>& SkipCache() {
+  static SizeCache<SkipNull> cache;
+  return cache;
+}
 
 // A seed of its own for each kind of chart and size.
 std::uint64_t SeedOf(std::uint64_t kind, int a, int b, int c) {
@@ -50,6 +70,31 @@ std::uint64_t SeedOf(std::uint64_t kind, int a, int b, int c) {
     seed = SplitMix64(state);
   }
   return seed;
+}
+
+// The simulations of one size are split into this many parts, each with a seed of its own and
+// run on a thread of its own: the parts, not the threads, decide what each part draws, so the
+// figures are the same on any machine.
+constexpr std::size_t kChunks = 8;
+
+// Runs work(random, begin, end[, chunk]) for the parts of 0..total-1, all at once.
+template <typename Work>
+void InChunks(std::uint64_t seed, int total, Work work) {
+  auto run = [&](int chunk) {
+    std::uint64_t state = seed + static_cast<std::uint64_t>(chunk);
+    FairGameRandom random(SplitMix64(state));
+    const auto parts = static_cast<long long>(kChunks);
+    const int begin = static_cast<int>(static_cast<long long>(total) * chunk / parts);
+    const int end = static_cast<int>(static_cast<long long>(total) * (chunk + 1) / parts);
+    if constexpr (std::is_invocable_v<Work&, FairGameRandom&, int, int, int>)
+      work(random, begin, end, chunk);
+    else
+      work(random, begin, end);
+  };
+  std::vector<std::jthread> threads;
+  for (int chunk = 1; chunk < static_cast<int>(kChunks); ++chunk)
+    threads.emplace_back(run, chunk);
+  run(0);
 }
 
 // Draws `drawn` different numbers of numbers[0..size-1] into its first `drawn` places: a
@@ -72,22 +117,21 @@ int GeometricGap(FairGameRandom& random, double logMiss) {
 
 constexpr double kFairShare = static_cast<double>(kNumbersPerDraw) / kHighestNumber;
 
-// Simulated skip tables, one after another from one seed: the same sequence each time it is
-// made, so that a second pass can see again what the first one saw.
+// Simulated skip tables of one number, one after another.
 class SkipTables {
  public:
-  SkipTables(int window, int drawCount, std::uint64_t seed)
+  SkipTables(int window, int drawCount, FairGameRandom& random)
       : window_(std::min(window, drawCount)),
         before_(drawCount - window_),
-        random_(seed),
-        draws_(static_cast<std::size_t>(drawCount)) {
-    hit_.slots = {1, 0, 0, 0, 0};
-  }
+        drawCount_(drawCount),
+        random_(random),
+        draws_(static_cast<std::size_t>(drawCount)) {}
 
   SkipHistogram Next() {
-    for (std::size_t i : hits_)
-      draws_[i] = Draw{};
-    hits_.clear();
+    if (placed_ != kNone) {
+      draws_[placed_] = Draw{};
+      placed_ = kNone;
+    }
     // Of the draws before the window only those back to the number's last one count, so only
     // that one is placed: the rest stay empty.
     std::size_t first = 0;
@@ -95,80 +139,86 @@ class SkipTables {
       const int back = GeometricGap(random_, logMiss_);
       if (back < before_) {
         first = static_cast<std::size_t>(before_ - 1 - back);
-        Place(first);
+        draws_[first].slots[0] = 1;
+        placed_ = first;
       }
     }
-    for (int i = before_ + GeometricGap(random_, logMiss_); i < before_ + window_;
-         i += 1 + GeometricGap(random_, logMiss_)) {
-      Place(static_cast<std::size_t>(i));
+    // One comparison per drawing of the window, with no branch on its outcome.
+    for (int i = before_; i < drawCount_; ++i) {
+      draws_[static_cast<std::size_t>(i)].slots[0] =
+          static_cast<std::uint8_t>(random_.Next() < kHitBelow);
     }
     return CountSkips(std::span<const Draw>(draws_).subspan(first), 1, window_);
   }
 
  private:
-  void Place(std::size_t i) {
-    draws_[i] = hit_;
-    hits_.push_back(i);
-  }
-
   const double logMiss_ = std::log1p(-kFairShare);
+  // A drawing holds the number when a uniform 64-bit value falls below 5/39 of 2^64.
+  static constexpr std::uint64_t kHitBelow =
+      static_cast<std::uint64_t>(0x1.0p64 * kNumbersPerDraw / kHighestNumber);
   int window_;
   int before_;
-  FairGameRandom random_;
+  int drawCount_;
+  FairGameRandom& random_;
+  // The number is 1: a drawing of the simulated history holds it in its first slot or not at
+  // all, which is all CountSkips reads of it.
   std::vector<Draw> draws_;
-  std::vector<std::size_t> hits_;
-  Draw hit_;
+  static constexpr std::size_t kNone = ~std::size_t{0};
+  std::size_t placed_ = kNone;  // the one drawing before the window that holds it
 };
 
 }  // namespace
 
 std::shared_ptr<const std::vector<std::int64_t>> SimulatedSquareSums(int draws, int numbers,
                                                                      int drawn) {
-  static SizeCache<std::vector<std::int64_t>> cache;
-  return cache.Get({draws, numbers, drawn}, [&] {
-    FairGameRandom random(SeedOf(1, draws, numbers, drawn));
+  return SquareSumCache().Get({draws, numbers, drawn}, [&] {
     std::vector<std::int64_t> sums(kChanceSimulations);
-    std::array<std::uint8_t, kHighestNumber> order{};
-    for (int i = 0; i < numbers; ++i)
-      order[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
-    for (std::int64_t& sum : sums) {
-      std::array<int, kHighestNumber> count{};
-      for (int d = 0; d < draws; ++d) {
-        DrawInto(order, numbers, drawn, random);
-        for (int s = 0; s < drawn; ++s)
-          ++count[order[static_cast<std::size_t>(s)]];
-      }
-      sum = 0;
-      for (int c : count)
-        sum += std::int64_t{c} * c;
-    }
+    InChunks(SeedOf(1, draws, numbers, drawn), kChanceSimulations,
+             [&](FairGameRandom& random, int begin, int end) {
+               std::array<std::uint8_t, kHighestNumber> order{};
+               for (int i = 0; i < numbers; ++i)
+                 order[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+               for (int k = begin; k < end; ++k) {
+                 std::array<int, kHighestNumber> count{};
+                 for (int d = 0; d < draws; ++d) {
+                   DrawInto(order, numbers, drawn, random);
+                   for (int s = 0; s < drawn; ++s)
+                     ++count[order[static_cast<std::size_t>(s)]];
+                 }
+                 std::int64_t sum = 0;
+                 for (int c : count)
+                   sum += std::int64_t{c} * c;
+                 sums[static_cast<std::size_t>(k)] = sum;
+               }
+             });
     std::sort(sums.begin(), sums.end());
     return sums;
   });
 }
 
 std::shared_ptr<const std::vector<int>> SimulatedLongestAbsences(int drawCount) {
-  static SizeCache<std::vector<int>> cache;
-  return cache.Get({drawCount, 0, 0}, [&] {
-    FairGameRandom random(SeedOf(2, drawCount, 0, 0));
+  return AbsenceCache().Get({drawCount, 0, 0}, [&] {
     std::vector<int> longest(kChanceSimulations);
-    std::array<std::uint8_t, kHighestNumber> order{};
-    for (int i = 0; i < kHighestNumber; ++i)
-      order[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
     // Back from the newest drawing until every number has been seen: the drawing that shows the
     // last of them is as far back as the longest absence reaches.
-    for (int& absence : longest) {
-      std::uint64_t seen = 0;
-      int back = 0;
-      for (; back < drawCount; ++back) {
-        DrawInto(order, kHighestNumber, kNumbersPerDraw, random);
-        for (int s = 0; s < kNumbersPerDraw; ++s)
-          seen |= std::uint64_t{1} << order[static_cast<std::size_t>(s)];
-        if (seen == (std::uint64_t{1} << kHighestNumber) - 1)
-          break;
-      }
-      absence = back;
-    }
+    InChunks(SeedOf(2, drawCount, 0, 0), kChanceSimulations,
+             [&](FairGameRandom& random, int begin, int end) {
+               std::array<std::uint8_t, kHighestNumber> order{};
+               for (int i = 0; i < kHighestNumber; ++i)
+                 order[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+               for (int k = begin; k < end; ++k) {
+                 std::uint64_t seen = 0;
+                 int back = 0;
+                 for (; back < drawCount; ++back) {
+                   DrawInto(order, kHighestNumber, kNumbersPerDraw, random);
+                   for (int s = 0; s < kNumbersPerDraw; ++s)
+                     seen |= std::uint64_t{1} << order[static_cast<std::size_t>(s)];
+                   if (seen == (std::uint64_t{1} << kHighestNumber) - 1)
+                     break;
+                 }
+                 longest[static_cast<std::size_t>(k)] = back;
+               }
+             });
     std::sort(longest.begin(), longest.end());
     return longest;
   });
@@ -181,45 +231,80 @@ int SkipSimulations(int window) {
   return static_cast<int>(std::clamp<long long>(fit, 20000, kChanceSimulations));
 }
 
-double SkipStatistic(const SkipHistogram& table, const std::array<double, kSkipLengths>& mean) {
-  double s = 0;
-  for (std::size_t g = 0; g < table.size(); ++g) {
-    if (mean[g] > 0) {
-      const double d = table[g] - mean[g];
-      s += d * d / mean[g];
-    } else if (table[g] != 0) {
-      return std::numeric_limits<double>::infinity();
+SkipGroups GroupSkipCells(const std::array<double, kSkipLengths>& mean) {
+  SkipGroups groups;
+  double open = 0;
+  for (std::size_t g = 0; g < kSkipLengths; ++g) {
+    groups.group[g] = static_cast<int>(groups.mean.size());
+    open += mean[g];
+    if (open >= 1) {
+      groups.mean.push_back(open);
+      open = 0;
     }
+  }
+  const auto closed = static_cast<int>(groups.mean.size());
+  if (closed == 0) {
+    groups.mean.push_back(open);
+  } else {
+    for (int& g : groups.group)
+      g = std::min(g, closed - 1);
+    groups.mean.back() += open;
+  }
+  return groups;
+}
+
+double SkipStatistic(const SkipHistogram& table, const SkipGroups& groups) {
+  std::vector<double> observed(groups.mean.size());
+  for (std::size_t g = 0; g < table.size(); ++g)
+    observed[static_cast<std::size_t>(groups.group[g])] += table[g];
+  double s = 0;
+  for (std::size_t k = 0; k < observed.size(); ++k) {
+    const double d = observed[k] - groups.mean[k];
+    s += d * d / groups.mean[k];
   }
   return s;
 }
 
 std::shared_ptr<const SkipNull> SimulatedSkipTables(int window, int drawCount) {
-  static SizeCache<SkipNull> cache;
   window = std::min(window, drawCount);
-  return cache.Get({window, drawCount, 0}, [&] {
+  return SkipCache().Get({window, drawCount, 0}, [&] {
     SkipNull null;
     null.simulations = SkipSimulations(window);
-    const std::uint64_t seed = SeedOf(3, window, drawCount, 0);
-    // Two passes over the same tables: the first finds each cell's mean and distribution, the
-    // second how far each table lies from the mean, without keeping every table in between.
-    std::array<std::vector<int>, kSkipLengths> valueCount;
-    {
-      SkipTables tables(window, drawCount, seed);
-      for (int k = 0; k < null.simulations; ++k) {
-        const SkipHistogram t = tables.Next();
-        for (std::size_t g = 0; g < t.size(); ++g) {
-          std::vector<int>& counts = valueCount[g];
-          const auto v = static_cast<std::size_t>(t[g]);
-          if (counts.size() <= v)
-            counts.resize(v + 1);
-          ++counts[v];
-        }
-      }
-    }
+    // Each table is kept as its nonzero cells, (length << 16) | count (a count fits 16 bits: a
+    // history has at most 32767 draws), so that its distance from the mean can be had once the
+    // mean is known.
+    std::array<std::vector<std::uint32_t>, kChunks> cells;
+    std::array<std::vector<std::size_t>, kChunks> starts;
+    std::array<std::array<std::vector<int>, kSkipLengths>, kChunks> valueCounts;
+    InChunks(SeedOf(3, window, drawCount, 0), null.simulations,
+             [&](FairGameRandom& random, int begin, int end, int chunk) {
+               const auto c = static_cast<std::size_t>(chunk);
+               SkipTables tables(window, drawCount, random);
+               for (int k = begin; k < end; ++k) {
+                 starts[c].push_back(cells[c].size());
+                 const SkipHistogram t = tables.Next();
+                 for (std::size_t g = 0; g < t.size(); ++g) {
+                   std::vector<int>& counts = valueCounts[c][g];
+                   const auto v = static_cast<std::size_t>(t[g]);
+                   if (counts.size() <= v)
+                     counts.resize(v + 1);
+                   ++counts[v];
+                   if (v != 0)
+                     cells[c].push_back(static_cast<std::uint32_t>(g << 16 | v));
+                 }
+               }
+               starts[c].push_back(cells[c].size());
+             });
     const auto n = static_cast<double>(null.simulations);
     for (std::size_t g = 0; g < kSkipLengths; ++g) {
-      const std::vector<int>& counts = valueCount[g];
+      std::vector<int> counts;
+      for (const auto& chunk : valueCounts) {
+        const std::vector<int>& mine = chunk[g];
+        if (counts.size() < mine.size())
+          counts.resize(mine.size());
+        for (std::size_t v = 0; v < mine.size(); ++v)
+          counts[v] += mine[v];
+      }
       double sum = 0;
       long long below = 0;
       bool lowFound = false;
@@ -242,13 +327,24 @@ std::shared_ptr<const SkipNull> SimulatedSkipTables(int window, int drawCount) {
       }
       null.mean[g] = sum / n;
     }
-    null.statistic.reserve(static_cast<std::size_t>(null.simulations));
-    SkipTables again(window, drawCount, seed);
-    for (int k = 0; k < null.simulations; ++k)
-      null.statistic.push_back(SkipStatistic(again.Next(), null.mean));
+    null.groups = GroupSkipCells(null.mean);
+    for (std::size_t c = 0; c < kChunks; ++c) {
+      for (std::size_t k = 0; k + 1 < starts[c].size(); ++k) {
+        SkipHistogram t{};
+        for (std::size_t e = starts[c][k]; e < starts[c][k + 1]; ++e)
+          t[cells[c][e] >> 16] = static_cast<int>(cells[c][e] & 0xffff);
+        null.statistic.push_back(SkipStatistic(t, null.groups));
+      }
+    }
     std::sort(null.statistic.begin(), null.statistic.end());
     return null;
   });
+}
+
+void ForgetChanceSimulations() {
+  SquareSumCache().Clear();
+  AbsenceCache().Clear();
+  SkipCache().Clear();
 }
 
 }  // namespace varnel

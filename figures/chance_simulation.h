@@ -29,6 +29,20 @@ std::shared_ptr<const std::vector<std::int64_t>> SimulatedSquareSums(int draws, 
 // ascending.
 std::shared_ptr<const std::vector<int>> SimulatedLongestAbsences(int drawCount);
 
+// The cells of a skip table pooled for its statistic: from skips of 0 up, each group takes
+// cells until its mean under the fair game is at least 1, and the cells left over at the end
+// join the last group. Short skips stand alone; the long, rare ones are pooled, so that no
+// group's few counts decide the distance alone.
+struct SkipGroups {
+  std::array<int, kSkipLengths> group{};  // each cell's group
+  std::vector<double> mean;               // each group's mean
+};
+SkipGroups GroupSkipCells(const std::array<double, kSkipLengths>& mean);
+
+// How far a skip table lies from the fair game's: Pearson's sum over the groups of
+// (observed - mean)^2 / mean.
+double SkipStatistic(const SkipHistogram& table, const SkipGroups& groups);
+
 // One number's skip table under the fair game, for a window of `window` draws of a history of
 // `drawCount`: CountSkips applied to simulated histories in which the number is in each drawing
 // with probability 5/39, independently (under the fair game that is all of its drawings that
@@ -40,6 +54,7 @@ struct SkipNull {
   std::array<std::vector<double>, kSkipLengths> valueShare;
   std::array<int, kSkipLengths> low{};   // the 2.5 % quantile of each cell
   std::array<int, kSkipLengths> high{};  // and its 97.5 % quantile
+  SkipGroups groups;                     // from `mean`
   std::vector<double> statistic;         // SkipStatistic of each simulated table, ascending
 };
 std::shared_ptr<const SkipNull> SimulatedSkipTables(int window, int drawCount);
@@ -49,9 +64,8 @@ std::shared_ptr<const SkipNull> SimulatedSkipTables(int window, int drawCount);
 // longest period's.
 int SkipSimulations(int window);
 
-// How far a skip table lies from the fair game's mean table: the sum over cells of
-// (observed - mean)^2 / mean, over the cells of a positive mean; a count in a cell no simulated
-// table reached puts it beyond every simulated one (infinity).
-double SkipStatistic(const SkipHistogram& table, const std::array<double, kSkipLengths>& mean);
+// Drops every kept simulation, so that the next chart of each size is simulated afresh (for
+// measuring what that costs, and for showing that it comes out the same).
+void ForgetChanceSimulations();
 
 }  // namespace varnel

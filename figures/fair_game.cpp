@@ -12,8 +12,11 @@ namespace varnel {
 namespace {
 
 // Errors come back as values (a quantile off the end is the end), never as exceptions: every
-// argument here is checked before it is passed.
+// argument here is checked before it is passed. Double precision throughout: its relative error
+// of about 1e-15 is far below what any figure here is read to, and long double costs several
+// times as much on the x87 unit.
 using Policy = boost::math::policies::policy<
+    boost::math::policies::promote_double<false>,
     boost::math::policies::domain_error<boost::math::policies::ignore_error>,
     boost::math::policies::overflow_error<boost::math::policies::ignore_error>,
     boost::math::policies::discrete_quantile<boost::math::policies::integer_round_up>>;
@@ -68,36 +71,64 @@ int BinomialQuantile(int trials, double p, double q) {
                           std::isfinite(guess) ? static_cast<int>(guess) : 0, 0, trials);
 }
 
-double BinomialTwoSidedP(int trials, double p, int k) {
-  if (trials == 0)
-    return 1;
-  const double limit = BinomialPmf(trials, p, k) * (1 + 1e-7);
-  // The probabilities rise up to the mode and fall after it, so the j that qualify are a run
-  // from 0 and a run up to `trials`: each is found by bisection, and their sums are the cdf's.
-  const int mode = std::min(static_cast<int>(std::floor((trials + 1) * p)), trials);
-  int lo = -1;  // the last qualifying j of 0..mode: below it all qualify
-  for (int a = 0, b = mode; a <= b;) {
-    const int m = a + (b - a) / 2;
-    if (BinomialPmf(trials, p, m) <= limit) {
-      lo = m;
-      a = m + 1;
-    } else {
-      b = m - 1;
+namespace {
+
+// The first j of from, from + step, ..., to where `holds` turns true, or to + step when it
+// never does (at once for an empty range, to + step == from); `holds` must be false up to some j
+// and true from there on. It gallops from `from` and then halves, so that a boundary near the
+// guess costs few tries.
+template <typename Holds>
+int FirstHolding(int from, int to, int step, Holds holds) {
+  if ((to - from) * step < 0 || holds(from))
+    return from;
+  int bad = from;  // known not to hold
+  int good = to + step;
+  for (int jump = 1;; jump *= 2) {
+    const int j = from + step * jump;
+    if ((j - to) * step > 0)
+      break;
+    if (holds(j)) {
+      good = j;
+      break;
     }
+    bad = j;
   }
-  int hi = trials + 1;  // the first qualifying j of mode..trials
-  for (int a = mode, b = trials; a <= b;) {
-    const int m = a + (b - a) / 2;
-    if (BinomialPmf(trials, p, m) <= limit) {
-      hi = m;
-      b = m - 1;
-    } else {
-      a = m + 1;
-    }
+  while ((good - bad) * step > 1) {
+    const int m = bad + (good - bad) / 2;
+    (holds(m) ? good : bad) = m;
+  }
+  return good;
+}
+
+}  // namespace
+
+double BinomialTwoSidedP(int trials, double p, int k) {
+  if (trials == 0 || k < 0 || k > trials)
+    return trials == 0 ? 1 : 0;
+  const double limit = BinomialPmf(trials, p, k) * (1 + 1e-7);
+  auto qualifies = [&](int j) { return BinomialPmf(trials, p, j) <= limit; };
+  // The probabilities rise up to the mode and fall after it, so the j that qualify are a run
+  // from 0 and a run up to `trials`. k ends its own side's run (or lies within the tolerance of
+  // the mode); the other side's boundary is looked for from k's mirror image about the mean.
+  const int mode = std::min(static_cast<int>(std::floor((trials + 1) * p)), trials);
+  const double mean = trials * p;
+  int lo = 0;  // qualifying: 0..lo-1
+  int hi = 0;  // qualifying: hi..trials
+  auto fails = [&](int j) { return !qualifies(j); };
+  if (k <= mode) {
+    lo = FirstHolding(k + 1, mode, 1, fails);
+    const int mirror = std::clamp(static_cast<int>(std::lround(2 * mean - k)), mode, trials);
+    hi = qualifies(mirror) ? FirstHolding(mirror - 1, mode, -1, fails) + 1
+                           : FirstHolding(mirror + 1, trials, 1, qualifies);
+  } else {
+    hi = FirstHolding(k - 1, mode, -1, fails) + 1;
+    const int mirror = std::clamp(static_cast<int>(std::lround(2 * mean - k)), 0, mode);
+    lo = qualifies(mirror) ? FirstHolding(mirror + 1, mode, 1, fails)
+                           : FirstHolding(mirror - 1, 0, -1, qualifies) + 1;
   }
   if (lo >= hi)  // the runs meet: every j qualifies
     return 1;
-  return std::min(1.0, BinomialCdf(trials, p, lo) + BinomialAtLeast(trials, p, hi));
+  return std::min(1.0, BinomialCdf(trials, p, lo - 1) + BinomialAtLeast(trials, p, hi));
 }
 
 int GeometricQuantile(double p, double q) {

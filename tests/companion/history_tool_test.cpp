@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <regex>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "companion/draw_csv.h"
+#include "fair_game_reference.h"
 #include "history/history_file.h"
 #include "history/journal.h"
 
@@ -1116,6 +1118,200 @@ TEST(HistoryTool, FiguresAreWhatTheScreensShow) {
   EXPECT_EQ(lines({"figures", "frequency-analyzer"}), 40);
   EXPECT_EQ(lines({"figures", "skipping-habit"}), 101);
   EXPECT_EQ(lines({"figures", "trend-graph", "--draw", "500"}), 28);
+}
+
+std::vector<std::vector<std::string>> CsvRows(const std::string& csv) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(csv);
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> fields;
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, ',');)
+      fields.push_back(cell);
+    if (line.ends_with(","))
+      fields.emplace_back();
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+void ExpectPrinted(const std::string& text, long double expected, const std::string& what) {
+  const double value = std::stod(text);
+  EXPECT_LE(std::fabs(value - static_cast<double>(expected)),
+            1e-9 * std::fabs(static_cast<double>(expected)) + 1e-300)
+      << what << ": " << text << " against " << static_cast<double>(expected);
+}
+
+// The figures beside the fair game, printed so that they can be worked out again: checked here
+// from the printed counts alone, by sums of the test's own.
+TEST(HistoryTool, FiguresWithChanceAddTheFairGamesColumns) {
+  using namespace testing_support;
+  struct Case {
+    std::vector<std::string> args;
+    std::string header;
+    std::size_t lines;
+  };
+  const Case cases[] = {
+      {{"frequency-analyzer"}, "number,count,expected,low,high,p_value,p_holm", 40},
+      {{"frequency-analyzer", "--period", "5"},
+       "number,count,expected,low,high,p_value,p_holm",
+       40},
+      {{"conjunction-analyzer", "--number", "7"},
+       "number,kind,times,expected,low,high,p_value,p_holm",
+       40},
+      {{"overdue-chart"}, "number,rating,bar_height,absent,expected,low,high,p_value,p_holm", 40},
+      {{"skipping-habit", "--number", "29", "--period", "5"},
+       "skip,count,expected,low,high,p_value,p_holm",
+       101},
+      {{"frequency-chart", "--draw", "99"}, "number,count,expected,low,high,p_value,p_holm", 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    FakeSystem system;
+    std::vector<std::string> args = {"figures"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::vector<std::string> plainArgs = args;
+    args.push_back("--chance");
+    const Ran ran = Tool(system, args);
+    ASSERT_EQ(ran.code, kExitDone) << ran.err;
+    const std::vector<std::vector<std::string>> rows = CsvRows(ran.out);
+    ASSERT_EQ(rows.size(), c.lines);
+    EXPECT_TRUE(ran.out.starts_with(c.header + "\n")) << ran.out.substr(0, 80);
+    // Each row is the screen's own row with the figures after it.
+    const std::vector<std::vector<std::string>> plain = CsvRows(Tool(system, plainArgs).out);
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+      ASSERT_EQ(rows[r].size(), plain[r].size() + (c.args[0] == "overdue-chart" ? 6 : 5));
+      EXPECT_TRUE(std::equal(plain[r].begin(), plain[r].end(), rows[r].begin()));
+      for (std::size_t f = plain[r].size(); f < rows[r].size(); ++f)
+        EXPECT_NO_THROW(std::stod(rows[r][f])) << rows[r][f];
+    }
+  }
+
+  // The Frequency Analyzer's 260 draws, from its printed counts.
+  FakeSystem system;
+  const std::vector<std::vector<std::string>> rows =
+      CsvRows(Tool(system, {"figures", "frequency-analyzer", "--chance"}).out);
+  const std::vector<long double> pmf = ReferencePmf(260, kFair);
+  std::vector<double> p;
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    const int count = std::stoi(rows[r][1]);
+    ExpectPrinted(rows[r][2], 260 * kFair, "expected");
+    EXPECT_EQ(rows[r][3], std::to_string(ReferenceQuantile(pmf, 0.025L)));
+    EXPECT_EQ(rows[r][4], std::to_string(ReferenceQuantile(pmf, 0.975L)));
+    ExpectPrinted(rows[r][5], ReferenceTwoSided(pmf, count), "p of " + rows[r][0]);
+    p.push_back(static_cast<double>(ReferenceTwoSided(pmf, count)));
+  }
+  const std::vector<double> holm = ReferenceHolm(p);
+  for (std::size_t r = 1; r < rows.size(); ++r)
+    ExpectPrinted(rows[r][6], holm[r - 1], "Holm of " + rows[r][0]);
+  // The 'OVERDUE' chart's p is (34/39)^absent.
+  const std::vector<std::vector<std::string>> overdue =
+      CsvRows(Tool(system, {"figures", "overdue-chart", "--chance"}).out);
+  for (std::size_t r = 1; r < overdue.size(); ++r) {
+    ExpectPrinted(overdue[r][4], 34.0L / 5, "expected absence");
+    ExpectPrinted(overdue[r][7], std::pow(34.0L / 39, std::stoi(overdue[r][3])), "absence p");
+  }
+}
+
+TEST(HistoryTool, ChanceSaysWhatTheWholeChartIsBesideTheFairGame) {
+  using namespace testing_support;
+  const std::string header = "screen,statistic,df,p_value,method,outside_band,expected_outside";
+  struct Case {
+    std::vector<std::string> args;
+    std::string row;       // a pattern of the whole row
+    std::string sentence;  // a part of it
+  };
+  const Case cases[] = {
+      {{"frequency-analyzer"},
+       "frequency-analyzer,[0-9.]+,38,0\\.[0-9]{9,},chi2,0,1\\.580[0-9]+",
+       "Nothing on this chart is outside what a fair draw gives: 0 of 39 counts outside the 95 % "
+       "band, 1.58 expected; p = 0.84."},
+      {{"frequency-analyzer", "--period", "5"},
+       "frequency-analyzer,[0-9.]+,38,0\\.[0-9]+,simulated,[0-9]+,[0-9.]+",
+       "of 39 counts outside the 95 % band"},
+      // Number 8 is in none of the 15 newest draws.
+      {{"conjunction-analyzer", "--number", "8", "--period", "5"},
+       "conjunction-analyzer,,,,,[0-9]+,[0-9.e-]+",
+       "Number 8 was not drawn in the last 15 draws: with no drawing that holds it there is "
+       "nothing to compare."},
+      {{"conjunction-analyzer", "--number", "1"},
+       "conjunction-analyzer,[0-9.]+,37,[0-9.]+,simulated,[0-9]+,[0-9.]+",
+       "p = "},
+      {{"overdue-chart"},
+       "overdue-chart,[0-9]+,,[0-9.]+,simulated,[0-9]+,[0-9.]+",
+       "of 39 absences outside the 95 % band"},
+      {{"skipping-habit", "--number", "12", "--period", "6"},
+       "skipping-habit,[0-9.]+,,[0-9.]+,simulated,[0-9]+,[0-9.]+",
+       "of 100 skip counts outside the 95 % band"},
+      {{"frequency-chart", "--draw", "38"},
+       "frequency-chart,[0-9.]+,38,[0-9.e-]+,chi2,[0-9]+,[0-9.]+",
+       "p = "},
+      {{"frequency-chart", "--draw", "37"},
+       "frequency-chart,[0-9.]+,38,[0-9.]+,simulated,[0-9]+,[0-9.]+",
+       "p = "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    FakeSystem system;
+    std::vector<std::string> args = {"chance"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Ran ran = Tool(system, args);
+    ASSERT_EQ(ran.code, kExitDone) << ran.err;
+    EXPECT_TRUE(std::regex_match(ran.out, std::regex(header + "\n" + c.row + "\n"))) << ran.out;
+    EXPECT_TRUE(Contains(ran.err, c.sentence)) << ran.err;
+    EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << ran.err;
+  }
+  // The whole Frequency Analyzer's figures, from its printed counts.
+  FakeSystem system;
+  const std::vector<std::vector<std::string>> counts =
+      CsvRows(Tool(system, {"figures", "frequency-analyzer"}).out);
+  std::vector<int> count;
+  for (std::size_t r = 1; r < counts.size(); ++r)
+    count.push_back(std::stoi(counts[r][1]));
+  const std::vector<std::vector<std::string>> chance =
+      CsvRows(Tool(system, {"chance", "frequency-analyzer"}).out);
+  const long double s = ReferenceStatistic(count, 260, 5);
+  ExpectPrinted(chance[1][1], s, "statistic");
+  ExpectPrinted(chance[1][3], ReferenceChiSquaredUpper(38, s), "p");
+  const std::vector<long double> pmf = ReferencePmf(260, kFair);
+  ExpectPrinted(
+      chance[1][6],
+      39 * ReferenceOutside(pmf, ReferenceQuantile(pmf, 0.025L), ReferenceQuantile(pmf, 0.975L)),
+      "expected outside");
+}
+
+TEST(HistoryTool, ChanceIsRefusedWhereAScreenHasNoChanceFigures) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"figures", "regression-analyzer", "--chance"},
+      {"figures", "trend-graph", "--number", "3", "--chance"},
+      {"chance", "regression-analyzer"},
+      {"chance", "trend-graph", "--draw", "5"},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    FakeSystem system;
+    const Ran ran = Tool(system, args);
+    EXPECT_EQ(ran.code, kExitUsage) << testing::PrintToString(args);
+    EXPECT_TRUE(Contains(ran.err,
+                         "has no figures to set beside the fair game; those that have "
+                         "are frequency-analyzer, conjunction-analyzer, overdue-chart, "
+                         "skipping-habit and frequency-chart"))
+        << ran.err;
+    EXPECT_EQ(ran.out, "");
+  }
+  // The selections are checked as for figures.
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"chance"},
+           {"chance", "pie-chart"},
+           {"chance", "overdue-chart", "--period", "1"},
+           {"chance", "frequency-analyzer", "--period", "6"},
+           {"chance", "frequency-chart", "--draw", "527"},
+           {"chance", "frequency-analyzer", "--chance"},
+       }) {
+    FakeSystem system;
+    const Ran ran = Tool(system, args);
+    EXPECT_EQ(ran.code, kExitUsage) << testing::PrintToString(args);
+    EXPECT_TRUE(Contains(ran.err, "Try 'varnel-history --help'.")) << ran.err;
+  }
 }
 
 }  // namespace
