@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "figures/chance_figures.h"
+
 namespace varnel::qt {
 namespace {
 
@@ -43,7 +45,7 @@ QString PValue(double p) {
 
 // As the companion's CSV writes figures: enough digits for a spreadsheet to recompute them.
 QString Exact(double value) {
-  return QString::number(value, 'g', 10);
+  return QString::fromStdString(ChanceNumberText(value));
 }
 
 QString CsvField(const QString& text) {
@@ -196,6 +198,9 @@ QVariant ChanceModel::data(const QModelIndex& index, int role) const {
   }
   if (role == Qt::ToolTipRole && index.column() == kOutside && row.outsideBand)
     return QStringLiteral("outside the fair game's 95 % band");
+  if ((role == Qt::ToolTipRole || role == Qt::AccessibleDescriptionRole) &&
+      index.column() == kKey && !row.inFamily)
+    return QStringLiteral("the tested number: its count in the period, apart from the others");
   if (role != Qt::DisplayRole)
     return {};
   switch (index.column()) {
@@ -287,8 +292,10 @@ QString ChanceTable::SelectedRowsCsv() const {
     source = dynamic_cast<const ChanceModel*>(proxy->sourceModel());
   if (source == nullptr)
     return QString();
-  QString csv = CsvField(source->keyName().toLower()) +
-                QStringLiteral(",observed,expected,low,high,p_value,p_holm,outside_band\n");
+  // The columns as the companion's figures --chance names them, and the mark.
+  QString csv = CsvField(source->keyName().toLower()) + QLatin1Char(',') +
+                CsvField(source->observedName().toLower()) +
+                QStringLiteral(",expected,low,high,p_value,p_holm,outside_band\n");
   for (const QModelIndex& index : selected) {
     const int row = proxy->mapToSource(index).row();
     const ChanceRow& r = source->rows()[static_cast<std::size_t>(row)];
@@ -365,7 +372,9 @@ void ChanceWindow::ShowChart(const QString& title, const ChanceChart& chart) {
   if (chart.screen == "overdue-chart") {
     observed = QStringLiteral("Absent");
   } else if (chart.screen == "skipping-habit") {
-    key = QStringLiteral("Cell");
+    key = QStringLiteral("Skip");
+  } else if (chart.screen == "conjunction-analyzer") {
+    observed = QStringLiteral("Times");
   }
   const bool newColumns = key != model_->keyName() || observed != model_->observedName();
   model_->SetRows(chart.rows, std::move(key), std::move(observed));

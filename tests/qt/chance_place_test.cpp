@@ -19,6 +19,7 @@
 #include "figures/chance_figures.h"
 #include "qt/chance_window.h"
 #include "qt/qt_platform.h"
+#include "qt_process.h"
 #include "qt_test_app.h"
 #include "shell/application.h"
 #include "shell/command_ids.h"
@@ -212,7 +213,7 @@ TEST(ChancePlace, F9AndTheContextMenuShowAndHideItAndCtrlCCopiesRowsThereAndTheP
       QGuiApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 2);
   EXPECT_EQ(lines[0],
-            QStringLiteral("number,observed,expected,low,high,p_value,p_holm,outside_band"));
+            QStringLiteral("number,absent,expected,low,high,p_value,p_holm,outside_band"));
   EXPECT_TRUE(lines[1].startsWith(QString::fromStdString(run.chance().model().rows()[0].label) +
                                   QLatin1Char(',')));
   QTest::keyClick(&run.chance().table(), Qt::Key_F9);
@@ -232,6 +233,46 @@ TEST(ChancePlace, F9AndTheContextMenuShowAndHideItAndCtrlCCopiesRowsThereAndTheP
     Settle();
     EXPECT_EQ(run.chance().isVisible(), shown);
     EXPECT_EQ(run.platform.chanceWindowShown(), shown);
+  }
+}
+
+// Every row copied from the window, less its mark, is what the companion prints for the same
+// selections, given on its command line.
+TEST(ChancePlace, ItsRowsCopiedAreWhatTheCompanionPrints) {
+  testing::TestApp();
+  struct Case {
+    std::vector<int> commands;
+    QStringList args;
+  };
+  const std::vector<Case> cases = {
+      {{commands::kFrequencyAnalyses, commands::kDraws15}, {"frequency-analyzer", "--period", "5"}},
+      {{commands::kFrequencyChart, commands::kEightDrawsBack, commands::kOpenView},
+       {"frequency-chart", "--draw", "518"}},
+      {{commands::kSkippingHabitTable, commands::kDraws65, commands::kNumberToTest1 + 11},
+       {"skipping-habit", "--period", "3", "--number", "12"}},
+  };
+  QTemporaryDir data;  // an empty data folder: the built-in history, as the window has
+  QTemporaryDir runtime;
+  ASSERT_TRUE(data.isValid() && runtime.isValid());
+  for (const Case& c : cases) {
+    Running run;
+    run.platform.SetChanceWindowShown(true);
+    run.Do(c.commands);
+    ChanceTable& table = run.chance().table();
+    table.selectAll();
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(&table, Qt::Key_C, Qt::ControlModifier);
+    QStringList copied = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
+    for (QString& line : copied)
+      line = line.section(QLatin1Char(','), 0, -2);  // the mark off
+    const testing::Finished printed = testing::RunToEnd(
+        QStringLiteral(VARNEL_HISTORY_EXE),
+        QStringList{QStringLiteral("--data-dir"), data.path(), QStringLiteral("figures")} + c.args +
+            QStringList{QStringLiteral("--chance")},
+        testing::HeadlessEnvironment(runtime.path()));
+    ASSERT_EQ(printed.exitCode, 0) << printed.err.toStdString();
+    EXPECT_GE(copied.size(), 10);
+    EXPECT_EQ(copied.join(QLatin1Char('\n')), printed.out) << c.args.join(' ').toStdString();
   }
 }
 

@@ -154,7 +154,7 @@ TEST(ChanceWindow, CtrlCCopiesTheSelectedRowsInTheOrderShownAsCsv) {
                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
   QTest::keyClick(&table, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
-            QStringLiteral("number,observed,expected,low,high,p_value,p_holm,outside_band\n"
+            QStringLiteral("number,count,expected,low,high,p_value,p_holm,outside_band\n"
                            "99+,0.5,0.8,0,6,3e-05,0.00012,1\n"
                            "9,9,3.75,0,8,0.012,0.024,1\n"));
 }
