@@ -3,11 +3,14 @@
 
 #include <QAction>
 #include <QKeySequence>
+#include <QMargins>
 #include <QMetaObject>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "figures/chance_figures.h"
 #include "qt/active_figures.h"
@@ -36,6 +39,7 @@ void QtPlatform::AddChanceWindow() {
   // gives it to the table.
   chance_->setAttribute(Qt::WA_ShowWithoutActivating);
   chance_->moved = [this](QPoint framePos) { ChanceWindowMoved(framePos); };
+  chance_->closed = [this] { SetChanceWindowShown(false); };
   // A timer, not a posted call: a posted call would run in the same turn of the event loop.
   chanceTimer_ = new QTimer(top);
   chanceTimer_->setSingleShot(true);
@@ -80,6 +84,7 @@ void QtPlatform::SetChanceWindowShown(bool shown) {
   if (top_->isVisible()) {
     FollowWindow();
     chance_->show();
+    FollowWindow();  // the frames as they are once shown
   }
 }
 
@@ -136,12 +141,30 @@ QPoint QtPlatform::ChanceAnchor() const {
   return frame.topLeft() + QPoint(frame.width(), 0);
 }
 
+namespace {
+
+// What the window manager's frame adds around a window (nothing before it is framed).
+QMargins FrameOf(const QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  const QRect inner = window.geometry();
+  return QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                  frame.right() - inner.right(), frame.bottom() - inner.bottom());
+}
+
+}  // namespace
+
 void QtPlatform::FollowWindow() {
   if (chance_ == nullptr || !chanceWanted_)
     return;
   if (chance_->height() != top_->height())
     chance_->FitZoom(top_->height());
-  const QPoint target = ChanceAnchor() + chanceOffset_;
+  chanceFrames_ = {FrameOf(*top_), FrameOf(*chance_)};
+  QPoint target = ChanceAnchor() + chanceOffset_;
+  if (const QScreen* screen = top_->screen()) {
+    const QRect room(screen->availableGeometry().topLeft(), ScreenRoom());
+    target.setX(ChanceWindowLeft(target.x(), chance_->frameGeometry().width(),
+                                 top_->frameGeometry().left(), room.left(), room.right() + 1));
+  }
   if (chance_->isVisible() && chance_->frameGeometry().topLeft() == target)
     return;
   chanceTargets_.push_back(target);
@@ -153,6 +176,12 @@ void QtPlatform::FollowWindow() {
 void QtPlatform::ChanceWindowMoved(QPoint framePos) {
   if (!chance_->isVisible())
     return;
+  // Framed by the window manager since it was placed (a first show, or the window's own first
+  // frame): placed again, now that the frames are known.
+  if (std::pair(FrameOf(*top_), FrameOf(*chance_)) != chanceFrames_) {
+    FollowWindow();
+    return;
+  }
   if (std::find(chanceTargets_.begin(), chanceTargets_.end(), framePos) != chanceTargets_.end())
     return;  // where it was sent
   // The user put it there: it stays there beside the window.

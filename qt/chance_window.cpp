@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHash>
 #include <QHeaderView>
@@ -328,7 +329,10 @@ void ChanceTable::keyPressEvent(QKeyEvent* event) {
   QTableView::keyPressEvent(event);
 }
 
-ChanceWindow::ChanceWindow(QWidget* owner) : QWidget(owner, Qt::Tool) {
+// A title and a close button: a tool window has no use for maximizing.
+ChanceWindow::ChanceWindow(QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("chanceWindow"));
   setWindowTitle(QStringLiteral("What chance gives"));
   setAccessibleName(QStringLiteral("What chance gives"));
@@ -441,6 +445,12 @@ void ChanceWindow::moveEvent(QMoveEvent* event) {
     moved(frameGeometry().topLeft());
 }
 
+void ChanceWindow::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (closed)
+    closed();
+}
+
 void ChanceWindow::FitZoom(int height) {
   resize(width(), height);
   FitColumns();
@@ -458,6 +468,17 @@ QString ChanceDetails(const ChanceChart& chart) {
   if (const QString method = MethodName(chart.method); !method.isEmpty())
     line += QStringLiteral(" (") + method + QLatin1Char(')');
   return line;
+}
+
+int ChanceWindowLeft(int beside, int width, int windowLeft, int roomLeft, int roomRight) {
+  if (beside + width <= roomRight)
+    return beside;
+  const int left = windowLeft - width;
+  if (left >= roomLeft)
+    return left;
+  const int shownBeside = roomRight - beside;
+  const int shownLeft = windowLeft - roomLeft;
+  return shownLeft > shownBeside ? left : beside;
 }
 
 }  // namespace varnel::qt

@@ -74,9 +74,12 @@ class ChanceWindow : public QWidget {
 
   // Told the frame's new corner whenever the window moves, by the user or the program.
   std::function<void(QPoint framePos)> moved;
+  // Told when the window manager's close button closes it.
+  std::function<void()> closed;
 
  protected:
   void moveEvent(QMoveEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void FitColumns();
@@ -92,5 +95,11 @@ class ChanceWindow : public QWidget {
 // p = 0.331 (chi-squared)"); empty where the chart has no statistic. The sentence above it says
 // how many rows stand outside their band.
 QString ChanceDetails(const ChanceChart& chart);
+
+// Where the window of `width` stands, given the place beside the program's window at `beside`:
+// there if it fits on the screen's room from `roomLeft` to `roomRight` (exclusive), else on the
+// window's other side, against `windowLeft`, if it fits there, else on whichever side more of
+// it shows; never over the window.
+int ChanceWindowLeft(int beside, int width, int windowLeft, int roomLeft, int roomRight);
 
 }  // namespace varnel::qt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QPointF>
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "shell/application.h"
@@ -236,6 +238,7 @@ class QtPlatform : public Platform {
   std::optional<ChanceInputs> chanceShown_;
   QPoint chanceOffset_;                // its frame's corner from the window's frame's top-right one
   std::vector<QPoint> chanceTargets_;  // places it was sent to, whose moves are not the user's
+  std::pair<QMargins, QMargins> chanceFrames_;  // the frames of both when it was last placed
 };
 
 }  // namespace varnel::qt

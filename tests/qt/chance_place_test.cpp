@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -234,6 +235,13 @@ TEST(ChancePlace, F9AndTheContextMenuShowAndHideItAndCtrlCCopiesRowsThereAndTheP
     EXPECT_EQ(run.chance().isVisible(), shown);
     EXPECT_EQ(run.platform.chanceWindowShown(), shown);
   }
+  // Closed by the window manager's close button, it is hidden as by F9.
+  run.platform.SetChanceWindowShown(true);
+  Settle();
+  run.chance().close();
+  Settle();
+  EXPECT_FALSE(run.platform.chanceWindowShown());
+  EXPECT_FALSE(Toggle(run.platform)->isChecked());
 }
 
 // Every row copied from the window, less its mark, is what the companion prints for the same
@@ -279,6 +287,7 @@ TEST(ChancePlace, ItsRowsCopiedAreWhatTheCompanionPrints) {
 TEST(ChancePlace, StandsBesideTheWindowFollowsItAndGrowsWithTheZoom) {
   testing::TestApp();
   Running run;
+  run.platform.SetScreenRoom(QSize(4000, 3000));  // room for both side by side
   QWidget* top = run.platform.topLevel();
   top->move(40, 30);
   Settle();
@@ -314,6 +323,18 @@ TEST(ChancePlace, StandsBesideTheWindowFollowsItAndGrowsWithTheZoom) {
   EXPECT_EQ(chance.height(), top->height());
   EXPECT_EQ(chance.frameGeometry().topLeft(), rightOf() + QPoint(25, 60));
   run.platform.SetZoom(1.0);
+  Settle();
+
+  // Where the screen has no room on the right, it stands on the left (the rule in full is tested
+  // by itself).
+  const QPoint screen = QGuiApplication::primaryScreen()->availableGeometry().topLeft();
+  const int width = chance.frameGeometry().width();
+  top->move(screen + QPoint(width + 100, 50));
+  Settle();
+  run.platform.SetScreenRoom(QSize(top->frameGeometry().right() + 1 - screen.x() + 300, 3000));
+  top->move(screen + QPoint(width + 110, 50));
+  Settle();
+  EXPECT_EQ(chance.frameGeometry().topLeft(), screen + QPoint(110, 110));
 }
 
 TEST(ChancePlace, WhetherItIsShownAndWhereItStandsAreKeptForTheNextStart) {
@@ -321,9 +342,11 @@ TEST(ChancePlace, WhetherItIsShownAndWhereItStandsAreKeptForTheNextStart) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   QSettings settings(dir.filePath(QStringLiteral("place.ini")), QSettings::IniFormat);
+  settings.setValue(QStringLiteral("window/zoom"), 100);
   auto run = [&](const std::function<void(QtPlatform&)>& body) {
     QtPlatform platform;
     platform.SetPlaceSettings(&settings);
+    platform.SetScreenRoom(QSize(4000, 3000));  // room for both side by side
     Application app(platform, DrawHistory::Supplied(), ProgramScreens());
     platform.Attach(app);
     app.Start();

@@ -190,5 +190,26 @@ TEST(ChanceWindow, AScreenReaderReadsTheHeadersNamesAndMarksInWords) {
   }
 }
 
+TEST(ChanceWindow, StandsBesideTheWindowWhereTheScreenHasRoomAndNeverOverIt) {
+  // A window 400 pixels wide beside one whose frame starts at `windowLeft` and is 640 wide (so
+  // beside it at windowLeft + 640), on a screen's room from `roomLeft` to `roomRight`.
+  struct Case {
+    int beside, windowLeft, roomLeft, roomRight, expected;
+  };
+  const Case cases[] = {
+      {940, 300, 0, 1600, 940},     // room on the right
+      {940, 300, 0, 1340, 940},     // exactly
+      {1140, 500, 0, 1339, 100},    // one pixel short: on the left, from 100
+      {940, 300, 0, 1339, 940},     // neither fits: 399 of it shows on the right, 300 on the left
+      {940, 300, 0, 1000, -100},    // 60 on the right, 300 on the left
+      {940, 300, 100, 1000, -100},  // 60 on the right, 200 on the left
+      {940, 300, 150, 1200, 940},   // 260 on the right, 150 on the left
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChanceWindowLeft(c.beside, 400, c.windowLeft, c.roomLeft, c.roomRight), c.expected)
+        << c.beside << " " << c.windowLeft << " " << c.roomLeft << " " << c.roomRight;
+  }
+}
+
 }  // namespace
 }  // namespace varnel::qt
