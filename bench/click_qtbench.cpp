@@ -201,8 +201,12 @@ BENCHMARK_CAPTURE(ClickToPixels, FullRepaint_FrequencyAnalyzer_ChanceShown,
                   std::vector<int>{commands::kFrequencyAnalyses},
                   std::vector<Target>{{commands::kDraws65, {}}, {commands::kDraws30, {}}}, true)
     ->UseManualTime();
-// "15 Draws" and "260 Draws" on the Conjunction Analyzer, the window shown: a short period
-// whose chart is simulated, and a long one.
+// "15 Draws" and "260 Draws" on the Conjunction Analyzer, hidden and shown: a short period whose
+// chart is simulated, and a long one.
+BENCHMARK_CAPTURE(ClickToPixels, FullRepaint_ConjunctionAnalyzer,
+                  std::vector<int>{commands::kConjunctionAnalyses},
+                  std::vector<Target>{{commands::kDraws15, {}}, {commands::kDraws260, {}}})
+    ->UseManualTime();
 BENCHMARK_CAPTURE(ClickToPixels, FullRepaint_ConjunctionAnalyzer_ChanceShown,
                   std::vector<int>{commands::kConjunctionAnalyses},
                   std::vector<Target>{{commands::kDraws15, {}}, {commands::kDraws260, {}}}, true)
