@@ -144,8 +144,14 @@ std::string Sentence(const ChanceChart& chart, const RowWords& words) {
     if (!row.inFamily)
       continue;
     ++family;
-    if (row.pHolm <= kLevel)
-      standing.push_back(row.label + " (p = " + PText(row.pHolm) + ")");
+    if (row.pHolm <= kLevel) {
+      // A simulated p of 0 says only that no simulated chart reached the row's value.
+      standing.push_back(row.label + " (p " +
+                         (row.pHolm == 0 && chart.simulations > 0
+                              ? "< " + PText(1.0 / chart.simulations)
+                              : "= " + PText(row.pHolm)) +
+                         ")");
+    }
   }
   const std::string band = std::to_string(chart.outsideBand) + " of " +
                            std::to_string(chart.rows.size()) + " " + std::string(words.rows) +
@@ -169,8 +175,10 @@ std::string Sentence(const ChanceChart& chart, const RowWords& words) {
   std::string text =
       "This chart is farther from the fair game than a fair draw usually puts one (" + pText +
       "; " + band + ")";
-  if (p > 0 && chart.method == ChanceMethod::kChi2) {
+  if (chart.method == ChanceMethod::kChi2 && p >= 1e-6) {
     text += Printed(", though one fair chart in about %.0f is as far off", std::round(1 / p));
+  } else if (chart.method == ChanceMethod::kChi2) {
+    text += ": fewer than one fair chart in a million is as far off";
   } else if (p > 0) {
     text += Printed(", though %.0f", p * chart.simulations) + " of " +
             std::to_string(chart.simulations) + " simulated fair charts were as far off";
@@ -360,6 +368,13 @@ ChanceChart ComputeChanceChart(const FiguresScreen& screen, const DrawHistory& h
     return Overdue(history);
   if (name == "skipping-habit")
     return Skipping(history, request.timePeriod, request.testedNumber);
+  if (name != "frequency-chart") {
+    ChanceChart none;
+    none.screen = name;
+    none.sentence =
+        "The " + std::string(screen.title) + " has no figures to set beside the fair game.";
+    return none;
+  }
   const int last =
       std::clamp(request.draw.value_or(history.drawCount() - 1), 0, history.drawCount() - 1);
   return CountsChart(name, ComputeFrequencyChartFigures(history, last).count, last + 1);

@@ -36,7 +36,7 @@ struct ChanceChart {
   std::string screen;  // the screen's name, "frequency-analyzer"
   std::vector<ChanceRow> rows;
   std::optional<double> statistic;  // empty where there is nothing to compare
-  int df = 0;
+  int df = 0;  // the statistic's degrees of freedom: 38, 37 on the Conjunction Analyzer; 0 for none
   std::optional<double> pValue;
   ChanceMethod method = ChanceMethod::kNone;
   int outsideBand = 0;         // rows outside their 95 % band
@@ -51,9 +51,10 @@ std::string_view ChanceMethodName(ChanceMethod method);
 // Whether `screen` has figures to set beside the fair game.
 bool HasChanceFigures(const FiguresScreen& screen);
 
-// The chart `screen` shows for `request` beside the fair game; `screen` must have chance
-// figures and `request` be within its ranges. Simulated p-values are seeded, so the same chart
-// always gets the same figures, and they are kept per chart state.
+// The chart `screen` shows for `request` beside the fair game; `request` must be within the
+// screen's ranges. A screen without chance figures gets no rows, no statistic and a sentence
+// that says so. Simulated p-values are seeded by the chart's size, so the same chart always gets
+// the same figures, and each size is simulated once and kept (chance_simulation.h).
 ChanceChart ComputeChanceChart(const FiguresScreen& screen, const DrawHistory& history,
                                const FiguresRequest& request);
 

@@ -77,6 +77,15 @@ std::uint64_t SeedOf(std::uint64_t kind, int a, int b, int c) {
 // figures are the same on any machine.
 constexpr std::size_t kChunks = 8;
 
+// Runs work(chunk) for every part at once, the first on the calling thread.
+template <typename Work>
+void OnThreads(Work work) {
+  std::vector<std::jthread> threads;
+  for (std::size_t chunk = 1; chunk < kChunks; ++chunk)
+    threads.emplace_back(work, chunk);
+  work(std::size_t{0});
+}
+
 // Runs work(random, begin, end[, chunk]) for the parts of 0..total-1, all at once.
 template <typename Work>
 void InChunks(std::uint64_t seed, int total, Work work) {
@@ -91,10 +100,7 @@ void InChunks(std::uint64_t seed, int total, Work work) {
     else
       work(random, begin, end);
   };
-  std::vector<std::jthread> threads;
-  for (int chunk = 1; chunk < static_cast<int>(kChunks); ++chunk)
-    threads.emplace_back(run, chunk);
-  run(0);
+  OnThreads([&](std::size_t chunk) { run(static_cast<int>(chunk)); });
 }
 
 // Draws `drawn` different numbers of numbers[0..size-1] into its first `drawn` places: a
@@ -254,11 +260,11 @@ SkipGroups GroupSkipCells(const std::array<double, kSkipLengths>& mean) {
 }
 
 double SkipStatistic(const SkipHistogram& table, const SkipGroups& groups) {
-  std::vector<double> observed(groups.mean.size());
+  std::array<double, kSkipLengths> observed{};  // at most one group per cell
   for (std::size_t g = 0; g < table.size(); ++g)
     observed[static_cast<std::size_t>(groups.group[g])] += table[g];
   double s = 0;
-  for (std::size_t k = 0; k < observed.size(); ++k) {
+  for (std::size_t k = 0; k < groups.mean.size(); ++k) {
     const double d = observed[k] - groups.mean[k];
     s += d * d / groups.mean[k];
   }
@@ -328,14 +334,18 @@ std::shared_ptr<const SkipNull> SimulatedSkipTables(int window, int drawCount) {
       null.mean[g] = sum / n;
     }
     null.groups = GroupSkipCells(null.mean);
-    for (std::size_t c = 0; c < kChunks; ++c) {
+    std::array<std::vector<double>, kChunks> statistics;
+    OnThreads([&](std::size_t c) {
       for (std::size_t k = 0; k + 1 < starts[c].size(); ++k) {
         SkipHistogram t{};
         for (std::size_t e = starts[c][k]; e < starts[c][k + 1]; ++e)
           t[cells[c][e] >> 16] = static_cast<int>(cells[c][e] & 0xffff);
-        null.statistic.push_back(SkipStatistic(t, null.groups));
+        statistics[c].push_back(SkipStatistic(t, null.groups));
       }
-    }
+    });
+    null.statistic.reserve(static_cast<std::size_t>(null.simulations));
+    for (const std::vector<double>& part : statistics)
+      null.statistic.insert(null.statistic.end(), part.begin(), part.end());
     std::sort(null.statistic.begin(), null.statistic.end());
     return null;
   });

@@ -115,6 +115,55 @@ void CheckCountsChart(const ChanceChart& chart, const std::vector<int>& count, i
   }
 }
 
+// The distributions alone, at the edges a chart can reach: one draw, the mode, both ends, and the
+// largest history, where the other tail's boundary lies far from where the search starts.
+TEST(FairGame, BinomialFiguresAgainstTheReference) {
+  struct Case {
+    int trials;
+    long double share;
+    std::vector<int> counts;
+  };
+  const Case cases[] = {
+      {1, kFair, {0, 1}},
+      {2, 4.0L / 38, {0, 1, 2}},
+      {15, kFair, {0, 1, 2, 3, 4, 5, 15}},
+      {38, kFair, {0, 4, 5, 6, 38}},
+      {260, kFair, {0, 10, 23, 33, 34, 44, 60, 150, 260}},
+      {32767, kFair, {0, 3000, 4100, 4200, 4201, 4202, 4300, 4500, 9000, 32767}},
+      {47, 4.0L / 38, {0, 1, 4, 5, 6, 12, 47}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<long double> pmf = ReferencePmf(c.trials, c.share);
+    const auto share = static_cast<double>(c.share);
+    const std::string what = std::to_string(c.trials) + " trials";
+    for (long double q : {0.025L, 0.5L, 0.975L})
+      EXPECT_EQ(BinomialQuantile(c.trials, share, static_cast<double>(q)),
+                ReferenceQuantile(pmf, q))
+          << what << ", q " << static_cast<double>(q);
+    for (int k : c.counts) {
+      ExpectClose(BinomialTwoSidedP(c.trials, share, k), ReferenceTwoSided(pmf, k),
+                  what + ", two-sided p of " + std::to_string(k));
+      ExpectClose(BinomialPmf(c.trials, share, k), pmf[static_cast<std::size_t>(k)],
+                  what + ", P(X = " + std::to_string(k) + ")");
+    }
+  }
+  // Every count of a small chart, so that each branch of the search is taken.
+  for (int trials : {7, 30, 65}) {
+    const std::vector<long double> pmf = ReferencePmf(trials, kFair);
+    for (int k = 0; k <= trials; ++k)
+      ExpectClose(BinomialTwoSidedP(trials, static_cast<double>(kFair), k),
+                  ReferenceTwoSided(pmf, k), std::to_string(trials) + ": " + std::to_string(k));
+  }
+  // Holm's adjustment, with ties, against its definition.
+  const std::vector<double> p = {0.01, 0.04, 0.03, 0.01, 0.5, 0.002, 1};
+  const std::vector<double> holm = HolmAdjusted(p);
+  const std::vector<double> ref = ReferenceHolm(p);
+  for (std::size_t i = 0; i < p.size(); ++i)
+    ExpectClose(holm[i], ref[i], "Holm " + std::to_string(i));
+  // By hand: 0.002 * 7, then the two 0.01 at 6 * 0.01, then 0.03 * 4, 0.04 * 3, 0.5 * 2, 1.
+  EXPECT_EQ(ref, (std::vector<double>{0.06, 0.12, 0.12, 0.06, 1, 0.014, 1}));
+}
+
 DrawHistory Marked() {
   return testing_support::MarkedHistory();
 }
@@ -438,9 +487,17 @@ TEST(ChanceFigures, TheSentenceSaysWhatTheFiguresSay) {
        {1, 1, {}},
        false,
        {"This chart is farther from the fair game than a fair draw usually puts one",
+        "fewer than one fair chart in a million is as far off",
         "stand out even after Holm's adjustment for testing 39 counts",
         "numbers 1 (p = ", " and 39 (p = "}},
       {"overdue-chart", {}, false, {"none of 100000 simulated fair charts was as far off"}},
+      // Number 1 is in all but three of the marked history's draws: no simulated table has so
+      // many skips of 0.
+      {"skipping-habit",
+       {1, 1, {}},
+       false,
+       {"skip length 0 (p < 1e-05) stands out even after Holm's adjustment for testing 100 skip "
+        "counts."}},
       {"conjunction-analyzer",
        {1, 16, {}},
        false,
@@ -462,6 +519,11 @@ TEST(ChanceFigures, OnlyTheChartsOfCountsHaveChanceFigures) {
   }
   EXPECT_EQ(with, (std::vector<std::string>{"frequency-analyzer", "conjunction-analyzer",
                                             "overdue-chart", "skipping-habit", "frequency-chart"}));
+  const ChanceChart none =
+      ComputeChanceChart(*FindFiguresScreen("trend-graph"), DrawHistory::Supplied(), {});
+  EXPECT_TRUE(none.rows.empty());
+  EXPECT_FALSE(none.statistic || none.pValue);
+  EXPECT_EQ(none.sentence, "The Trend Graph has no figures to set beside the fair game.");
   // 39 * 38 * 37 * 36 * 35 / 120.
   EXPECT_EQ(FairSetCount(), 575757);
   EXPECT_NE(FairSetSentence().find("Every set of five has the same chance, 1 in 575,757"),
