@@ -3,7 +3,10 @@
 // that follows (the paint, and the copy of the picture to the window's backing store). The
 // program, on its real platform layer, beside a bare Qt widget that answers the same click on a
 // button of the same place by update() of the chart area on a 640 × 440 image, alternately in
-// the same run.
+// the same run. With "What chance gives" shown, its rows are brought up to date in the turn of the
+// event loop after the click's pixels: that update, with its paint, is timed apart
+// (chance_update_us). The charts' simulations are kept for the run, so only the first click of a
+// chart size, in an earlier run of the benchmark, waits for one.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +20,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -95,7 +99,8 @@ struct Target {
   QPoint at;
 };
 
-void ClickToPixels(benchmark::State& state, std::vector<int> open, std::vector<Target> targets) {
+void ClickToPixels(benchmark::State& state, std::vector<int> open, std::vector<Target> targets,
+                   bool chanceShown = false) {
   bench::BenchApp();
   qt::QtPlatform platform;
   Application app(platform, DrawHistory::Supplied(), ProgramScreens());
@@ -104,6 +109,7 @@ void ClickToPixels(benchmark::State& state, std::vector<int> open, std::vector<T
   app.Start();
   for (int id : open)
     app.Command(app.activeWindow(), id);
+  platform.SetChanceWindowShown(chanceShown);
   Settle();
   QWidget* client = platform.activeClient();
 
@@ -142,17 +148,39 @@ void ClickToPixels(benchmark::State& state, std::vector<int> open, std::vector<T
   PaintCounter programPaints(client);
   PaintCounter baselinePaints(bareClient);
   std::size_t next = 0;
-  bench::VersusBaseline(
-      state,
-      [&] {
-        const Place& place = places[next];
-        Click(place.program, place.at);
-      },
-      [&] {
-        const Place& place = places[next];
-        Click(place.baseline, place.at);
-        next = (next + 1) % places.size();
-      });
+  auto programClick = [&] { Click(places[next].program, places[next].at); };
+  auto baselineClick = [&] {
+    Click(places[next].baseline, places[next].at);
+    next = (next + 1) % places.size();
+  };
+  if (!chanceShown) {
+    bench::VersusBaseline(state, programClick, baselineClick);
+  } else {
+    // As VersusBaseline, with the chance window's update after the program's click timed
+    // apart: it runs once the click's pixels are shown, and would otherwise fall into the next
+    // click timed.
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> programNs, baselineNs, updateNs;
+    for (auto _ : state) {
+      const auto t0 = Clock::now();
+      baselineClick();
+      const auto t1 = Clock::now();
+      programClick();
+      const auto t2 = Clock::now();
+      Settle();
+      const auto t3 = Clock::now();
+      baselineNs.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count());
+      programNs.push_back(std::chrono::duration<double, std::nano>(t2 - t1).count());
+      updateNs.push_back(std::chrono::duration<double, std::nano>(t3 - t2).count());
+      state.SetIterationTime(programNs.back() / 1e9);
+    }
+    const double program = bench::Median(std::move(programNs));
+    const double baseline = bench::Median(std::move(baselineNs));
+    state.counters["median_us"] = program / 1000;
+    state.counters["baseline_us"] = baseline / 1000;
+    state.counters["ratio"] = baseline > 0 ? program / baseline : 0;
+    state.counters["chance_update_us"] = bench::Median(std::move(updateNs)) / 1000;
+  }
   if (programPaints.paints < state.iterations() || baselinePaints.paints < state.iterations())
     state.SkipWithError("a click did not reach the screen");
   for (const Place& place : places) {
@@ -168,6 +196,21 @@ BENCHMARK_CAPTURE(ClickToPixels, FullRepaint_FrequencyAnalyzer,
                   std::vector<int>{commands::kFrequencyAnalyses},
                   std::vector<Target>{{commands::kDraws65, {}}, {commands::kDraws30, {}}})
     ->UseManualTime();
+// The same with "What chance gives" shown beside the window: its rows follow each period.
+BENCHMARK_CAPTURE(ClickToPixels, FullRepaint_FrequencyAnalyzer_ChanceShown,
+                  std::vector<int>{commands::kFrequencyAnalyses},
+                  std::vector<Target>{{commands::kDraws65, {}}, {commands::kDraws30, {}}}, true)
+    ->UseManualTime();
+// "15 Draws" and "260 Draws" on the Conjunction Analyzer, hidden and shown: a short period whose
+// chart is simulated, and a long one.
+BENCHMARK_CAPTURE(ClickToPixels, FullRepaint_ConjunctionAnalyzer,
+                  std::vector<int>{commands::kConjunctionAnalyses},
+                  std::vector<Target>{{commands::kDraws15, {}}, {commands::kDraws260, {}}})
+    ->UseManualTime();
+BENCHMARK_CAPTURE(ClickToPixels, FullRepaint_ConjunctionAnalyzer_ChanceShown,
+                  std::vector<int>{commands::kConjunctionAnalyses},
+                  std::vector<Target>{{commands::kDraws15, {}}, {commands::kDraws260, {}}}, true)
+    ->UseManualTime();
 // "1 Draw Back" and "1 Draw Ahead": the calendar is drawn at once.
 BENCHMARK_CAPTURE(ClickToPixels, Immediate_FrequencyChartSelect,
                   std::vector<int>{commands::kFrequencyChart},
@@ -180,6 +223,10 @@ BENCHMARK_CAPTURE(ClickToPixels, Immediate_Patterns, std::vector<int>{commands::
 BENCHMARK_CAPTURE(ClickToPixels, Immediate_SkippingHabitTable,
                   std::vector<int>{commands::kSkippingHabitTable},
                   std::vector<Target>{{commands::kNumberUp, {}}})
+    ->UseManualTime();
+BENCHMARK_CAPTURE(ClickToPixels, Immediate_SkippingHabitTable_ChanceShown,
+                  std::vector<int>{commands::kSkippingHabitTable},
+                  std::vector<Target>{{commands::kNumberUp, {}}}, true)
     ->UseManualTime();
 // A number of the grid chosen and given up again.
 BENCHMARK_CAPTURE(ClickToPixels, Immediate_DataEntry,

@@ -13,14 +13,13 @@
 #include <QWidget>
 
 #include "figures/screen_figures.h"
+#include "qt/active_figures.h"
 #include "qt/print_page.h"
 #include "qt/qt_platform.h"
 #include "shell/shared_state.h"
 
 namespace varnel::qt {
-namespace {
 
-// The companion's name of the screen open in `screenState`, or nullptr for one without figures.
 const FiguresScreen* FiguresOfScreen(int screenState) {
   const char* name = nullptr;
   switch (screenState) {
@@ -51,7 +50,6 @@ const FiguresScreen* FiguresOfScreen(int screenState) {
   return FindFiguresScreen(name);
 }
 
-// The request the open screen computes its figures from, out of the shared selections.
 FiguresRequest RequestOf(const FiguresScreen& screen, const SharedState& state) {
   FiguresRequest request;
   if (screen.lastPeriod != 0)
@@ -62,6 +60,8 @@ FiguresRequest RequestOf(const FiguresScreen& screen, const SharedState& state) 
     request.draw = state.selectedDraw;
   return request;
 }
+
+namespace {
 
 // Context menu events that reach the window from its client areas, and no others (the buttons
 // and the menu bar keep theirs).
@@ -176,6 +176,9 @@ std::unique_ptr<QMenu> QtPlatform::ContextMenu() {
     menu->addSeparator();
     menu->addAction(top->findChild<QAction*>(QStringLiteral("copyFigures")));
   }
+  // On every screen: the window says what chance gives there, or that it gives nothing to show.
+  menu->addSeparator();
+  menu->addAction(top->findChild<QAction*>(QStringLiteral("whatChanceGives")));
   return menu;
 }
 

@@ -8,10 +8,12 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QMultiHash>
 #include <QRect>
 #include <QRectF>
 #include <QRegion>
+#include <QResizeEvent>
 #include <QShowEvent>
 #include <QString>
 #include <QWidget>
@@ -176,6 +178,15 @@ class TopWindow : public QWidget {
     } else {
       event->accept();
     }
+  }
+  // The window "What chance gives" stands beside the window wherever it goes.
+  void moveEvent(QMoveEvent* event) override {
+    QWidget::moveEvent(event);
+    platform_.FollowWindow();
+  }
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    platform_.FollowWindow();
   }
   // Every key that the focused widget (the client area, a button) did not take comes here.
   void keyPressEvent(QKeyEvent* event) override {

@@ -112,11 +112,13 @@ class QtHost : public WindowHost {
       return;
     page_->client->due += rect;
     page_->client->UpdateClient(rect);
+    platform_.ChanceMayHaveChanged();
   }
   std::unique_ptr<Surface> DrawNow() override {
     if (!page_)
       return std::make_unique<RecordingSurface>();  // nowhere to draw
     page_->client->Fit();
+    platform_.ChanceMayHaveChanged();
     auto surface = std::make_unique<ImmediateSurface>(page_->client);
     if (platform_.recorder_ != nullptr)
       return std::make_unique<TeeSurface>(std::move(surface), *platform_.recorder_);
@@ -149,6 +151,7 @@ QtPlatform::QtPlatform() : top_(std::make_unique<TopWindow>(*this)) {
   layout->addWidget(stack_);
   top_->move(0, 0);
   AddPictureKeys();
+  AddChanceWindow();
   AddContextMenu();
   AddZoomKeys();
 }
@@ -169,6 +172,7 @@ std::unique_ptr<WindowHost> QtPlatform::Show(MainWindow& window) {
     PlaceWindow();
     top_->show();
     WatchScreen();
+    RestoreChanceWindow();
   }
   return std::make_unique<QtHost>(*this, page);
 }
@@ -182,8 +186,10 @@ ClockReading QtPlatform::TimeOfDay() {
 
 void QtPlatform::Quit() {
   quitRequested_ = true;
-  if (placeSettings_ != nullptr && top_->isVisible())
+  if (placeSettings_ != nullptr && top_->isVisible()) {
     placeSettings_->setValue(kPlaceKey, top_->saveGeometry());
+    KeepChancePlace();
+  }
   top_->hide();
   // Leaves the running event loop. Outside any loop (tests, the snapshot tool) there is nothing to
   // leave, and exit() would make every later event loop (a modal dialog's) end at once.
@@ -198,6 +204,7 @@ bool QtPlatform::KeepHistory(const DrawHistory& history, std::string* error) {
     return false;
   }
   const bool kept = historyStore_->Save(history, error);
+  ChanceMayHaveChanged();
   if (const std::string notice = historyStore_->TakeNotice(); !notice.empty())
     Tell("Varnel Lottery Analyzer", notice);
   return kept;
@@ -326,6 +333,7 @@ void QtPlatform::PageChanged() {
     return;
   top_->setWindowTitle(page->title);
   top_->setFixedSize(page->sizeHint());
+  ChanceMayHaveChanged();
 }
 
 void QtPlatform::RunDialog(std::string_view name, Page& owner) {

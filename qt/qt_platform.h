@@ -1,13 +1,18 @@
 #pragma once
 
+#include <QMargins>
+#include <QPoint>
 #include <QPointF>
 #include <QPointer>
 #include <QSize>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "shell/application.h"
 #include "shell/platform.h"
@@ -20,6 +25,7 @@ class QImage;
 class QKeyEvent;
 class QSettings;
 class QStackedWidget;
+class QTimer;
 class QWidget;
 
 namespace varnel::storage {
@@ -32,6 +38,7 @@ using storage::HistoryStore;
 
 struct PrintPage;
 
+class ChanceWindow;
 class ClientWidget;
 class Page;
 class TopWindow;
@@ -137,6 +144,18 @@ class QtPlatform : public Platform {
   // The page Print... would print now.
   PrintPage ActivePrintPage();
 
+  // --- "What chance gives" (chance_window.h, chance_place.cpp) ---
+  // A tool window beside the window that sets the active screen's rows beside what a fair game
+  // gives them, for the selections and the history as they are. Off until asked for: F9, the
+  // context menu's entry "What chance gives" or the command commands::kWhatChanceGives show and
+  // hide it. It follows the window when it moves, and whether it is shown and where it stands
+  // beside the window are kept with the window's place.
+  void SetChanceWindowShown(bool shown);
+  bool chanceWindowShown() const { return chanceWanted_; }
+  ChanceWindow* chanceWindow() const { return chance_; }
+  // Runs the platform's own command `id` (commands::IsPlatformCommand); false for any other id.
+  bool PlatformCommand(int id);
+
  private:
   friend class ClientWidget;
   friend class Page;
@@ -160,6 +179,18 @@ class QtPlatform : public Platform {
   void SavePicture();
   void AddContextMenu();
   void PrintPicture();
+
+  void AddChanceWindow();
+  // Something the chance window shows may have changed (a screen opened or closed, a picture
+  // redrawn for a new selection, a Save): it is brought up to date once the event is handled.
+  void ChanceMayHaveChanged();
+  void UpdateChanceWindow();
+  // Stands the chance window at its place beside the window, and learns a place the user gave it.
+  void FollowWindow();
+  void ChanceWindowMoved(QPoint framePos);
+  QPoint ChanceAnchor() const;
+  void RestoreChanceWindow();
+  void KeepChancePlace();
 
   void RunPaint(Page& page);
   void FirstPaintDone();
@@ -190,6 +221,24 @@ class QtPlatform : public Platform {
   std::optional<QSize> screenRoom_;
   bool screenWatched_ = false;
   bool quitRequested_ = false;
+
+  // What the chance window shows: the screen, its selections and the history's revision.
+  struct ChanceInputs {
+    int screenState = -1;
+    int timePeriod = 0;
+    int testedNumber = 0;
+    int draw = -1;
+    std::uint64_t revision = 0;
+    friend bool operator==(const ChanceInputs&, const ChanceInputs&) = default;
+  };
+  ChanceWindow* chance_ = nullptr;  // a child of the window's, so it goes with it
+  bool chanceWanted_ = false;
+  bool chanceUpdatePosted_ = false;
+  QTimer* chanceTimer_ = nullptr;
+  std::optional<ChanceInputs> chanceShown_;
+  QPoint chanceOffset_;                // its frame's corner from the window's frame's top-right one
+  std::vector<QPoint> chanceTargets_;  // places it was sent to, whose moves are not the user's
+  std::pair<QMargins, QMargins> chanceFrames_;  // the frames of both when it was last placed
 };
 
 }  // namespace varnel::qt

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "qt/chance_window.h"
 #include "qt/pages.h"
 #include "qt/pixel_scale.h"
 #include "qt/qt_font.h"
@@ -49,6 +50,10 @@ void QtPlatform::SetZoom(double zoom) {
   for (int i = 0; i < stack_->count(); ++i)
     static_cast<Page*>(stack_->widget(i))->Zoom();
   PageChanged();
+  if (chanceWanted_) {
+    chance_->FitZoom(top_->height());
+    FollowWindow();
+  }
 }
 
 // Keys only, on the top-level window: the menus stay exactly as the program has always had them.

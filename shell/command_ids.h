@@ -114,11 +114,19 @@ inline constexpr int CmEntryGridUpdate = 11118;
 
 namespace commands {
 
+// The platform's own commands, beside the documented menus and buttons: no window's table handles
+// them, the platform does (a key, the context menu, the snapshot tool's --do).
+inline constexpr int kWhatChanceGives = 2000;  // shows or hides the window "What chance gives"
+
+constexpr bool IsPlatformCommand(int id) {
+  return id == kWhatChanceGives;
+}
+
 constexpr bool IsInternalCommand(int id) {
   return id >= CmCalendarUpdate && id <= CmEntryGridUpdate;
 }
 
-// Every id some command table handles, as ranges of consecutive ids.
+// Every id some command table or the platform handles, as ranges of consecutive ids.
 struct CommandRange {
   int first;
   int last;
@@ -139,6 +147,7 @@ inline constexpr CommandRange kAllCommands[] = {
     {kEntrySelectDateHelp, kEntryViewHelp},
     {kGraphSelectDateHelp, kGraphViewHelp},
     {CmCalendarUpdate, CmEntryGridUpdate},
+    {kWhatChanceGives, kWhatChanceGives},
 };
 
 constexpr bool IsCommand(int id) {

@@ -21,3 +21,4 @@ shot trend_graph_select --do 1007
 shot trend_graph --do 1007 --do 1020
 shot entry_select --do 1006
 shot data_entry --do 1006 --do 1020
+shot what_chance_gives --do 1000 --do 2000 --window --beside

@@ -1,18 +1,22 @@
 // varnel-snapshot: drives the real program headless and writes what its active window shows.
 //
 //   varnel-snapshot [--clock HH:MM:SS.CC] [--data-dir DIR] [--scale K] [--do ID | --click X,Y]...
-//                   [--png FILE [--window]] [--ops FILE]
+//                   [--png FILE [--window [--beside]]] [--chance-png FILE] [--ops FILE]
 //
 // The program starts as usual (main window, shared state), then the steps run in order, events
 // being processed after each so that the paints they cause happen:
-//   --do ID       sends command ID to the active window, as its button or menu item would
+//   --do ID       sends command ID to the active window, as its button or menu item would; the
+//                 platform's own commands (2000: show or hide "What chance gives") go to the
+//                 platform, as their key would
 //   --click X,Y   a left click at client coordinates X,Y of the active window, handed to the
 //                 window as a mouse's click on that pixel (a click on a push button presses it)
 // and finally:
 //   --png FILE    the active window's client area (640 × 440, K times that with --scale), as
 //                 PNG; with --window a picture of the whole page instead: menu bar, client area
 //                 and buttons, and the dialog the last step opened, if any, drawn over it at its
-//                 place
+//                 place; with --beside, the window "What chance gives" stands to the right of
+//                 it, tops aligned, as it stands beside the program's window
+//   --chance-png FILE  the window "What chance gives" alone, as PNG (it must be shown: --do 2000)
 //   --ops FILE    the drawing operations of the last paint and of the immediate drawing after it,
 //                 one per line, in the RecordingSurface format
 //   --clock ...   the time of day the platform reports (the random sets depend on it)
@@ -51,6 +55,7 @@
 
 #include "app/program_screens.h"
 #include "history/draw_history.h"
+#include "qt/chance_window.h"
 #include "qt/pixel_scale.h"
 #include "qt/qt_font.h"
 #include "qt/qt_platform.h"
@@ -66,7 +71,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: varnel-snapshot [--clock HH:MM:SS.CC] [--data-dir DIR] [--scale K] "
     "[--do ID | --click X,Y]... "
-    "[--png FILE [--window]] [--ops FILE]";
+    "[--png FILE [--window [--beside]]] [--chance-png FILE] [--ops FILE]";
 
 struct Step {
   bool click = false;
@@ -79,10 +84,12 @@ struct Options {
   std::vector<Step> steps;
   std::optional<varnel::ClockReading> clock;
   std::string png;
+  std::string chancePng;
   std::string ops;
   std::string dataDir;  // empty: a temporary folder
   double scale = 1.0;
   bool window = false;
+  bool beside = false;
 };
 
 bool ParseInt(std::string_view text, int& value) {
@@ -171,6 +178,10 @@ Options ParseArguments(int argc, char** argv) {
       options.png = needValue();
       if (options.png.empty())
         Fail(2, "--png needs a file name");
+    } else if (arg == "--chance-png") {
+      options.chancePng = needValue();
+      if (options.chancePng.empty())
+        Fail(2, "--chance-png needs a file name");
     } else if (arg == "--ops") {
       options.ops = needValue();
       if (options.ops.empty())
@@ -192,12 +203,16 @@ Options ParseArguments(int argc, char** argv) {
       options.scale = scale;
     } else if (arg == "--window" && !hasValue) {
       options.window = true;
+    } else if (arg == "--beside" && !hasValue) {
+      options.beside = true;
     } else {
       Fail(2, "unknown option '" + std::string(argv[i]) + "' (" + kUsage + ")");
     }
   }
   if (options.window && options.png.empty())
     Fail(2, "--window needs --png FILE");
+  if (options.beside && !options.window)
+    Fail(2, "--beside needs --png FILE --window");
   return options;
 }
 
@@ -301,13 +316,18 @@ int Run(const Options& options) {
     dialogPicture.reset();
     if (step.click) {
       Click(platform, step.x, step.y);
-    } else {
+    } else if (!platform.PlatformCommand(step.id)) {
       app.Command(app.activeWindow(), step.id);
     }
     Settle(platform);
   }
   if (!app.running())
     return Report(1, "the steps ended the program; there is no window to picture");
+  QWidget* chance = platform.chanceWindow();
+  if ((options.beside || !options.chancePng.empty()) && !chance->isVisible()) {
+    return Report(1, "the window \"What chance gives\" is not shown (--do " +
+                         std::to_string(varnel::commands::kWhatChanceGives) + " shows it)");
+  }
 
   if (!options.png.empty()) {
     QImage picture;
@@ -317,12 +337,28 @@ int Run(const Options& options) {
         QPainter painter(&picture);
         painter.drawImage(dialogPicture->at, dialogPicture->image);
       }
+      if (options.beside) {
+        const QImage side = chance->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage both(picture.width() + side.width(), std::max(picture.height(), side.height()),
+                    QImage::Format_RGB32);
+        both.fill(Qt::white);
+        QPainter painter(&both);
+        painter.drawImage(0, 0, picture);
+        painter.drawImage(picture.width(), 0, side);
+        painter.end();
+        picture = both;
+      }
     } else {
       picture = *platform.activeImage();
     }
     if (!picture.save(QString::fromLocal8Bit(options.png.c_str()), "PNG")) {
       return Report(1, "cannot write " + options.png);
     }
+  }
+  if (!options.chancePng.empty()) {
+    const QImage side = chance->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (!side.save(QString::fromLocal8Bit(options.chancePng.c_str()), "PNG"))
+      return Report(1, "cannot write " + options.chancePng);
   }
   if (!options.ops.empty()) {
     QFile file(QString::fromLocal8Bit(options.ops.c_str()));

@@ -67,13 +67,15 @@ TEST(ContextMenu, NamesItsEntriesAndTheirKeysAndOffersFiguresOnlyWhereAScreenHas
     std::unique_ptr<QMenu> menu = run.platform.ContextMenu();
     ASSERT_NE(menu, nullptr);
     const std::vector<Entry> entries = Entries(*menu);
-    ASSERT_EQ(entries.size(), 4u);
+    ASSERT_EQ(entries.size(), 5u);
     EXPECT_EQ(entries[0].text, QStringLiteral("Copy picture"));
     EXPECT_EQ(entries[0].keys, QKeySequence(QStringLiteral("Ctrl+C")));
     EXPECT_EQ(entries[1].text, QString::fromUtf8("Save picture\u2026"));
     EXPECT_EQ(entries[1].keys, QKeySequence(QStringLiteral("Ctrl+Shift+S")));
     EXPECT_EQ(entries[2].text, QString::fromUtf8("Print\u2026"));
     EXPECT_EQ(entries[3].text, QStringLiteral("Copy figures"));
+    EXPECT_EQ(entries[4].text, QStringLiteral("What chance gives"));
+    EXPECT_EQ(entries[4].keys, QKeySequence(QStringLiteral("F9")));
     // Print... asks Qt's print dialog first (handed over here instead of opened).
     std::vector<std::string> asked;
     run.platform.SetDialogHandler([&](std::string_view name, QDialog& dialog) {
@@ -90,8 +92,9 @@ TEST(ContextMenu, NamesItsEntriesAndTheirKeysAndOffersFiguresOnlyWhereAScreenHas
     std::unique_ptr<QMenu> menu = run.platform.ContextMenu();
     ASSERT_NE(menu, nullptr);
     const std::vector<Entry> entries = Entries(*menu);
-    ASSERT_EQ(entries.size(), 3u) << launcher;
+    ASSERT_EQ(entries.size(), 4u) << launcher;
     EXPECT_EQ(entries[2].text, QString::fromUtf8("Print\u2026"));
+    EXPECT_EQ(entries[3].text, QStringLiteral("What chance gives"));
   }
 }
 
@@ -101,7 +104,7 @@ TEST(ContextMenu, OpensOnARightClickOnTheClientAreaAndFromTheKeyboard) {
   int opened = 0;
   run.platform.SetMenuHandler([&](QMenu& menu) {
     ++opened;
-    EXPECT_EQ(Entries(menu).size(), 4u);
+    EXPECT_EQ(Entries(menu).size(), 5u);
   });
   QWidget* client = run.platform.activeClient();
   const QPoint inside(100, 100);

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -45,7 +46,9 @@ TEST(SnapshotTool, ABadCommandLineEndsWithCode2AndOneLine) {
       {"--click", "700,10"},  // outside the client area
       {"--clock", "25:00:00.00"},
       {"--clock", "12:34:56"},
-      {"--window"},  // without --png
+      {"--window"},                    // without --png
+      {"--png", "x.png", "--beside"},  // without --window
+      {"--chance-png"},
       {"--png"},
       {"--data-dir"},
       {"--data-dir="},
@@ -114,6 +117,59 @@ TEST(SnapshotTool, PicturesTheMainWindowAndAScreen) {
 
 // --scale K: the pictures at K times the size, the clicks and the operations in client
 // coordinates as at 1.
+// "What chance gives", shown by its command: alone, and beside the page, which stays as it was.
+TEST(SnapshotTool, ShowsWhatChanceGivesAloneAndBesideThePageWhichItLeavesAsItWas) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString open = QString::number(commands::kFrequencyAnalyses);
+  const QString chance = QString::number(commands::kWhatChanceGives);
+  auto file = [&dir](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
+  testing::Finished run =
+      Snapshot({"--do", open, "--png", file("client.png"), "--ops", file("client.ops")});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  run = Snapshot({"--do", open, "--window", "--png", file("page.png")});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  run = Snapshot({"--do", open, "--do", chance, "--png", file("client2.png"), "--ops",
+                  file("client2.ops"), "--chance-png", file("chance.png")});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  run = Snapshot({"--do", open, "--do", chance, "--window", "--beside", "--png", file("both.png")});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+
+  EXPECT_TRUE(QImage(file("client.png")) == QImage(file("client2.png")));
+  EXPECT_EQ(ReadAll(file("client.ops")), ReadAll(file("client2.ops")));
+  const QImage page = QImage(file("page.png")).convertToFormat(QImage::Format_RGB32);
+  const QImage alone = QImage(file("chance.png")).convertToFormat(QImage::Format_RGB32);
+  const QImage both = QImage(file("both.png")).convertToFormat(QImage::Format_RGB32);
+  // As tall as the page, beside it.
+  ASSERT_EQ(alone.height(), page.height());
+  ASSERT_GT(alone.width(), 400);  // seven columns
+  ASSERT_EQ(both.size(), QSize(page.width() + alone.width(), page.height()));
+  EXPECT_TRUE(both.copy(0, 0, page.width(), page.height()) == page);
+  EXPECT_TRUE(both.copy(page.width(), 0, alone.width(), page.height()) == alone);
+  // Texts and a table, not an empty frame: dark ink in the upper part, where the rows are.
+  int ink = 0;
+  for (int y = 0; y < 240; ++y) {
+    for (int x = 0; x < alone.width(); ++x)
+      ink += qGray(alone.pixel(x, y)) < 96 ? 1 : 0;
+  }
+  EXPECT_GT(ink, 1000);
+
+  // At 200 % it is about twice as wide (its scroll bar is not) and as tall as the page at 200 %;
+  // not shown, there is nothing to picture.
+  run = Snapshot({"--scale", "2", "--do", open, "--do", chance, "--chance-png", file("chance2.png"),
+                  "--window", "--png", file("page2.png")});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QImage twice(file("chance2.png"));
+  EXPECT_EQ(twice.height(), QImage(file("page2.png")).height());
+  EXPECT_GT(twice.width(), 2 * alone.width() - 40);
+  EXPECT_LE(twice.width(), 2 * alone.width());
+  EXPECT_GT(QImage(file("page2.png")).height(), 2 * page.height() - 8);
+  run = Snapshot({"--do", open, "--chance-png", file("none.png")});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.err.contains(QStringLiteral("--do 2000"))) << run.err.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(file("none.png")));
+}
+
 TEST(SnapshotTool, ScaleDrawsThePicturesLargerFromTheSameClicksAndOperations) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());

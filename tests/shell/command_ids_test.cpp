@@ -84,6 +84,7 @@ TEST(CommandIds, EveryNameHasItsNumber) {
       {"CmPatternsUpdate", CmPatternsUpdate, 11116},
       {"CmSkipTableUpdate", CmSkipTableUpdate, 11117},
       {"CmEntryGridUpdate", CmEntryGridUpdate, 11118},
+      {"kWhatChanceGives", kWhatChanceGives, 2000},
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.id, c.number) << c.name;

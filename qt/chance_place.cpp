@@ -1,0 +1,207 @@
+// The window "What chance gives" beside the program's window: shown and hidden, kept up to date
+// with the active screen, standing beside the window wherever it goes, and remembered.
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMargins>
+#include <QMetaObject>
+#include <QScreen>
+#include <QSettings>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <algorithm>
+#include <utility>
+
+#include "figures/chance_figures.h"
+#include "qt/active_figures.h"
+#include "qt/chance_window.h"
+#include "qt/pages.h"
+#include "qt/qt_platform.h"
+#include "shell/command_ids.h"
+#include "shell/shared_state.h"
+
+namespace varnel::qt {
+namespace {
+
+const QString kShownKey = QStringLiteral("chanceWindow/shown");
+const QString kOffsetKey = QStringLiteral("chanceWindow/offset");
+
+// How many of the places the window was sent to are told from the user's moves: the window
+// system reports a move some time after it was asked for, and a window dragged fast asks often.
+constexpr std::size_t kTargetsKept = 16;
+
+}  // namespace
+
+void QtPlatform::AddChanceWindow() {
+  QWidget* top = topLevel();
+  chance_ = new ChanceWindow(top);
+  // It stands beside the window as a palette does: the window keeps the keyboard, and a click
+  // gives it to the table.
+  chance_->setAttribute(Qt::WA_ShowWithoutActivating);
+  chance_->moved = [this](QPoint framePos) { ChanceWindowMoved(framePos); };
+  chance_->closed = [this] { SetChanceWindowShown(false); };
+  // A timer, not a posted call: a posted call would run in the same turn of the event loop.
+  chanceTimer_ = new QTimer(top);
+  chanceTimer_->setSingleShot(true);
+  chanceTimer_->setInterval(0);
+  QObject::connect(chanceTimer_, &QTimer::timeout, top, [this] {
+    chanceUpdatePosted_ = false;
+    UpdateChanceWindow();
+  });
+  auto* toggle = new QAction(QStringLiteral("What chance gives"), top);
+  toggle->setObjectName(QStringLiteral("whatChanceGives"));
+  toggle->setCheckable(true);
+  toggle->setShortcut(QKeySequence(Qt::Key_F9));
+  QObject::connect(toggle, &QAction::toggled, top,
+                   [this](bool checked) { SetChanceWindowShown(checked); });
+  // The key works in either window.
+  top->addAction(toggle);
+  chance_->addAction(toggle);
+}
+
+bool QtPlatform::PlatformCommand(int id) {
+  if (id != commands::kWhatChanceGives)
+    return false;
+  SetChanceWindowShown(!chanceWanted_);
+  return true;
+}
+
+void QtPlatform::SetChanceWindowShown(bool shown) {
+  if (auto* toggle = top_->findChild<QAction*>(QStringLiteral("whatChanceGives"))) {
+    const QSignalBlocker quiet(toggle);
+    toggle->setChecked(shown);
+  }
+  if (placeSettings_ != nullptr && shown != chanceWanted_)
+    placeSettings_->setValue(kShownKey, shown);
+  chanceWanted_ = shown;
+  if (!shown) {
+    chance_->hide();
+    chanceShown_.reset();  // hidden, it follows nothing; shown again, it starts afresh
+    return;
+  }
+  chance_->FitZoom(top_->height());
+  UpdateChanceWindow();
+  if (top_->isVisible()) {
+    FollowWindow();
+    chance_->show();
+    FollowWindow();  // the frames as they are once shown
+  }
+}
+
+// The window's figures take longer to work out and lay out than a click takes to reach the
+// screen, so they are brought up to date after it: the posted call runs in the turn of the event
+// loop that paints the screen, and starts a timer that runs in the next turn, once the click's
+// pixels are shown. A burst of changes in one turn costs one update.
+void QtPlatform::ChanceMayHaveChanged() {
+  if (!chanceWanted_ || chanceUpdatePosted_)
+    return;
+  chanceUpdatePosted_ = true;
+  QMetaObject::invokeMethod(
+      top_.get(), [this] { chanceTimer_->start(); }, Qt::QueuedConnection);
+}
+
+void QtPlatform::UpdateChanceWindow() {
+  if (!chanceWanted_)
+    return;
+  ChanceInputs inputs;
+  const FiguresScreen* screen = nullptr;
+  if (app_ != nullptr && app_->running() && activeClient() != nullptr) {
+    const SharedState& state = app_->state();
+    inputs.screenState = state.screenState;
+    screen = FiguresOfScreen(state.screenState);
+    if (screen != nullptr && HasChanceFigures(*screen)) {
+      const FiguresRequest request = RequestOf(*screen, state);
+      inputs.timePeriod = request.timePeriod;
+      inputs.testedNumber = request.testedNumber;
+      inputs.draw = request.draw.value_or(-1);
+      inputs.revision = app_->history().revision();
+    } else {
+      screen = nullptr;
+    }
+  }
+  if (chanceShown_ == inputs)
+    return;  // nothing it shows has changed
+  chanceShown_ = inputs;
+  const QString title = top_->windowTitle();
+  if (inputs.screenState < 0) {
+    chance_->ShowLine(title, QStringLiteral("No screen is open."));
+  } else if (screen != nullptr) {
+    chance_->ShowChart(
+        title, ComputeChanceChart(*screen, app_->history(), RequestOf(*screen, app_->state())));
+  } else if (inputs.screenState == screens::kRandomGenerator) {
+    chance_->ShowLine(title, QString::fromStdString(FairSetSentence()));
+  } else {
+    chance_->ShowLine(title,
+                      QStringLiteral("This screen has no figures to set beside a fair game."));
+  }
+}
+
+QPoint QtPlatform::ChanceAnchor() const {
+  const QRect frame = top_->frameGeometry();
+  return frame.topLeft() + QPoint(frame.width(), 0);
+}
+
+namespace {
+
+// What the window manager's frame adds around a window (nothing before it is framed).
+QMargins FrameOf(const QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  const QRect inner = window.geometry();
+  return QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                  frame.right() - inner.right(), frame.bottom() - inner.bottom());
+}
+
+}  // namespace
+
+void QtPlatform::FollowWindow() {
+  if (chance_ == nullptr || !chanceWanted_)
+    return;
+  if (chance_->height() != top_->height())
+    chance_->FitZoom(top_->height());
+  chanceFrames_ = {FrameOf(*top_), FrameOf(*chance_)};
+  QPoint target = ChanceAnchor() + chanceOffset_;
+  if (const QScreen* screen = top_->screen()) {
+    const QRect room(screen->availableGeometry().topLeft(), ScreenRoom());
+    target.setX(ChanceWindowLeft(target.x(), chance_->frameGeometry().width(),
+                                 top_->frameGeometry().left(), room.left(), room.right() + 1));
+  }
+  if (chance_->isVisible() && chance_->frameGeometry().topLeft() == target)
+    return;
+  chanceTargets_.push_back(target);
+  if (chanceTargets_.size() > kTargetsKept)
+    chanceTargets_.erase(chanceTargets_.begin());
+  chance_->move(target);
+}
+
+void QtPlatform::ChanceWindowMoved(QPoint framePos) {
+  if (!chance_->isVisible())
+    return;
+  // Framed by the window manager since it was placed (a first show, or the window's own first
+  // frame): placed again, now that the frames are known.
+  if (std::pair(FrameOf(*top_), FrameOf(*chance_)) != chanceFrames_) {
+    FollowWindow();
+    return;
+  }
+  if (std::find(chanceTargets_.begin(), chanceTargets_.end(), framePos) != chanceTargets_.end())
+    return;  // where it was sent
+  // The user put it there: it stays there beside the window.
+  chanceOffset_ = framePos - ChanceAnchor();
+  chanceTargets_.clear();
+}
+
+void QtPlatform::RestoreChanceWindow() {
+  if (placeSettings_ == nullptr)
+    return;
+  chanceOffset_ = placeSettings_->value(kOffsetKey, QPoint(0, 0)).toPoint();
+  if (placeSettings_->value(kShownKey, false).toBool())
+    SetChanceWindowShown(true);
+}
+
+void QtPlatform::KeepChancePlace() {
+  if (placeSettings_ == nullptr)
+    return;
+  placeSettings_->setValue(kShownKey, chanceWanted_);
+  placeSettings_->setValue(kOffsetKey, chanceOffset_);
+}
+
+}  // namespace varnel::qt

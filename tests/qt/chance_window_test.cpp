@@ -1,0 +1,215 @@
+// "What chance gives": the window's table, its sorting, its copy, what a screen reader reads, and
+// the lines above the rows, on charts filled in by hand.
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "qt/chance_window.h"
+#include "qt_test_app.h"
+
+namespace varnel::qt {
+namespace {
+
+// Four rows whose numbers sort otherwise than their texts do ("10" before "2", "3e-05" after
+// "0.41", "12–20" before "1–7").
+ChanceChart HandChart() {
+  ChanceChart chart;
+  chart.screen = "frequency-analyzer";
+  chart.rows = {
+      {"2", 2, 3.5, 1, 7, 0.41, 0.41, false},
+      {"10", 10, 12.25, 12, 20, 0.0021, 0.0063, true},
+      {"9", 9, 3.75, 0, 8, 0.012, 0.024, true},
+      {"99+", 0.5, 0.8, 0, 6, 3e-05, 0.00012, true},
+  };
+  chart.statistic = 41.234;
+  chart.df = 38;
+  chart.pValue = 0.0456;
+  chart.method = ChanceMethod::kSimulated;
+  chart.outsideBand = 3;
+  chart.expectedOutside = 0.1875;
+  chart.sentence = "Three of four counts stand outside the band.";
+  return chart;
+}
+
+std::vector<std::string> LabelsShown(const QTableView& table) {
+  std::vector<std::string> labels;
+  const QAbstractItemModel* model = table.model();
+  for (int row = 0; row < model->rowCount(); ++row)
+    labels.push_back(model->index(row, ChanceModel::kKey).data().toString().toStdString());
+  return labels;
+}
+
+TEST(ChanceWindow, ShowsEachRowsFiguresAndTheChartsLinesAboveThem) {
+  testing::TestApp();
+  ChanceWindow window(nullptr);
+  window.ShowChart(QStringLiteral("Frequency Analyzer"), HandChart());
+  const QAbstractItemModel* shown = window.table().model();
+  ASSERT_EQ(shown->rowCount(), 4);
+  ASSERT_EQ(shown->columnCount(), 7);
+  const std::vector<QString> second = {"10",
+                                       "10",
+                                       "12.25",
+                                       QString::fromUtf8("12\u201320"),
+                                       "0.0021",
+                                       "0.0063",
+                                       QString::fromUtf8("\u25cf")};
+  for (int column = 0; column < 7; ++column)
+    EXPECT_EQ(shown->index(1, column).data().toString(), second[column]) << column;
+  // A row inside its band carries no mark; a count that is not whole keeps its digits.
+  EXPECT_EQ(shown->index(0, ChanceModel::kOutside).data().toString(), QString());
+  EXPECT_EQ(shown->index(3, ChanceModel::kObserved).data().toString(), QStringLiteral("0.5"));
+  EXPECT_EQ(shown->index(3, ChanceModel::kPValue).data().toString(), QStringLiteral("3e-05"));
+
+  auto* sentence = window.findChild<QLabel*>(QStringLiteral("chanceSentence"));
+  auto* details = window.findChild<QLabel*>(QStringLiteral("chanceDetails"));
+  ASSERT_NE(sentence, nullptr);
+  ASSERT_NE(details, nullptr);
+  EXPECT_TRUE(sentence->wordWrap());
+  EXPECT_EQ(sentence->text(), QStringLiteral("Three of four counts stand outside the band."));
+  EXPECT_EQ(details->text(),
+            QStringLiteral("S = 41.23 on 38 df, p = 0.0456 (simulated fair charts)"));
+  EXPECT_EQ(window.windowTitle(), QString::fromUtf8("What chance gives \u2013 Frequency Analyzer"));
+
+  // The 'OVERDUE' chart counts drawings absent; a chart with nothing to compare has no line of
+  // figures, and a screen without rows says so in its one line.
+  ChanceChart overdue = HandChart();
+  overdue.screen = "overdue-chart";
+  overdue.method = ChanceMethod::kChi2;
+  overdue.df = 0;
+  window.ShowChart(QStringLiteral("'OVERDUE' Chart"), overdue);
+  EXPECT_EQ(shown->headerData(ChanceModel::kObserved, Qt::Horizontal).toString(),
+            QStringLiteral("Absent"));
+  EXPECT_EQ(details->text(), QStringLiteral("S = 41.23, p = 0.0456 (chi-squared)"));
+  ChanceChart empty;
+  empty.screen = "conjunction-analyzer";
+  empty.sentence = "Number 7 was not drawn in this period: there is nothing to compare.";
+  window.ShowChart(QStringLiteral("Conjunction Analyzer"), empty);
+  EXPECT_EQ(shown->rowCount(), 0);
+  EXPECT_EQ(details->text(), QString());
+  EXPECT_EQ(sentence->text(), QString::fromStdString(empty.sentence));
+  window.ShowLine(QStringLiteral("Patterns"), QStringLiteral("No figures here."));
+  EXPECT_EQ(shown->rowCount(), 0);
+  EXPECT_EQ(sentence->text(), QStringLiteral("No figures here."));
+}
+
+TEST(ChanceWindow, SortsEveryColumnByItsNumbersBothWays) {
+  testing::TestApp();
+  ChanceWindow window(nullptr);
+  window.ShowChart(QStringLiteral("Frequency Analyzer"), HandChart());
+  using Labels = std::vector<std::string>;
+  EXPECT_EQ(LabelsShown(window.table()), (Labels{"2", "10", "9", "99+"}));  // as the screen has it
+  struct Case {
+    int column;
+    Labels ascending;
+    Labels descending;
+  };
+  const Case cases[] = {
+      {ChanceModel::kKey, {"2", "10", "9", "99+"}, {"99+", "9", "10", "2"}},
+      {ChanceModel::kObserved, {"99+", "2", "9", "10"}, {"10", "9", "2", "99+"}},
+      {ChanceModel::kExpected, {"99+", "2", "9", "10"}, {"10", "9", "2", "99+"}},
+      {ChanceModel::kBand, {"99+", "9", "2", "10"}, {"10", "2", "9", "99+"}},
+      {ChanceModel::kPValue, {"99+", "10", "9", "2"}, {"2", "9", "10", "99+"}},
+      {ChanceModel::kHolm, {"99+", "10", "9", "2"}, {"2", "9", "10", "99+"}},
+      // Ties keep the screen's order.
+      {ChanceModel::kOutside, {"2", "10", "9", "99+"}, {"10", "9", "99+", "2"}},
+  };
+  QHeaderView* header = window.table().horizontalHeader();
+  for (const Case& c : cases) {
+    window.table().sortByColumn(c.column, Qt::AscendingOrder);
+    EXPECT_EQ(LabelsShown(window.table()), c.ascending) << c.column;
+    window.table().sortByColumn(c.column, Qt::DescendingOrder);
+    EXPECT_EQ(LabelsShown(window.table()), c.descending) << c.column;
+    EXPECT_EQ(header->sortIndicatorSection(), c.column);
+  }
+  // A new chart keeps the order chosen.
+  window.table().sortByColumn(ChanceModel::kObserved, Qt::AscendingOrder);
+  ChanceChart next = HandChart();
+  next.rows[0].observed = 11;
+  window.ShowChart(QStringLiteral("Frequency Analyzer"), next);
+  EXPECT_EQ(LabelsShown(window.table()), (Labels{"99+", "9", "10", "2"}));
+}
+
+TEST(ChanceWindow, CtrlCCopiesTheSelectedRowsInTheOrderShownAsCsv) {
+  testing::TestApp();
+  ChanceWindow window(nullptr);
+  window.ShowChart(QStringLiteral("Frequency Analyzer"), HandChart());
+  ChanceTable& table = window.table();
+  table.sortByColumn(ChanceModel::kPValue, Qt::AscendingOrder);  // 99+, 10, 9, 2
+  QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
+  // Nothing selected: nothing copied.
+  QTest::keyClick(&table, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("untouched"));
+  // The last row shown first, then the first: copied as they stand.
+  table.selectionModel()->select(table.model()->index(2, 0),
+                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  table.selectionModel()->select(table.model()->index(0, 3),
+                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  QTest::keyClick(&table, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(),
+            QStringLiteral("number,count,expected,low,high,p_value,p_holm,outside_band\n"
+                           "99+,0.5,0.8,0,6,3e-05,0.00012,1\n"
+                           "9,9,3.75,0,8,0.012,0.024,1\n"));
+}
+
+TEST(ChanceWindow, AScreenReaderReadsTheHeadersNamesAndMarksInWords) {
+  testing::TestApp();
+  ChanceWindow window(nullptr);
+  window.ShowChart(QStringLiteral("Frequency Analyzer"), HandChart());
+  window.show();
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&window.table());
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->text(QAccessible::Name), QStringLiteral("What chance gives, row by row"));
+  QAccessibleTableInterface* cells = table->tableInterface();
+  ASSERT_NE(cells, nullptr);
+  const QStringList headers = {"Number",  "Count",    "Expected", "95 % band",
+                               "p-value", "Holm's p", "Outside"};
+  ASSERT_EQ(cells->columnCount(), headers.size());
+  for (int column = 0; column < headers.size(); ++column)
+    EXPECT_EQ(cells->columnDescription(column), headers[column]);
+  ASSERT_EQ(cells->rowCount(), 4);
+  EXPECT_EQ(cells->cellAt(1, ChanceModel::kBand)->text(QAccessible::Name),
+            QStringLiteral("12 to 20"));
+  EXPECT_EQ(cells->cellAt(1, ChanceModel::kOutside)->text(QAccessible::Name),
+            QStringLiteral("outside the band"));
+  EXPECT_EQ(cells->cellAt(0, ChanceModel::kOutside)->text(QAccessible::Name),
+            QStringLiteral("inside the band"));
+  EXPECT_EQ(cells->cellAt(1, ChanceModel::kPValue)->text(QAccessible::Name),
+            QStringLiteral("0.0021"));
+  for (const char* name : {"chanceSentence", "chanceDetails"}) {
+    auto* label = window.findChild<QLabel*>(QString::fromLatin1(name));
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->accessibleName().isEmpty()) << name;
+  }
+}
+
+TEST(ChanceWindow, StandsBesideTheWindowWhereTheScreenHasRoomAndNeverOverIt) {
+  // A window 400 pixels wide beside one whose frame starts at `windowLeft` and is 640 wide (so
+  // beside it at windowLeft + 640), on a screen's room from `roomLeft` to `roomRight`.
+  struct Case {
+    int beside, windowLeft, roomLeft, roomRight, expected;
+  };
+  const Case cases[] = {
+      {940, 300, 0, 1600, 940},     // room on the right
+      {940, 300, 0, 1340, 940},     // exactly
+      {1140, 500, 0, 1339, 100},    // one pixel short: on the left, from 100
+      {940, 300, 0, 1339, 940},     // neither fits: 399 of it shows on the right, 300 on the left
+      {940, 300, 0, 1000, -100},    // 60 on the right, 300 on the left
+      {940, 300, 100, 1000, -100},  // 60 on the right, 200 on the left
+      {940, 300, 150, 1200, 940},   // 260 on the right, 150 on the left
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChanceWindowLeft(c.beside, 400, c.windowLeft, c.roomLeft, c.roomRight), c.expected)
+        << c.beside << " " << c.windowLeft << " " << c.roomLeft << " " << c.roomRight;
+  }
+}
+
+}  // namespace
+}  // namespace varnel::qt
