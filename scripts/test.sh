@@ -51,6 +51,12 @@ emulated_left_out=(
   'HistoryToolOnDisk.*'
   'DataFolder.*'
   ContextMenu.CopyFiguresCopiesWhatTheCompanionPrints
+  ChancePlace.ItsRowsCopiedAreWhatTheCompanionPrints
+  TicketStore.ALinkInPlaceOfTheSetsOrTheJournalIsNeverWrittenThrough
+  TicketStore.ACompanionKilledAnywhereInAChangeOfTheSetsLeavesThemAgreeing
+  TicketStore.OnAFullDiskTheCompanionChangesNoSet
+  TicketStore.TheProgramsLockServesTheSetsAndKeepsTheCompanionOut
+  TicketStore.AChangeOfTheSetsSyncsTheDraftTheJournalAndTheFolderInTurn
   SingleInstance.TheProgramStartsOverALockHeldInAFolderNotTheUsersOwn
   SingleInstance.ALockLeftByADeadProcessIsTakenOver
   SingleInstance.ASecondStartOfTheProgramEndsAtOnce
