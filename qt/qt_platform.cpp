@@ -39,6 +39,8 @@ std::optional<Key> TranslateKey(const QKeyEvent& event) {
       (event.key() == Qt::Key_Q && modifiers == Qt::ControlModifier)) {
     return Key::kQuit;
   }
+  if (event.key() == Qt::Key_K && modifiers == Qt::ControlModifier)
+    return Key::kKeep;
   if (modifiers != Qt::NoModifier)
     return std::nullopt;
   if (event.key() >= Qt::Key_0 && event.key() <= Qt::Key_9)
