@@ -108,6 +108,17 @@ std::string Quoted(std::string_view text, std::size_t shown) {
   return out + "\"";
 }
 
+bool PrintableText(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    char32_t code = 0;
+    const std::size_t length = Utf8Character(text.substr(at), code);
+    if (length == 0 || !Printable(code))
+      return false;
+    at += length;
+  }
+  return true;
+}
+
 int PlainNumber(std::string_view text) {
   if (text.empty() || text.size() > 5)
     return -1;

@@ -24,6 +24,10 @@ int PlainNumber(std::string_view text);
 // double quote are written \\ and \". So a message stays short and readable whatever was read.
 std::string Quoted(std::string_view text, std::size_t shown = 40);
 
+// Whether `text` is well-formed UTF-8 of characters that Quoted writes as they are: no control
+// characters and none that reorder the text after them or break the line.
+bool PrintableText(std::string_view text);
+
 // Five fields that must be five different numbers 1..39, in the order given. Returns an empty
 // string when they are, otherwise what is wrong in plain words.
 std::string ParseDrawNumbers(std::span<const std::string_view> fields, Draw& draw);

@@ -1,5 +1,6 @@
 #include "history/journal.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "history/draw_text.h"
@@ -51,17 +52,71 @@ constexpr std::string_view kCrcWord = " crc32 ";
 std::string ParseTarget(std::string_view text, JournalEntry& entry) {
   const std::size_t space = text.find(kCrcWord);
   entry.file = std::string(text.substr(0, space));
-  if (entry.file != kJournalHistoryFile)
+  if (entry.file != kJournalHistoryFile && entry.file != kJournalSetsFile)
     return "\"" + std::string(text) +
-           "\" does not name the file changed (\"history crc32 CHECKSUM\")";
-  if (space == std::string_view::npos)
+           "\" does not name the file changed (\"history crc32 CHECKSUM\" or \"tickets crc32 "
+           "CHECKSUM\")";
+  if (space == std::string_view::npos) {
+    if (entry.file == kJournalSetsFile)
+      return "an entry of the played sets must name their checksum (\"tickets crc32 CHECKSUM\")";
     return {};
+  }
   const std::string_view hex = text.substr(space + kCrcWord.size());
   std::uint32_t crc = 0;
   const auto [end, code] = std::from_chars(hex.data(), hex.data() + hex.size(), crc, 16);
   if (hex.size() != 8 || code != std::errc() || end != hex.data() + hex.size())
     return "\"" + std::string(hex) + "\" is not a checksum of eight hex digits";
   entry.crc = crc;
+  return {};
+}
+
+constexpr std::string_view kNextWord = "next: ";
+constexpr std::string_view kSetWord = "set ";
+
+// "next: 4 -> 5"
+std::string ParseNextId(std::string_view text, JournalEntry& entry) {
+  const std::size_t arrow = text.find(kArrow);
+  const int before = PlainNumber(text.substr(kNextWord.size(), arrow - kNextWord.size()));
+  const int after =
+      arrow == std::string_view::npos ? -1 : PlainNumber(text.substr(arrow + kArrow.size()));
+  if (entry.nextId || before < 1 || after < 1)
+    return Quoted(text) + " is not next: ID -> ID, once in an entry";
+  entry.nextId = NextIdChange{before, after};
+  return {};
+}
+
+// "set 4: new -> SET" or "set 4: SET -> removed". A set's name may hold " -> ", so the side that
+// is a set is the one that is not "new" or "removed".
+std::string ParseSetChange(std::string_view text, JournalEntry& entry) {
+  const std::size_t colon = text.find(": ");
+  SetChange change;
+  change.id = colon == std::string_view::npos
+                  ? -1
+                  : PlainNumber(text.substr(kSetWord.size(), colon - kSetWord.size()));
+  const std::string form = Quoted(text) + " is not set ID: new -> SET or set ID: SET -> removed";
+  if (change.id < 1)
+    return form;
+  const std::string_view rest = text.substr(colon + 2);
+  const std::string added = std::string(kNew) + std::string(kArrow);
+  const std::string removed = std::string(kArrow) + std::string(kRemoved);
+  PlayedSet set;
+  std::string why;
+  if (rest.starts_with(added)) {
+    why = ParsePlayedSetText(rest.substr(added.size()), set);
+    change.after = set;
+  } else if (rest.ends_with(removed)) {
+    why = ParsePlayedSetText(rest.substr(0, rest.size() - removed.size()), set);
+    change.before = set;
+  } else {
+    return form;
+  }
+  if (!why.empty())
+    return "set " + std::to_string(change.id) + ": " + why;
+  if (change.before)
+    change.before->id = change.id;
+  if (change.after)
+    change.after->id = change.id;
+  entry.setChanges.push_back(std::move(change));
   return {};
 }
 
@@ -124,6 +179,57 @@ std::string ApplyChanges(std::vector<Draw>& archive, std::span<const JournalChan
   return {};
 }
 
+void DiffPlayedSets(const PlayedSets& before, const PlayedSets& after, JournalEntry& entry) {
+  entry.nextId.reset();
+  entry.setChanges.clear();
+  if (before.nextId != after.nextId)
+    entry.nextId = NextIdChange{before.nextId, after.nextId};
+  for (const PlayedSet& set : before.sets) {
+    const PlayedSet* now = after.Find(set.id);
+    if (now == nullptr || *now != set)
+      entry.setChanges.push_back({set.id, set, std::nullopt});
+  }
+  for (const PlayedSet& set : after.sets) {
+    const PlayedSet* was = before.Find(set.id);
+    if (was == nullptr || *was != set)
+      entry.setChanges.push_back({set.id, std::nullopt, set});
+  }
+}
+
+std::string ApplySetChanges(PlayedSets& sets, const JournalEntry& entry, bool reverse) {
+  if (entry.nextId) {
+    const int from = reverse ? entry.nextId->after : entry.nextId->before;
+    if (sets.nextId != from) {
+      return "the next id should be " + std::to_string(from) + " but is " +
+             std::to_string(sets.nextId);
+    }
+    sets.nextId = reverse ? entry.nextId->before : entry.nextId->after;
+  }
+  const std::vector<SetChange>& changes = entry.setChanges;
+  for (std::size_t n = 0; n < changes.size(); ++n) {
+    const SetChange& change = changes[reverse ? changes.size() - 1 - n : n];
+    const std::optional<PlayedSet>& from = reverse ? change.after : change.before;
+    const std::optional<PlayedSet>& to = reverse ? change.before : change.after;
+    const std::string name = "set " + std::to_string(change.id);
+    const PlayedSet* found = sets.Find(change.id);
+    if (from) {
+      if (found == nullptr)
+        return name + " should be there, to be removed, but is not";
+      if (*found != *from)
+        return name + " is not as the journal says it was";
+      RemovePlayedSet(sets, change.id);
+    } else if (found != nullptr) {
+      return name + " should be new, but is there already";
+    }
+    if (to) {
+      const auto at = std::lower_bound(sets.sets.begin(), sets.sets.end(), change.id,
+                                       [](const PlayedSet& set, int id) { return set.id < id; });
+      sets.sets.insert(at, *to);
+    }
+  }
+  return {};
+}
+
 std::string DrawNumbersText(const std::optional<Draw>& draw, std::string_view none) {
   if (!draw)
     return std::string(none);
@@ -140,6 +246,16 @@ std::string FormatJournalEntry(const JournalEntry& entry) {
   std::string line = entry.when + " | " + entry.action + " | " + entry.file;
   if (entry.crc)
     line += std::string(kCrcWord) + Crc32Hex(*entry.crc);
+  if (entry.nextId) {
+    line += " | " + std::string(kNextWord) + std::to_string(entry.nextId->before) +
+            std::string(kArrow) + std::to_string(entry.nextId->after);
+  }
+  for (const SetChange& change : entry.setChanges) {
+    line += " | " + std::string(kSetWord) + std::to_string(change.id) + ": " +
+            (change.before ? PlayedSetText(*change.before) : std::string(kNew)) +
+            std::string(kArrow) +
+            (change.after ? PlayedSetText(*change.after) : std::string(kRemoved));
+  }
   for (const JournalChange& change : entry.changes) {
     line += " | " + std::to_string(change.index) + ": " + DrawNumbersText(change.before, kNew) +
             std::string(kArrow) + DrawNumbersText(change.after, kRemoved);
@@ -197,9 +313,20 @@ std::optional<std::vector<JournalEntry>> ParseJournal(std::string_view text, std
       if (std::string why = ParseTarget(Trimmed(fields[f++]), entry); !why.empty())
         return refuse(lineNumber, why);
     }
+    const bool ofSets = entry.file == kJournalSetsFile;
     for (; f < fields.size(); ++f) {
+      const std::string_view field = Trimmed(fields[f]);
+      if (ofSets) {
+        std::string why = field.starts_with(kNextWord) ? ParseNextId(field, entry)
+                          : field.starts_with(kSetWord)
+                              ? ParseSetChange(field, entry)
+                              : Quoted(field, 40) + " is not a change of the played sets";
+        if (!why.empty())
+          return refuse(lineNumber, why);
+        continue;
+      }
       JournalChange change;
-      if (std::string why = ParseChange(Trimmed(fields[f]), change); !why.empty())
+      if (std::string why = ParseChange(field, change); !why.empty())
         return refuse(lineNumber, why);
       entry.changes.push_back(change);
     }
@@ -208,11 +335,45 @@ std::optional<std::vector<JournalEntry>> ParseJournal(std::string_view text, std
   return entries;
 }
 
+std::optional<PlayedSets> RevertSetEntries(const PlayedSets& sets,
+                                           std::span<const JournalEntry> entries, std::size_t from,
+                                           std::string* error,
+                                           std::vector<std::size_t>* notApplied) {
+  PlayedSets now = sets;
+  for (std::size_t n = entries.size(); n > from; --n) {
+    const JournalEntry& entry = entries[n - 1];
+    if (entry.file != kJournalSetsFile)
+      continue;
+    // Every entry of the sets has its checksum: the sets are newer than the journal's version 2.
+    const bool made = entry.crc && Crc32(FormatPlayedSetsFile(now)) == *entry.crc;
+    PlayedSets moved = now;
+    const std::string why = ApplySetChanges(moved, entry, made);
+    if (why.empty() && (made || (entry.crc && Crc32(FormatPlayedSetsFile(moved)) == *entry.crc))) {
+      if (made) {
+        now = std::move(moved);
+      } else if (notApplied) {
+        notApplied->push_back(n);
+      }
+      continue;
+    }
+    if (error) {
+      *error =
+          "entry " + std::to_string(n) + " (" + entry.action + ", " + entry.when +
+          ") does not match the played sets: " +
+          (why.empty() ? std::string("they hold neither what it made nor what it found") : why);
+    }
+    return std::nullopt;
+  }
+  return now;
+}
+
 std::optional<DrawHistory> RevertEntries(const DrawHistory& history,
                                          std::span<const JournalEntry> entries, std::size_t from,
                                          std::string* error, std::vector<std::size_t>* notApplied) {
   std::vector<Draw> archive(history.ArchiveView().begin(), history.ArchiveView().end());
   for (std::size_t n = entries.size(); n > from; --n) {
+    if (entries[n - 1].file != kJournalHistoryFile)
+      continue;
     const std::vector<JournalChange>& changes = entries[n - 1].changes;
     if (const std::optional<std::uint32_t> crc = entries[n - 1].crc) {
       // The entry's checksum says whether its change was made: the history holds it or not.

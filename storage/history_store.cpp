@@ -1,14 +1,13 @@
 #include "storage/history_store.h"
 
-#include <QFile>
 #include <QStandardPaths>
 #include <cerrno>
-#include <thread>
 
 #include "history/history_file.h"
 #include "history/journal.h"
 #include "storage/data_files.h"
 #include "storage/journal_store.h"
+#include "storage/kept_file.h"
 
 namespace varnel::storage {
 namespace {
@@ -30,105 +29,58 @@ HistoryStore HistoryStore::InUserDataFolder(Writer writer) {
 }
 
 HistoryStore::HistoryStore(QString folder, Writer writer)
-    : folder_(std::move(folder)), writer_(writer) {}
+    : data_(std::make_shared<DataFolder>(std::move(folder), writer)) {}
 
 QString HistoryStore::filePath() const {
-  return QDir(folder_).filePath(QString::fromUtf8(kName.data(), kName.size()));
-}
-
-const Folder* HistoryStore::OpenFolder(bool create, std::string* error, int* code) {
-  if (dir_)
-    return &*dir_;
-  if (folder_.isEmpty()) {
-    if (error)
-      *error = "no folder for the program's data could be found";
-    return nullptr;
-  }
-  dir_ = Folder::Open(QFile::encodeName(folder_).toStdString(), create, error, code);
-  return dir_ ? &*dir_ : nullptr;
+  return QDir(folder()).filePath(QString::fromUtf8(kName.data(), kName.size()));
 }
 
 std::string HistoryStore::TakeFolder(std::chrono::milliseconds wait, std::string* holder) {
-  if (lock_.held())
-    return {};
-  std::string why;
-  const Folder* folder = OpenFolder(true, &why);
-  if (folder == nullptr)
-    return why;
-  const auto deadline = std::chrono::steady_clock::now() + wait;
-  for (;;) {
-    switch (lock_.TryTake(*folder, writer_, &why)) {
-      case DataFolderLock::Result::kTaken:
-        return {};
-      case DataFolderLock::Result::kFailed:
-        return "the data folder " + folder->path() + " cannot be locked: " + why;
-      case DataFolderLock::Result::kHeld:
-        break;
-    }
-    if (std::chrono::steady_clock::now() >= deadline) {
-      if (holder)
-        *holder = why;
-      return "the data folder " + folder->path() + " is in use by " + why;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  return data_->Take(wait, holder);
 }
 
 HistoryStore::Loaded HistoryStore::Load() {
   // Without a folder there is nothing to read; Save says why it cannot keep anything.
-  if (folder_.isEmpty())
+  if (folder().isEmpty())
     return {DrawHistory::Supplied(), {}};
   const std::string shown = PathText(filePath());
-  std::string why;
-  int code = 0;
-  const Folder* folder = OpenFolder(false, &why, &code);
-  NameKind kind = NameKind::kUnknown;
-  if (folder != nullptr)
-    kind = KindAt(*folder, kName, &code);
-  if (code == ENOENT || code == ENOTDIR || kind == NameKind::kMissing) {
+  const FoundFile found = FindKeptFile(*data_, kName, kHistoryFileHeader, kMaxFileSize);
+  if (found.kind == FoundFile::Kind::kMissing) {
     known_.emplace(std::nullopt);
-    if (folder != nullptr)
-      RemoveDraftLeftover(*folder, kName, kHistoryFileHeader);
     return {DrawHistory::Supplied(), {}};
   }
-  if (folder == nullptr || kind == NameKind::kUnknown) {
+  if (found.kind == FoundFile::Kind::kUnknown) {
     // Told apart from a missing file: a folder on the way that may not be searched hides
     // whether a history is there, and the first Save must not write blindly over one.
-    const std::string reason = code != 0 ? ErrorText(code) : why;
     const std::string hint =
-        code == EACCES ? " (a folder on its way may not be searched by this user)" : "";
+        found.code == EACCES ? " (a folder on its way may not be searched by this user)" : "";
     blocked_ = "at start it could not be found out whether a history is saved in " + shown +
                ", and saving could overwrite it";
     return {DrawHistory::Supplied(), "Whether a draw history is saved in " + shown +
-                                         " could not be found out: " + reason + hint + ".\n\n" +
-                                         NothingSaved("a history that may be there")};
-  }
-  RemoveDraftLeftover(*folder, kName, kHistoryFileHeader);
-
-  const ReadResult read = ReadFileAt(*folder, kName, kMaxFileSize);
-  if (read.missing) {
-    known_.emplace(std::nullopt);
-    return {DrawHistory::Supplied(), {}};
+                                         " could not be found out: " + found.error + hint +
+                                         ".\n\n" + NothingSaved("a history that may be there")};
   }
   // A link, or a file that is there but cannot be read, is not damaged: it is left where it is.
-  if (read.link || (!read.text && read.code != 0)) {
+  if (found.kind == FoundFile::Kind::kLeftAlone) {
     blocked_ = "the saved history " + shown +
-               (read.link ? " is a link, and the program writes only files of its own"
-                          : " could not be read when the program started, and saving would "
-                            "overwrite it");
+               (found.link ? " is a link, and the program writes only files of its own"
+                           : " could not be read when the program started, and saving would "
+                             "overwrite it");
     return {DrawHistory::Supplied(), "The saved draw history " + shown +
-                                         " could not be read: " + read.error +
+                                         " could not be read: " + found.error +
                                          ".\n\nIt has been left as it is. " + NothingSaved("it")};
   }
+  const Folder* folder = data_->opened();
+  std::string why;
   std::optional<DrawHistory> history;
-  if (read.text) {
-    history = ParseHistoryFile(*read.text, &why);
+  if (found.kind == FoundFile::Kind::kText) {
+    history = ParseHistoryFile(found.text, &why);
   } else {
-    why = read.error == "it is far too large" ? "it is far too large to be a draw history"
-                                              : read.error;
+    why = found.error == "it is far too large" ? "it is far too large to be a draw history"
+                                               : found.error;
   }
   if (history) {
-    known_.emplace(Crc32(*read.text));
+    known_.emplace(Crc32(found.text));
     return {std::move(*history), {}};
   }
 
@@ -161,25 +113,12 @@ bool HistoryStore::Save(const DrawHistory& history, std::string* error, std::str
   if (blocked_)
     return fail(*blocked_);
   const std::string shown = PathText(filePath());
-  std::string why;
-  const bool late = !lock_.held();
+  const bool late = !data_->held();
   if (const std::string taken = TakeFolder(); !taken.empty())
     return fail(shown + " could not be written: " + taken + "; nothing was saved");
-  const Folder& folder = *dir_;
-  for (const std::string_view name : {kHistoryFileName, kJournalFileName}) {
-    if (KindAt(folder, name) == NameKind::kLink) {
-      return fail(folder.PathOf(name) +
-                  " is a link, and the program writes only files of its own; nothing was saved, "
-                  "and neither the link nor what it leads to was touched");
-    }
-  }
-  RemoveDraftLeftover(folder, kName, kHistoryFileHeader);
-  const std::string draft = DraftName(kName);
-  if (KindAt(folder, draft) != NameKind::kMissing) {
-    return fail(shown + " could not be written: " + folder.PathOf(draft) +
-                " is in the way, and it is not a draft of this program's; move it elsewhere, "
-                "then save again");
-  }
+  const Folder& folder = *data_->opened();
+  if (std::string why = CheckBeforeReplace(folder, kName, kHistoryFileHeader, shown); !why.empty())
+    return fail(std::move(why));
 
   // What the file holds now: the journal records the change from it.
   const ReadResult read = ReadFileAt(folder, kName, kMaxFileSize);
@@ -199,32 +138,16 @@ bool HistoryStore::Save(const DrawHistory& history, std::string* error, std::str
   }
 
   const std::string text = FormatHistoryFile(history);
-  if (!WriteDraftAt(folder, draft, text, &why))
-    return fail(shown + " could not be written: " + why);
-  // The change is in the journal, synced, before the file is replaced; out again if it is not.
   const DrawHistory& from = before ? *before : DrawHistory::Supplied();
-  JournalRecord record(folder,
-                       JournalEntry{JournalTimeNow(), std::move(journalAction),
-                                    DiffHistories(from.ArchiveView(), history.ArchiveView()),
-                                    std::string(kJournalHistoryFile), Crc32(text)});
-  const bool journalled = record.Write(&why);
-  notice_ = record.notice();
-  if (!journalled) {
-    ::unlinkat(folder.fd(), draft.c_str(), 0);
-    return fail(shown + " was not changed: " + why);
-  }
   bool renamed = false;
-  if (!CommitDraftAt(folder, draft, kName, &why, &renamed)) {
-    // Renamed but not synced: the file holds the change, and so does the journal.
-    if (renamed) {
-      record.Keep();
-      known_.emplace(Crc32(text));
-    }
-    return fail(shown + " could not be written: " + why);
-  }
-  record.Keep();
-  known_.emplace(Crc32(text));
-  return true;
+  const bool saved =
+      ReplaceJournalled(folder, kName, text,
+                        JournalEntry{JournalTimeNow(), std::move(journalAction),
+                                     DiffHistories(from.ArchiveView(), history.ArchiveView())},
+                        shown, error, &notice_, &renamed);
+  if (renamed)
+    known_.emplace(Crc32(text));
+  return saved;
 }
 
 }  // namespace varnel::storage

@@ -3,11 +3,13 @@
 #include <QString>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "history/draw_history.h"
+#include "storage/data_folder.h"
 #include "storage/data_folder_lock.h"
 #include "storage/posix_files.h"
 
@@ -26,7 +28,7 @@ class HistoryStore {
   static HistoryStore InUserDataFolder(Writer writer = Writer::kAnalyzer);
   explicit HistoryStore(QString folder, Writer writer = Writer::kAnalyzer);
 
-  QString folder() const { return folder_; }
+  QString folder() const { return data_->path(); }
   QString filePath() const;
 
   // Takes the folder for this writer, creating it if it is missing, waiting up to `wait` for
@@ -36,9 +38,11 @@ class HistoryStore {
   // be locked at all. Save takes it too, without waiting, if it is not held yet.
   std::string TakeFolder(std::chrono::milliseconds wait = std::chrono::milliseconds(0),
                          std::string* holder = nullptr);
-  bool holdsFolder() const { return lock_.held(); }
+  bool holdsFolder() const { return data_->held(); }
   // Lets go of the folder, as the end of the program does.
-  void ReleaseFolder() { lock_.Release(); }
+  void ReleaseFolder() { data_->Release(); }
+  // The folder and its lock, for the other stores of the same folder (storage/ticket_store.h).
+  const std::shared_ptr<DataFolder>& dataFolder() const { return data_; }
 
   struct Loaded {
     DrawHistory history;
@@ -60,13 +64,7 @@ class HistoryStore {
   std::string TakeNotice() { return std::exchange(notice_, {}); }
 
  private:
-  // The folder, opened and checked once (created when `create`); nullopt with `error` set.
-  const Folder* OpenFolder(bool create, std::string* error, int* code = nullptr);
-
-  QString folder_;
-  Writer writer_;
-  std::optional<Folder> dir_;
-  DataFolderLock lock_;
+  std::shared_ptr<DataFolder> data_;
   // What this store last read from or wrote to the file (nullopt inside: there was none), so
   // that a store that takes the folder late sees whether another writer changed it meanwhile.
   std::optional<std::optional<std::uint32_t>> known_;

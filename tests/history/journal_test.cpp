@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include "history/history_file.h"
+
 #include <string>
 #include <vector>
 
@@ -201,6 +204,128 @@ TEST(Journal, RevertingEntriesChecksEachAgainstTheHistory) {
   ASSERT_TRUE(back) << error;
   EXPECT_EQ(archive(*back), supplied);
   EXPECT_EQ(notApplied, (std::vector<std::size_t>{2}));
+}
+
+PlayedSet SetOf(int id, std::array<int, 5> numbers, std::string name = {}) {
+  PlayedSet set;
+  set.id = id;
+  set.numbers = numbers;
+  set.from = 528;
+  set.knownBefore = 528;
+  set.addedAt = "2027-01-04T13:05:00+01:00";
+  set.name = std::move(name);
+  return set;
+}
+
+TEST(Journal, AnEntryOfThePlayedSetsIsWrittenAsAPersonReadsItAndReadBack) {
+  PlayedSets before;
+  before.nextId = 3;
+  before.sets = {SetOf(1, {5, 4, 3, 2, 1}), SetOf(2, {9, 8, 7, 6, 5}, "a -> b | c")};
+  PlayedSets after = before;
+  after.sets.erase(after.sets.begin());
+  ASSERT_EQ(AddPlayedSet(after, SetOf(0, {11, 12, 13, 14, 15})), "");
+  JournalEntry entry{"2027-01-04T13:05:00+01:00", "add set 3", {}, "tickets", 0x1a2b3c4du};
+  DiffPlayedSets(before, after, entry);
+  ASSERT_TRUE(entry.nextId);
+  EXPECT_EQ(*entry.nextId, (NextIdChange{3, 4}));
+  ASSERT_EQ(entry.setChanges.size(), 2u);
+
+  const std::string line = FormatJournalEntry(entry);
+  EXPECT_EQ(line,
+            "2027-01-04T13:05:00+01:00 | add set 3 | tickets crc32 1a2b3c4d | next: 3 -> 4 | "
+            "set 1: 5 4 3 2 1 from 528 known 528 added 2027-01-04T13:05:00+01:00 -> removed | "
+            "set 3: new -> 11 12 13 14 15 from 528 known 528 added 2027-01-04T13:05:00+01:00\n");
+  // A name with " -> " and '|' in it goes through the journal unharmed.
+  JournalEntry named{"2027-01-04T13:05:00+01:00", "remove set 2", {}, "tickets", 1u};
+  DiffPlayedSets(after, PlayedSets{4, {after.sets.back()}}, named);
+  const std::string text = std::string(kJournalHeader) + "\n" + line + FormatJournalEntry(named);
+  std::string why;
+  const std::optional<std::vector<JournalEntry>> read = ParseJournal(text, &why);
+  ASSERT_TRUE(read) << why;
+  ASSERT_EQ(read->size(), 2u);
+  EXPECT_EQ((*read)[0], entry);
+  EXPECT_EQ((*read)[1], named);
+  EXPECT_EQ((*read)[1].setChanges.front().before->name, "a -> b | c");
+
+  PlayedSets sets = before;
+  EXPECT_EQ(ApplySetChanges(sets, entry, false), "");
+  EXPECT_EQ(sets, after);
+  EXPECT_EQ(ApplySetChanges(sets, entry, true), "");
+  EXPECT_EQ(sets, before);
+  // Against sets it does not describe, an entry is refused with the reason.
+  EXPECT_EQ(ApplySetChanges(sets, entry, true), "the next id should be 4 but is 3");
+  sets.nextId = 4;
+  EXPECT_EQ(ApplySetChanges(sets, entry, true), "set 3 should be there, to be removed, but is not");
+}
+
+TEST(Journal, AnEntryOfThePlayedSetsWithoutItsChecksumOrWithDrawsIsRefused) {
+  const std::string header = std::string(kJournalHeader) + "\n";
+  struct Case {
+    std::string line;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"2027-01-04T13:05:00+01:00 | add set 1 | tickets | next: 1 -> 2",
+       "line 2: an entry of the played sets must name their checksum"},
+      {"2027-01-04T13:05:00+01:00 | add set 1 | tickets crc32 00000000 | 527: new -> 1 2 3 4 5",
+       "line 2: \"527: new -> 1 2 3 4 5\" is not a change of the played sets"},
+      {"2027-01-04T13:05:00+01:00 | add set 1 | tickets crc32 00000000 | set 1: new -> 1 2 3",
+       "line 2: set 1: a set reads"},
+      {"2027-01-04T13:05:00+01:00 | add set 1 | tickets crc32 00000000 | set 1: 1 2 3 4 5",
+       "is not set ID: new -> SET or set ID: SET -> removed"},
+      {"2027-01-04T13:05:00+01:00 | x | tickets crc32 00000000 | next: 1 -> 2 | next: 2 -> 3",
+       "is not next: ID -> ID, once in an entry"},
+      {"2027-01-04T13:05:00+01:00 | x | sets crc32 00000000 | next: 1 -> 2",
+       "does not name the file changed"},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    EXPECT_FALSE(ParseJournal(header + c.line + "\n", &why)) << c.line;
+    EXPECT_NE(why.find(c.reason), std::string::npos) << why << "\nexpected: " << c.reason;
+  }
+}
+
+TEST(Journal, RevertingEntriesOfTheSetsPassesOverTheHistorysAndTheOtherWayRound) {
+  // Three changes: a set added, a draw appended, a second set added; the last never reached the
+  // sets' file (its writer ended between the journal and the file).
+  const DrawHistory supplied = DrawHistory::Supplied();
+  std::vector<Draw> longer(supplied.ArchiveView().begin(), supplied.ArchiveView().end());
+  longer.push_back(kA);
+  const DrawHistory grown = *DrawHistory::FromArchive(longer);
+  PlayedSets none;
+  PlayedSets one = none;
+  ASSERT_EQ(AddPlayedSet(one, SetOf(0, {1, 2, 3, 4, 5})), "");
+  PlayedSets two = one;
+  ASSERT_EQ(AddPlayedSet(two, SetOf(0, {6, 7, 8, 9, 10})), "");
+
+  std::vector<JournalEntry> entries(3);
+  entries[0] = {"t1", "add set 1", {}, "tickets", Crc32(FormatPlayedSetsFile(one))};
+  DiffPlayedSets(none, one, entries[0]);
+  entries[1] = {"t2", "import", DiffHistories(supplied.ArchiveView(), grown.ArchiveView()),
+                "history", Crc32(FormatHistoryFile(grown))};
+  entries[2] = {"t3", "add set 2", {}, "tickets", Crc32(FormatPlayedSetsFile(two))};
+  DiffPlayedSets(one, two, entries[2]);
+
+  std::vector<std::size_t> notApplied;
+  std::string why;
+  const std::optional<PlayedSets> first = RevertSetEntries(one, entries, 0, &why, &notApplied);
+  ASSERT_TRUE(first) << why;
+  EXPECT_EQ(*first, none);
+  EXPECT_EQ(notApplied, (std::vector<std::size_t>{3}));
+  EXPECT_EQ(RevertSetEntries(one, entries, 1), one);
+
+  notApplied.clear();
+  const std::optional<DrawHistory> history = RevertEntries(grown, entries, 0, &why, &notApplied);
+  ASSERT_TRUE(history) << why;
+  EXPECT_TRUE(std::ranges::equal(history->ArchiveView(), supplied.ArchiveView()));
+  EXPECT_TRUE(notApplied.empty());
+
+  // Sets that the journal does not describe are named with the newest entry that does not fit.
+  EXPECT_FALSE(RevertSetEntries(none, entries, 0, &why));
+  EXPECT_NE(why.find("entry 3 (add set 2, t3) does not match the played sets: the next id should "
+                     "be 2 but is 1"),
+            std::string::npos)
+      << why;
 }
 
 }  // namespace

@@ -1,0 +1,151 @@
+#include "storage/ticket_store.h"
+
+#include <QDir>
+#include <cerrno>
+
+#include "history/history_file.h"
+#include "history/journal.h"
+#include "storage/data_files.h"
+#include "storage/journal_store.h"
+#include "storage/kept_file.h"
+
+namespace varnel::storage {
+namespace {
+
+const std::string kName(kTicketsFileName);
+// Ten thousand sets take about a megabyte.
+constexpr std::size_t kMaxFileSize = 4 * 1024 * 1024;
+
+std::string NothingSaved(const std::string& what) {
+  return "No change of the played sets will be saved to disk in this run, so as not to "
+         "overwrite " +
+         what + ". The program starts with no played sets; the draw history is not affected.";
+}
+
+}  // namespace
+
+TicketStore::TicketStore(const HistoryStore& history) : data_(history.dataFolder()) {}
+
+TicketStore::TicketStore(std::shared_ptr<DataFolder> folder) : data_(std::move(folder)) {}
+
+QString TicketStore::filePath() const {
+  return QDir(data_->path()).filePath(QString::fromUtf8(kName.data(), kName.size()));
+}
+
+TicketStore::Loaded TicketStore::Load() {
+  if (data_->path().isEmpty())
+    return {};
+  const std::string shown = PathText(filePath());
+  const FoundFile found = FindKeptFile(*data_, kName, kPlayedSetsFileHeader, kMaxFileSize);
+  switch (found.kind) {
+    case FoundFile::Kind::kMissing:
+      known_.emplace(std::nullopt);
+      return {};
+    case FoundFile::Kind::kUnknown: {
+      const std::string hint =
+          found.code == EACCES ? " (a folder on its way may not be searched by this user)" : "";
+      blocked_ = "at start it could not be found out whether played sets are saved in " + shown +
+                 ", and saving could overwrite them";
+      return {{},
+              "Whether played sets are saved in " + shown + " could not be found out: " +
+                  found.error + hint + ".\n\n" + NothingSaved("sets that may be there")};
+    }
+    case FoundFile::Kind::kLeftAlone:
+      blocked_ = "the saved played sets " + shown +
+                 (found.link ? " are a link, and the program writes only files of its own"
+                             : " could not be read when the program started, and saving would "
+                               "overwrite them");
+      return {{},
+              "The saved played sets " + shown + " could not be read: " + found.error +
+                  ".\n\nThe file has been left as it is. " + NothingSaved("it")};
+    case FoundFile::Kind::kText:
+    case FoundFile::Kind::kTooLarge:
+      break;
+  }
+  std::string why = "it is far too large to be a file of played sets";
+  if (found.kind == FoundFile::Kind::kText) {
+    if (std::optional<PlayedSets> sets = ParsePlayedSetsFile(found.text, &why)) {
+      known_.emplace(Crc32(found.text));
+      return {std::move(*sets), {}};
+    }
+  }
+  const Folder* folder = data_->opened();
+  const std::string problem = "The saved played sets " + shown + " could not be read: " + why + ".";
+  std::string error;
+  if (const std::string aside = SetAsideAt(*folder, kName, &error); !aside.empty()) {
+    known_.emplace(std::nullopt);
+    return {{},
+            problem + "\n\nThe file has been kept unchanged as " + folder->PathOf(aside) +
+                ". The program starts with no played sets; the next change of them writes a new "
+                "file. The draw history is not affected."};
+  }
+  blocked_ = "the unreadable file of played sets " + shown +
+             " could not be moved aside, and saving would overwrite it";
+  return {{},
+          problem + "\n\nIt could not be moved aside either (" + error +
+              "), so it has been left as it is. " + NothingSaved("it")};
+}
+
+bool TicketStore::Save(const PlayedSets& sets, std::string* error, std::string journalAction) {
+  auto fail = [error](std::string why) {
+    if (error)
+      *error = std::move(why);
+    return false;
+  };
+  if (blocked_)
+    return fail(*blocked_);
+  const std::string shown = PathText(filePath());
+  const bool late = !data_->held();
+  if (const std::string taken = data_->Take(std::chrono::milliseconds(0), nullptr); !taken.empty())
+    return fail(shown + " could not be written: " + taken + "; nothing was saved");
+  const Folder& folder = *data_->opened();
+  if (std::string why = CheckBeforeReplace(folder, kName, kPlayedSetsFileHeader, shown);
+      !why.empty())
+    return fail(std::move(why));
+
+  const ReadResult read = ReadFileAt(folder, kName, kMaxFileSize);
+  std::optional<std::uint32_t> onDisk;
+  PlayedSets before;
+  if (read.text) {
+    std::string why;
+    std::optional<PlayedSets> parsed = ParsePlayedSetsFile(*read.text, &why);
+    if (!parsed)
+      return fail(shown + " could not be written: what it holds now cannot be read (" + why +
+                  "), and it is not written over");
+    onDisk = Crc32(*read.text);
+    before = std::move(*parsed);
+  } else if (!read.missing) {
+    return fail(shown + " could not be written: it could not be read first (" + read.error + ")");
+  }
+  if (late && known_ && *known_ != onDisk) {
+    return fail(shown +
+                " was changed by another writer since this run read it; nothing was saved, so "
+                "as not to undo that change. Start the program again to see the sets as they "
+                "are now");
+  }
+  for (const PlayedSet& set : sets.sets) {
+    if (std::string why = PlayedSetProblem(set); !why.empty())
+      return fail("set " + std::to_string(set.id) + " cannot be kept: " + why);
+  }
+  const std::string text = FormatPlayedSetsFile(sets);
+  if (!ParsePlayedSetsFile(text))
+    return fail("the sets cannot be kept: their ids are not ascending below the next id");
+  JournalEntry entry{JournalTimeNow(), std::move(journalAction), {}, std::string(kJournalSetsFile)};
+  DiffPlayedSets(before, sets, entry);
+  bool renamed = false;
+  const bool saved =
+      ReplaceJournalled(folder, kName, text, std::move(entry), shown, error, &notice_, &renamed);
+  if (renamed)
+    known_.emplace(Crc32(text));
+  return saved;
+}
+
+std::string AddSetAction(int id) {
+  return "add set " + std::to_string(id);
+}
+
+std::string RemoveSetAction(int id) {
+  return "remove set " + std::to_string(id);
+}
+
+}  // namespace varnel::storage
