@@ -17,6 +17,7 @@
 #include "storage/history_store.h"
 #include "storage/journal_store.h"
 #include "storage/posix_files.h"
+#include "storage/ticket_store.h"
 
 namespace varnel::companion {
 using storage::HistoryStore;
@@ -165,6 +166,14 @@ std::string CompanionSystem::JournalPath(const std::string& folder) {
   return PathText(storage::JournalPath(Path(folder)));
 }
 
+std::string CompanionSystem::TicketsPath(const std::string& folder) {
+  return PathText(storage::TicketStore(HistoryStore(Path(folder))).filePath());
+}
+
+std::string CompanionSystem::Now() {
+  return storage::JournalTimeNow();
+}
+
 ToolSystem::FolderKind CompanionSystem::KindOfFolder(const std::string& folder) {
   // Opened as the store opens it; a folder that is there but not usable is the store's to
   // explain when the command reads it.
@@ -290,6 +299,20 @@ bool CompanionSystem::SaveHistory(const std::string& folder, const DrawHistory& 
                             ? *held_
                             : own.emplace(Path(folder), storage::Writer::kCompanion);
   const bool saved = store.Save(history, error, action);
+  *notice = store.TakeNotice();
+  return saved;
+}
+
+bool CompanionSystem::SaveTickets(const std::string& folder, const PlayedSets& sets,
+                                  const std::string& action, std::string* error,
+                                  std::string* notice) {
+  // Under the lock the command took for the history's store, if it took one.
+  std::optional<HistoryStore> own;
+  const HistoryStore& history = held_ && heldFolder_ == folder
+                                    ? *held_
+                                    : own.emplace(Path(folder), storage::Writer::kCompanion);
+  storage::TicketStore store(history);
+  const bool saved = store.Save(sets, error, action);
   *notice = store.TakeNotice();
   return saved;
 }

@@ -24,6 +24,7 @@ class CompanionSystem : public companion::ToolSystem {
   std::string DefaultDataFolder() override;
   std::string HistoryPath(const std::string& folder) override;
   std::string JournalPath(const std::string& folder) override;
+  std::string TicketsPath(const std::string& folder) override;
   FolderKind KindOfFolder(const std::string& folder) override;
   FileText ReadFile(const std::string& path) override;
   FileText ReadDataFile(const std::string& path) override;
@@ -31,6 +32,9 @@ class CompanionSystem : public companion::ToolSystem {
   bool WriteNewFile(const std::string& path, std::string_view text, std::string* error) override;
   bool SaveHistory(const std::string& folder, const DrawHistory& history, const std::string& action,
                    std::string* error, std::string* notice) override;
+  bool SaveTickets(const std::string& folder, const PlayedSets& sets, const std::string& action,
+                   std::string* error, std::string* notice) override;
+  std::string Now() override;
   bool TakeDataFolder(const std::string& folder, std::string* holder, std::string* error) override;
   std::string OutputError() override;
 

@@ -478,6 +478,66 @@ std::optional<DateFormat> DateFormatNamed(std::string_view name) {
   return std::nullopt;
 }
 
+bool BoundedLines::Next(std::string_view& line) {
+  if (problem)
+    return false;
+  const std::string stopped = ": reading stopped here";
+  ++lineNumber_;
+  in_.getline(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+  const auto got = static_cast<std::size_t>(in_.gcount());
+  if (in_.bad()) {
+    problem = ImportProblem{lineNumber_, "it could not be read" + stopped};
+    return false;
+  }
+  // getline fails at the end, having read nothing, and on a line too long for the buffer.
+  if (in_.fail() && got == 0)
+    return false;
+  bytesRead_ += got;
+  // The count includes the newline taken, unless the line was cut or ended the input.
+  line = std::string_view(buffer_.data(), in_.fail() || in_.eof() ? got : got - 1);
+  if (lineNumber_ == 1 && line.starts_with("\xEF\xBB\xBF"))  // some spreadsheets write it
+    line.remove_prefix(3);
+  if (line.ends_with('\r'))
+    line.remove_suffix(1);
+  if (in_.fail() || line.size() > kMaxImportLine) {
+    problem = ImportProblem{lineNumber_, "longer than " + std::to_string(kMaxImportLine) +
+                                             " bytes (" + std::to_string(kMaxImportLine / 1024) +
+                                             " KiB), far longer than " + row_ + stopped +
+                                             ". It begins " + Quoted(line)};
+    return false;
+  }
+  if (bytesRead_ > kMaxImportBytes) {
+    problem = ImportProblem{
+        lineNumber_, "the input goes on past " + std::to_string(kMaxImportBytes / (1024 * 1024)) +
+                         " MiB, far more than the rows of any history" + stopped};
+    return false;
+  }
+  return true;
+}
+
+char CsvSeparatorOf(std::string_view line) {
+  return SeparatorOf(line);
+}
+
+CsvFields SplitCsvLine(std::string_view line, char separator) {
+  SplitLine split = Split(line, separator);
+  return {std::move(split.fields), std::move(split.why)};
+}
+
+std::string CsvField(std::string_view text) {
+  const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos ||
+                      (!text.empty() && (Trimmed(text).size() != text.size()));
+  if (!quoted)
+    return std::string(text);
+  std::string field = "\"";
+  for (char c : text) {
+    if (c == '"')
+      field += '"';
+    field += c;
+  }
+  return field + "\"";
+}
+
 ParsedImport ParseImport(std::istream& in, DateFormat format) {
   ParsedImport parsed;
   std::optional<char> separator;  // decided by the first line read
@@ -486,40 +546,10 @@ ParsedImport ParseImport(std::istream& in, DateFormat format) {
   DateReader dates(format);
   int lastIndex = -1;
   int rowCount = 0;
-  std::size_t bytesRead = 0;
-  // The longest line, its carriage return, and the zero getline ends it with.
-  std::array<char, kMaxImportLine + 2> buffer;
   const std::string stopped = ": reading stopped here";
-  for (int lineNumber = 1;; ++lineNumber) {
-    in.getline(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    const auto got = static_cast<std::size_t>(in.gcount());
-    if (in.bad()) {
-      parsed.problems.Add(lineNumber, "it could not be read" + stopped);
-      break;
-    }
-    // getline fails at the end, having read nothing, and on a line too long for the buffer.
-    if (in.fail() && got == 0)
-      break;
-    bytesRead += got;
-    // The count includes the newline taken, unless the line was cut or ended the input.
-    std::string_view line(buffer.data(), in.fail() || in.eof() ? got : got - 1);
-    if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF"))  // some spreadsheets write it
-      line.remove_prefix(3);
-    if (line.ends_with('\r'))
-      line.remove_suffix(1);
-    if (in.fail() || line.size() > kMaxImportLine) {
-      parsed.problems.Add(lineNumber, "longer than " + std::to_string(kMaxImportLine) + " bytes (" +
-                                          std::to_string(kMaxImportLine / 1024) +
-                                          " KiB), far longer than a row of draws" + stopped +
-                                          ". It begins " + Quoted(line));
-      break;
-    }
-    if (bytesRead > kMaxImportBytes) {
-      parsed.problems.Add(lineNumber, "the input goes on past " +
-                                          std::to_string(kMaxImportBytes / (1024 * 1024)) +
-                                          " MiB, far more than the rows of any history" + stopped);
-      break;
-    }
+  BoundedLines lines(in, "a row of draws");
+  for (std::string_view line; lines.Next(line);) {
+    const int lineNumber = lines.lineNumber();
     line = Trimmed(line);
     if (line.empty() || line.starts_with('#'))
       continue;
@@ -576,6 +606,8 @@ ParsedImport ParseImport(std::istream& in, DateFormat format) {
     lastIndex = row.index;
     parsed.rows.push_back(row);
   }
+  if (lines.problem)
+    parsed.problems.Add(lines.problem->line, lines.problem->why);
   if (const std::optional<ImportProblem> ambiguity = dates.Ambiguity())
     parsed.problems.AddFirst(ambiguity->line, ambiguity->why);
   if (parsed.rows.empty() && parsed.problems.empty())

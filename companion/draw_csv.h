@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <istream>
 #include <optional>
@@ -52,6 +53,44 @@ class ImportProblems {
   std::vector<ImportProblem> kept_;
   std::size_t count_ = 0;
 };
+
+// Reads input a line at a time within the bounds above (kMaxImportLine, kMaxImportBytes),
+// taking off the first line's byte-order mark and every line's carriage return. Next() is
+// false at the end, or where the reading stopped: `problem` then says why, on its line.
+class BoundedLines {
+ public:
+  // `row` names what a line holds, for the message about one that is far too long ("a row of
+  // draws").
+  BoundedLines(std::istream& in, std::string_view row) : in_(in), row_(row) {}
+  bool Next(std::string_view& line);
+  int lineNumber() const { return lineNumber_; }
+  std::optional<ImportProblem> problem;
+
+ private:
+  std::istream& in_;
+  std::string row_;
+  int lineNumber_ = 0;
+  std::size_t bytesRead_ = 0;
+  // The longest line, its carriage return, and the zero getline ends it with.
+  std::array<char, kMaxImportLine + 2> buffer_;
+};
+
+// The separator of a file as a spreadsheet writes it, from its first line: ',', ';' or a tab,
+// the one it uses most outside double quotes; ' ' for runs of blanks and tabs.
+char CsvSeparatorOf(std::string_view line);
+
+// The fields of a line, without the blanks around them; a field in double quotes may hold the
+// separator, and "" within it is one double quote. `why` says what is wrong with the line's
+// quotes, if anything.
+struct CsvFields {
+  std::vector<std::string> fields;
+  std::string why;
+};
+CsvFields SplitCsvLine(std::string_view line, char separator);
+
+// A field as spreadsheets write it: in double quotes, each double quote doubled, when it holds a
+// comma, a double quote or a line's end, or begins or ends with a blank; else as it is.
+std::string CsvField(std::string_view text);
 
 struct ParsedImport {
   std::vector<ImportRow> rows;  // ascending indexes

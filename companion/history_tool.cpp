@@ -6,6 +6,7 @@
 #include <span>
 
 #include "companion/draw_csv.h"
+#include "companion/ticket_csv.h"
 #include "figures/screen_figures.h"
 #include "figures/text_format.h"
 #include "history/draw_calendar.h"
@@ -74,13 +75,44 @@ std::string HelpText(const std::string& folder) {
          "                      the figures a screen shows, as CSV, by default for period 1 and\n"
          "                      number 1 (as after the program's start); SCREEN is one of\n" +
          screens +
-         "  check               whether the saved history and the journal are sound\n"
+         "  tickets add N1 N2 N3 N4 N5 [--name TEXT] [--from INDEX|DATE] [--draws COUNT]\n"
+         "                      keeps a set of five numbers you play, from draw INDEX or the\n"
+         "                      drawing of DATE (YYYY-MM-DD; by default the next drawing) for\n"
+         "                      COUNT drawings (by default for as long as it is kept). Drawings\n"
+         "                      already drawn when it is added are known, and prove nothing\n"
+         "  tickets list        the kept sets as CSV (" +
+         std::string(kSetsCsvHeader) +
+         ",\n"
+         "                      numbers sorted, draws empty for a set kept open-ended)\n"
+         "  tickets remove ID   takes set ID out; its id is never given again\n"
+         "  tickets export FILE|-\n"
+         "                      the sets as 'tickets list' writes them, into a new FILE or to\n"
+         "                      standard output\n"
+         "  tickets import FILE|- [--apply]\n"
+         "                      sets as 'tickets export' writes them: each gets a new id and\n"
+         "                      keeps its added_at; drawings drawn by now count as known. Any\n"
+         "                      bad row refuses the whole file; without --apply it shows what\n"
+         "                      it would do and changes nothing\n"
+         "  tickets check [ID] [--draw INDEX]\n"
+         "                      how many numbers each set (or set ID) matched in each drawing\n"
+         "                      it is played in (or in drawing INDEX), as CSV:\n"
+         "                      id,index,matches,known\n"
+         "  tickets check [ID] --summary\n"
+         "                      each set's record beside the fair game's, as CSV: id,name,\n"
+         "                      draws,known,matches, m0..m5 (drawings with 0..5 matches),\n"
+         "                      e0..e5 and expected (the fair game's counts and matches over\n"
+         "                      the drawings not known), p_value (of matching as many or more\n"
+         "                      by chance, over the drawings not known)\n"
+         "  check               whether the saved history, the played sets and the journal are\n"
+         "                      sound\n"
          "\n"
          "  --help              this text\n"
          "  --version           the version\n"
          "\n"
          "A draw's index is its place in the history: 0 is Friday January 17, 1992.\n"
-         "Import, undo and redo change nothing while the program runs: it owns the history then.\n"
+         "The journal holds the changes of the history and of the played sets; undo and redo\n"
+         "take back either kind. Import, undo, redo and the tickets' add, remove and import\n"
+         "change nothing while the program runs: it owns the history then.\n"
          "Exit status: 0 done, 1 the work failed, 2 bad usage.\n";
 }
 
@@ -102,6 +134,17 @@ std::string ChangeLine(const JournalChange& change) {
   return RightAligned(change.index, 7) + "  " + DateText(change.index) + ": " +
          DrawNumbersText(change.before, "new") + " -> " + DrawNumbersText(change.after, "removed") +
          "\n";
+}
+
+// "    set 4: new -> 3 7 12 25 39 from 528 known 528 added 2027-01-04T13:05:00+01:00"
+std::string SetChangeLine(const SetChange& change) {
+  return "    set " + std::to_string(change.id) + ": " +
+         (change.before ? PlayedSetText(*change.before) : std::string("new")) + " -> " +
+         (change.after ? PlayedSetText(*change.after) : std::string("removed")) + "\n";
+}
+
+bool IsOfSets(const JournalEntry& entry) {
+  return entry.file == kJournalSetsFile;
 }
 
 // "1 change", "3 changes"; `plural` where adding an s will not do.
@@ -203,6 +246,22 @@ class Tool {
   int TakeBack(std::optional<int> chosen, bool redo);
   int Figures(const Arguments& a);
   int Check(const Arguments& a);
+  // The played sets: tickets add, list, remove, export, import, check.
+  int Tickets(const Arguments& a);
+  int TicketsAdd(const Arguments& a);
+  int TicketsList(const Arguments& a);
+  int TicketsExport(const Arguments& a);
+  int TicketsRemove(const Arguments& a);
+  int TicketsImport(const Arguments& a);
+  int TicketsCheck(const Arguments& a);
+  // The kept sets (none when nothing is kept), or nullopt after saying why.
+  std::optional<PlayedSets> LoadSets();
+  // Saves the sets, or says why not.
+  int SaveSets(const PlayedSets& sets, const std::string& action);
+  // Which entries of the journal never reached their file, for the history and sets given.
+  static std::vector<std::size_t> NotMade(std::span<const JournalEntry> entries,
+                                          const std::optional<DrawHistory>& history,
+                                          const std::optional<PlayedSets>& sets);
 
   ToolSystem& system_;
   std::ostream& out_;
@@ -241,7 +300,8 @@ int Tool::Run(const std::vector<std::string>& args) {
     return kExitDone;
   }
   if (rest.empty())
-    return Usage("a command is needed: show, export, import, log, undo, redo, figures or check");
+    return Usage(
+        "a command is needed: show, export, import, log, undo, redo, figures, tickets or check");
   if (folder_.empty())
     return Fail("no folder for the program's data could be found; give one with --data-dir");
   const std::string command = rest.front();
@@ -262,6 +322,11 @@ int Tool::Run(const std::vector<std::string>& args) {
       {"redo", {}, {}, 0, &Tool::Redo},
       {"figures", {}, {"--period", "--number", "--draw"}, 1, &Tool::Figures},
       {"check", {}, {}, 0, &Tool::Check},
+      {"tickets",
+       {"--apply", "--summary"},
+       {"--name", "--from", "--draws", "--draw"},
+       6,
+       &Tool::Tickets},
   };
   const auto found = std::find_if(std::begin(kCommands), std::end(kCommands),
                                   [&](const Command& c) { return c.name == command; });
@@ -351,6 +416,48 @@ std::optional<std::vector<JournalEntry>> Tool::LoadJournal() {
   return entries;
 }
 
+std::optional<PlayedSets> Tool::LoadSets() {
+  if (!FolderThere())
+    return std::nullopt;
+  const std::string path = system_.TicketsPath(folder_);
+  const FileText file = system_.ReadDataFile(path);
+  if (file.missing)
+    return PlayedSets{};
+  if (!file.text) {
+    Fail(path + ": " + file.error);
+    return std::nullopt;
+  }
+  std::string why;
+  std::optional<PlayedSets> sets = ParsePlayedSetsFile(*file.text, &why);
+  if (!sets)
+    Fail(path + ": " + why);
+  return sets;
+}
+
+int Tool::SaveSets(const PlayedSets& sets, const std::string& action) {
+  std::string why;
+  std::string notice;
+  const bool saved = system_.SaveTickets(folder_, sets, action, &why, &notice);
+  if (!notice.empty())
+    err_ << kTool << notice << "\n";
+  if (!saved)
+    return Fail("the played sets could not be saved: " + why + ". Nothing was changed.");
+  saved_ = true;
+  return kExitDone;
+}
+
+std::vector<std::size_t> Tool::NotMade(std::span<const JournalEntry> entries,
+                                       const std::optional<DrawHistory>& history,
+                                       const std::optional<PlayedSets>& sets) {
+  std::vector<std::size_t> notMade;
+  if (history)
+    RevertEntries(*history, entries, 0, nullptr, &notMade);
+  if (sets)
+    RevertSetEntries(*sets, entries, 0, nullptr, &notMade);
+  std::sort(notMade.begin(), notMade.end());
+  return notMade;
+}
+
 int Tool::SaveChanges(const DrawHistory& changed, const std::string& action) {
   std::string why;
   std::string notice;
@@ -422,8 +529,10 @@ struct JournalState {
       if (!inEffect(n))
         continue;
       if (const auto range = TakenBackBy(entries[n - 1].action)) {
+        // An undo of a range takes back the entries in it of its own file: a change of the
+        // played sets and a change of the history are taken back each on its own.
         for (std::size_t k = range->first; k <= std::min(range->second, n - 1); ++k) {
-          if (takenBackBy[k - 1] == 0)
+          if (takenBackBy[k - 1] == 0 && entries[k - 1].file == entries[n - 1].file)
             takenBackBy[k - 1] = n;
         }
       }
@@ -582,26 +691,36 @@ int Tool::Log(const Arguments&) {
     out_ << "No changes have been saved yet.\n";
     return kExitDone;
   }
-  // An entry whose change never reached the history (its writer ended in between) is listed,
-  // and said to be not made.
-  std::vector<std::size_t> notMade;
+  // An entry whose change never reached its file (its writer ended in between) is listed, and
+  // said to be not made.
   const FileText file = system_.ReadDataFile(system_.HistoryPath(folder_));
   const std::optional<DrawHistory> history =
       file.missing ? DrawHistory::Supplied()
                    : (file.text ? ParseHistoryFile(*file.text) : std::nullopt);
-  if (history)
-    RevertEntries(*history, *entries, 0, nullptr, &notMade);
-  const JournalState state(*entries, notMade);
+  const FileText setsFile = system_.ReadDataFile(system_.TicketsPath(folder_));
+  const std::optional<PlayedSets> sets =
+      setsFile.missing ? PlayedSets{}
+                       : (setsFile.text ? ParsePlayedSetsFile(*setsFile.text) : std::nullopt);
+  const JournalState state(*entries, NotMade(*entries, history, sets));
+  if (std::any_of(entries->begin(), entries->end(), IsOfSets))
+    out_ << "Each entry changed the draw history, or the played sets where it says so.\n";
   for (std::size_t n = 0; n < entries->size(); ++n) {
     const JournalEntry& entry = (*entries)[n];
+    const bool ofSets = IsOfSets(entry);
     const std::size_t takenBackBy = state.takenBackBy[n];
+    const bool noChange =
+        ofSets ? entry.setChanges.empty() && !entry.nextId : entry.changes.empty();
     out_ << RightAligned(static_cast<int>(n + 1), 4) << "  " << entry.when << "  " << entry.action
-         << (entry.changes.empty() ? "  (no change)" : "")
-         << (state.made[n] ? "" : "  (not made: its writer ended before the history was replaced)")
+         << (ofSets ? "  (played sets)" : "") << (noChange ? "  (no change)" : "")
+         << (state.made[n] ? ""
+             : ofSets      ? "  (not made: its writer ended before the played sets were replaced)"
+                           : "  (not made: its writer ended before the history was replaced)")
          << (takenBackBy > 0 ? "  (taken back by entry " + std::to_string(takenBackBy) + ")" : "")
          << "\n";
     for (const JournalChange& change : entry.changes)
       out_ << ChangeLine(change);
+    for (const SetChange& change : entry.setChanges)
+      out_ << SetChangeLine(change);
   }
   return kExitDone;
 }
@@ -633,21 +752,22 @@ int Tool::TakeBack(std::optional<int> chosen, bool redo) {
   const std::optional<DrawHistory> current = LoadHistory();
   if (!current)
     return kExitFailed;
-  // An entry whose writer ended before the history was replaced changed nothing, and is passed
+  const std::optional<PlayedSets> sets = LoadSets();
+  if (!sets)
+    return kExitFailed;
+  // An entry whose writer ended before its file was replaced changed nothing, and is passed
   // over.
-  std::vector<std::size_t> notMade;
-  RevertEntries(*current, *entries, 0, nullptr, &notMade);
-  const JournalState state(*entries, notMade);
+  const JournalState state(*entries, NotMade(*entries, current, sets));
   std::size_t last = entries->size();
   while (last > 0 && !state.made[last - 1])
     --last;
   if (last == 0) {
-    return Fail("no change in the journal reached the history, so there is nothing to " +
+    return Fail("no change in the journal reached its file, so there is nothing to " +
                 std::string(command));
   }
 
-  // The entry taken back, and whether only it is (the entries after it then add up to no
-  // change at all), or it and everything after it.
+  // The entry taken back, and whether only it is (the entries of its file after it then add up
+  // to no change at all), or it and everything of its file after it.
   std::size_t target = 0;
   bool alone = true;
   if (redo) {
@@ -666,7 +786,6 @@ int Tool::TakeBack(std::optional<int> chosen, bool redo) {
                   std::to_string(last));
     }
     target = static_cast<std::size_t>(*chosen);
-    alone = target == last;
   } else {
     for (std::size_t n = last; n >= 1 && target == 0; --n) {
       if (state.inEffect(n) && !IsUndo((*entries)[n - 1]))
@@ -678,22 +797,58 @@ int Tool::TakeBack(std::optional<int> chosen, bool redo) {
           "undo ('varnel-history redo' brings back what the last undo took back)");
     }
   }
+  const bool ofSets = IsOfSets((*entries)[target - 1]);
+  // The newest entry of the target's file that reached it: an undo of entry N takes back N and
+  // the entries of its file after it.
+  std::size_t lastOfFile = last;
+  while (lastOfFile > target &&
+         (!state.made[lastOfFile - 1] || IsOfSets((*entries)[lastOfFile - 1]) != ofSets))
+    --lastOfFile;
+  if (chosen && !redo)
+    alone = target == lastOfFile;
 
   std::string why;
-  if (alone && target < entries->size()) {
-    const std::optional<DrawHistory> after = RevertEntries(*current, *entries, target, &why);
-    if (after && !std::ranges::equal(after->ArchiveView(), current->ArchiveView())) {
-      return Fail("cannot " + std::string(command) + " " + EntryText(*entries, target) +
-                  ": the entries after it changed the history. Nothing was changed.");
+  std::vector<std::string> lines;
+  std::optional<DrawHistory> reverted;
+  std::optional<PlayedSets> revertedSets;
+  const std::string cannot = "cannot " + std::string(command);
+  if (ofSets) {
+    if (alone && target < entries->size()) {
+      const std::optional<PlayedSets> after = RevertSetEntries(*sets, *entries, target, &why);
+      // The next id is left out: an undo of an add keeps it, so that no id is given twice.
+      if (after && after->sets != sets->sets) {
+        return Fail(cannot + " " + EntryText(*entries, target) +
+                    ": the entries after it changed the played sets. Nothing was changed.");
+      }
+      if (!after)
+        return Fail(cannot + ": " + why + ". Nothing was changed.");
     }
-    if (!after)
-      return Fail("cannot " + std::string(command) + ": " + why + ". Nothing was changed.");
+    revertedSets = RevertSetEntries(*sets, *entries, target - 1, &why);
+    if (!revertedSets)
+      return Fail(cannot + ": " + why + ". Nothing was changed.");
+    // Ids are never given again, even those of sets an undo takes back.
+    revertedSets->nextId = std::max(revertedSets->nextId, sets->nextId);
+    JournalEntry diff;
+    DiffPlayedSets(*sets, *revertedSets, diff);
+    for (const SetChange& change : diff.setChanges)
+      lines.push_back(SetChangeLine(change));
+  } else {
+    if (alone && target < entries->size()) {
+      const std::optional<DrawHistory> after = RevertEntries(*current, *entries, target, &why);
+      if (after && !std::ranges::equal(after->ArchiveView(), current->ArchiveView())) {
+        return Fail(cannot + " " + EntryText(*entries, target) +
+                    ": the entries after it changed the history. Nothing was changed.");
+      }
+      if (!after)
+        return Fail(cannot + ": " + why + ". Nothing was changed.");
+    }
+    reverted = RevertEntries(*current, *entries, target - 1, &why);
+    if (!reverted)
+      return Fail(cannot + ": " + why + ". Nothing was changed.");
+    for (const JournalChange& change :
+         DiffHistories(current->ArchiveView(), reverted->ArchiveView()))
+      lines.push_back(ChangeLine(change));
   }
-  const std::optional<DrawHistory> reverted = RevertEntries(*current, *entries, target - 1, &why);
-  if (!reverted)
-    return Fail("cannot " + std::string(command) + ": " + why + ". Nothing was changed.");
-  const std::vector<JournalChange> changes =
-      DiffHistories(current->ArchiveView(), reverted->ArchiveView());
   std::string action;
   if (redo) {
     action = "redo " + std::to_string(target);
@@ -702,15 +857,17 @@ int Tool::TakeBack(std::optional<int> chosen, bool redo) {
     action = "undo " + std::to_string(target);
     out_ << "Undoing " << EntryText(*entries, target) << ": ";
   } else {
-    action = "undo " + std::to_string(target) + ".." + std::to_string(last);
-    out_ << "Undoing entries " << target << " to " << last << ": ";
+    action = "undo " + std::to_string(target) + ".." + std::to_string(lastOfFile);
+    out_ << "Undoing entries " << target << " to " << lastOfFile
+         << (ofSets ? " of the played sets" : "") << ": ";
   }
-  out_ << Plural(changes.size(), "change") << (changes.empty() ? ".\n" : ":\n");
-  for (const JournalChange& change : changes)
-    out_ << ChangeLine(change);
+  out_ << Plural(lines.size(), "change") << (lines.empty() ? ".\n" : ":\n");
+  for (const std::string& line : lines)
+    out_ << line;
   if (!OutputWritten())
     return Fail(redo ? "nothing was redone" : "nothing was undone");
-  if (const int done = SaveChanges(*reverted, action); done != kExitDone)
+  if (const int done = ofSets ? SaveSets(*revertedSets, action) : SaveChanges(*reverted, action);
+      done != kExitDone)
     return done;
   out_ << (redo ? "Done. 'varnel-history undo' takes it back again.\n"
                 : "Done. 'varnel-history redo' brings it back.\n");
@@ -790,6 +947,27 @@ int Tool::Check(const Arguments&) {
     }
   }
 
+  const std::string setsPath = system_.TicketsPath(folder_);
+  const FileText setsFile = system_.ReadDataFile(setsPath);
+  std::optional<PlayedSets> sets;
+  if (setsFile.missing) {
+    sets = PlayedSets{};
+    out_ << setsPath << ": none (no played set has been kept yet).\n";
+  } else if (!setsFile.text) {
+    out_ << setsPath << ": NOT SOUND: " << setsFile.error << "\n";
+    sound = false;
+  } else {
+    std::string why;
+    sets = ParsePlayedSetsFile(*setsFile.text, &why);
+    if (sets) {
+      out_ << setsPath << ": sound, " << Plural(sets->sets.size(), "played set") << ", the next id "
+           << sets->nextId << ".\n";
+    } else {
+      out_ << setsPath << ": NOT SOUND: " << why << "\n";
+      sound = false;
+    }
+  }
+
   const std::string journalPath = system_.JournalPath(folder_);
   const FileText journal = system_.ReadDataFile(journalPath);
   if (journal.missing) {
@@ -806,10 +984,12 @@ int Tool::Check(const Arguments&) {
     if (!entries) {
       out_ << journalPath << ": NOT SOUND: " << why << "\n";
       sound = false;
-    } else if (history && !RevertEntries(*history, *entries, 0, &why, &notApplied)) {
+    } else if ((history && !RevertEntries(*history, *entries, 0, &why, &notApplied)) ||
+               (sets && !RevertSetEntries(*sets, *entries, 0, &why, &notApplied))) {
       out_ << journalPath << ": NOT SOUND: " << why << "\n";
       sound = false;
     } else {
+      std::sort(notApplied.begin(), notApplied.end());
       out_ << journalPath << ": sound, " << Plural(entries->size(), "entry", "entries") << ".\n";
       // Both come from a program that ended during a Save; the history file is whole.
       if (reading.cutShort) {
@@ -817,13 +997,299 @@ int Tool::Check(const Arguments&) {
              << "Save never reached the history file, and the next one takes the line off.\n";
       }
       for (auto n = notApplied.rbegin(); n != notApplied.rend(); ++n) {
+        if (IsOfSets((*entries)[*n - 1])) {
+          out_ << journalPath << ": entry " << *n << " never reached the played sets' file (its "
+               << "writer ended during that change); undo passes over it.\n";
+          continue;
+        }
         out_ << journalPath << ": entry " << *n << " never reached the history file (the "
              << "program ended during that Save); undo passes over it.\n";
       }
     }
   }
-  out_ << (sound ? "Both are sound.\n" : "Not sound: see above.\n");
+  out_ << (sound ? "All are sound.\n" : "Not sound: see above.\n");
   return sound ? kExitDone : kExitFailed;
+}
+
+int Tool::Tickets(const Arguments& a) {
+  const std::string kWhat = "add, list, remove, export, import or check";
+  if (a.positional.empty())
+    return Usage("tickets needs what to do: " + kWhat);
+  struct Sub {
+    std::string_view name;
+    std::set<std::string> options;
+    std::size_t arguments;  // after the name; check takes none or one
+    std::string_view needs;
+    int (Tool::*run)(const Arguments&);
+  };
+  static const Sub kSubs[] = {
+      {"add",
+       {"--name", "--from", "--draws"},
+       5,
+       "five numbers, N1 N2 N3 N4 N5",
+       &Tool::TicketsAdd},
+      {"list", {}, 0, "", &Tool::TicketsList},
+      {"remove", {}, 1, "the ID of a set, as 'tickets list' shows it", &Tool::TicketsRemove},
+      {"export", {}, 1, "a FILE, or - for standard output", &Tool::TicketsExport},
+      {"import", {"--apply"}, 1, "a FILE, or - for standard input", &Tool::TicketsImport},
+      {"check", {"--draw", "--summary"}, 1, "", &Tool::TicketsCheck},
+  };
+  const std::string& what = a.positional.front();
+  const auto sub = std::find_if(std::begin(kSubs), std::end(kSubs),
+                                [&](const Sub& s) { return s.name == what; });
+  if (sub == std::end(kSubs))
+    return Usage("unknown tickets command " + Quoted(what) + "; it is one of " + kWhat);
+  const std::string named = "tickets " + std::string(sub->name);
+  for (const auto& [option, value] : a.options) {
+    if (!sub->options.contains(option))
+      return Usage(option + " does not apply to " + named);
+  }
+  const std::size_t given = a.positional.size() - 1;
+  if (given > sub->arguments)
+    return Usage("unexpected argument " + Quoted(a.positional[sub->arguments + 1]) + " for " +
+                 named);
+  if (given < sub->arguments && !sub->needs.empty())
+    return Usage(named + " needs " + std::string(sub->needs));
+  return (this->*(sub->run))(a);
+}
+
+namespace {
+
+// "draw 528, Monday January 4, 2027"
+std::string DrawAndDate(int index) {
+  return "draw " + std::to_string(index) + ", " + DateText(index);
+}
+
+// A set as messages tell it: "set 4 (3 7 12 25 39, from draw 528, Monday January 4, 2027, for
+// 10 drawings, \"Lucky\")".
+std::string SetText(const PlayedSet& set) {
+  std::array<int, 5> sorted = set.numbers;
+  std::sort(sorted.begin(), sorted.end());
+  std::string text = "set " + std::to_string(set.id) + " (";
+  for (std::size_t j = 0; j < sorted.size(); ++j)
+    text += (j > 0 ? " " : "") + std::to_string(sorted[j]);
+  text += ", from " + DrawAndDate(set.from) +
+          (set.draws ? ", for " + Plural(static_cast<std::size_t>(*set.draws), "drawing")
+                     : std::string(", open-ended"));
+  if (!set.name.empty())
+    text += ", " + Quoted(set.name, kMaxPlayedSetNameBytes);
+  return text + ")";
+}
+
+// The same set, whatever its id and however its numbers were ordered: what an import skips.
+bool SameSet(const PlayedSet& a, const PlayedSet& b) {
+  std::array<int, 5> x = a.numbers;
+  std::array<int, 5> y = b.numbers;
+  std::sort(x.begin(), x.end());
+  std::sort(y.begin(), y.end());
+  return x == y && a.name == b.name && a.from == b.from && a.draws == b.draws &&
+         a.addedAt == b.addedAt;
+}
+
+}  // namespace
+
+int Tool::TicketsAdd(const Arguments& a) {
+  PlayedSet set;
+  for (std::size_t j = 0; j < set.numbers.size(); ++j) {
+    const std::string& text = a.positional[j + 1];
+    const int n = PlainNumber(text);
+    if (n < 1 || n > kHighestNumber)
+      return Usage("a set's numbers are from 1 to 39, not " + Quoted(text));
+    for (std::size_t k = 0; k < j; ++k) {
+      if (set.numbers[k] == n)
+        return Usage("the number " + std::to_string(n) +
+                     " is given twice; a set is five different numbers");
+    }
+    set.numbers[j] = n;
+  }
+  if (const auto name = a.options.find("--name"); name != a.options.end()) {
+    set.name = std::string(Trimmed(name->second));
+    if (std::string why = PlayedSetNameProblem(set.name); !why.empty())
+      return Usage("--name: " + why);
+  }
+  if (a.options.contains("--draws")) {
+    const std::optional<int> draws = Number(a, "--draws", 1, DrawHistory::kMaxDraws);
+    if (!draws)
+      return kExitUsage;
+    set.draws = *draws;
+  }
+  std::optional<int> from;
+  if (const auto given = a.options.find("--from"); given != a.options.end()) {
+    const std::string& text = given->second;
+    if (text.find('-') != std::string::npos) {
+      const std::vector<std::string_view> parts = SplitAt(text, '-');
+      const int year = parts.size() == 3 && parts[0].size() == 4 ? PlainNumber(parts[0]) : -1;
+      const int month = parts.size() == 3 && parts[1].size() == 2 ? PlainNumber(parts[1]) : -1;
+      const int day = parts.size() == 3 && parts[2].size() == 2 ? PlainNumber(parts[2]) : -1;
+      if (!IsCalendarDate(year, month, day))
+        return Usage("--from takes a draw INDEX or a DATE written YYYY-MM-DD, not " + Quoted(text));
+      from = DrawOnDate(year, month, day);
+      if (!from) {
+        const int next = FirstDrawFrom(year, month, day);
+        return Usage("there was no drawing on " + text + "; the next one after it is " +
+                     DrawAndDate(next) +
+                     (next > 0 ? " and the one before it " + DrawAndDate(next - 1) : ""));
+      }
+    } else {
+      const std::optional<int> index = Number(a, "--from", 0, DrawHistory::kMaxDraws);
+      if (!index)
+        return kExitUsage;
+      from = *index;
+    }
+  }
+  if (!TakeFolder("add the set"))
+    return kExitFailed;
+  const std::optional<DrawHistory> history = LoadHistory();
+  if (!history)
+    return kExitFailed;
+  std::optional<PlayedSets> sets = LoadSets();
+  if (!sets)
+    return kExitFailed;
+  set.from = from.value_or(history->drawCount());
+  set.knownBefore = history->drawCount();
+  set.addedAt = system_.Now();
+  int id = 0;
+  if (std::string why = AddPlayedSet(*sets, set, &id); !why.empty())
+    return Fail("the set cannot be kept: " + why + ". Nothing was changed.");
+  set.id = id;
+  out_ << "Keeping " << SetText(set) << ".\n";
+  if (set.from < set.knownBefore) {
+    const int lastKnown = std::min(set.knownBefore, set.from + set.draws.value_or(set.knownBefore));
+    out_ << "Draws " << set.from << " to " << lastKnown - 1
+         << " were drawn already: they are marked known, and left out of its p-value.\n";
+  }
+  if (!OutputWritten())
+    return Fail("nothing was changed");
+  if (const int done = SaveSets(*sets, AddSetAction(id)); done != kExitDone)
+    return done;
+  out_ << "Done. 'varnel-history undo' takes it back.\n";
+  return kExitDone;
+}
+
+int Tool::TicketsCheck(const Arguments&) {
+  return Fail("tickets check is not built yet");
+}
+
+int Tool::TicketsList(const Arguments&) {
+  const std::optional<PlayedSets> sets = LoadSets();
+  if (!sets)
+    return kExitFailed;
+  out_ << ExportSetsCsv(*sets);
+  return kExitDone;
+}
+
+int Tool::TicketsExport(const Arguments& a) {
+  const std::optional<PlayedSets> sets = LoadSets();
+  if (!sets)
+    return kExitFailed;
+  const std::string csv = ExportSetsCsv(*sets);
+  const std::string& path = a.positional[1];
+  if (path == "-") {
+    out_ << csv;
+    return kExitDone;
+  }
+  std::string why;
+  if (!system_.WriteNewFile(path, csv, &why))
+    return Fail(path + ": " + why);
+  err_ << "Exported " << Plural(sets->sets.size(), "played set") << " to " << path << ".\n";
+  return kExitDone;
+}
+
+int Tool::TicketsRemove(const Arguments& a) {
+  const int id = PlainNumber(a.positional[1]);
+  if (id < 1)
+    return Usage("tickets remove takes the ID of a set, as 'tickets list' shows it, not " +
+                 Quoted(a.positional[1]));
+  if (!TakeFolder("remove the set"))
+    return kExitFailed;
+  std::optional<PlayedSets> sets = LoadSets();
+  if (!sets)
+    return kExitFailed;
+  const PlayedSet* found = sets->Find(id);
+  if (found == nullptr) {
+    return Fail("there is no set " + std::to_string(id) +
+                " ('tickets list' shows the sets "
+                "kept). Nothing was changed.");
+  }
+  out_ << "Removing " << SetText(*found) << ".\n";
+  RemovePlayedSet(*sets, id);
+  if (!OutputWritten())
+    return Fail("nothing was changed");
+  if (const int done = SaveSets(*sets, RemoveSetAction(id)); done != kExitDone)
+    return done;
+  out_ << "Done. 'varnel-history undo' brings it back; its id is not given to another set.\n";
+  return kExitDone;
+}
+
+int Tool::TicketsImport(const Arguments& a) {
+  const std::string& path = a.positional[1];
+  const bool apply = a.options.contains("--apply");
+  if (!FolderThere())
+    return kExitFailed;
+  ParsedSets parsed;
+  {
+    const InputStream input = system_.OpenInput(path);
+    if (!input.stream)
+      return Fail(path + ": " +
+                  (input.missing ? std::string("there is no such file") : input.error));
+    parsed = ParseSetsCsv(*input.stream);
+  }
+  if (!parsed.problems.empty()) {
+    ListProblems(path, parsed.problems);
+    return Fail("nothing was imported: " + Plural(parsed.problems.count(), "problem") + " in " +
+                path);
+  }
+  if (apply && !TakeFolder("import the sets"))
+    return kExitFailed;
+  const std::optional<DrawHistory> history = LoadHistory();
+  if (!history)
+    return kExitFailed;
+  const std::optional<PlayedSets> current = LoadSets();
+  if (!current)
+    return kExitFailed;
+  PlayedSets sets = *current;
+  std::vector<std::string> skipped;
+  std::vector<int> addedIds;
+  for (const ImportedSet& row : parsed.sets) {
+    const auto same = std::find_if(sets.sets.begin(), sets.sets.end(),
+                                   [&](const PlayedSet& kept) { return SameSet(kept, row.set); });
+    if (same != sets.sets.end()) {
+      skipped.push_back(path + ": line " + std::to_string(row.line) + ": the same as set " +
+                        std::to_string(same->id) + ", which is kept already; left out\n");
+      continue;
+    }
+    PlayedSet set = row.set;
+    // What was drawn before it came here proves nothing about it, whenever it says it was
+    // chosen: a file can be written after the drawings.
+    set.knownBefore = history->drawCount();
+    int id = 0;
+    if (std::string why = AddPlayedSet(sets, set, &id); !why.empty()) {
+      return Fail(path + ": line " + std::to_string(row.line) + ": " + why +
+                  ". Nothing was imported.");
+    }
+    addedIds.push_back(id);
+  }
+  for (const std::string& line : skipped)
+    err_ << line;
+  if (addedIds.empty()) {
+    out_ << "Nothing to change: every set of " << path << " is kept already.\n";
+    return kExitDone;
+  }
+  out_ << (apply ? "Importing " : "Importing would add ") << Plural(addedIds.size(), "set")
+       << ":\n";
+  for (int id : addedIds)
+    out_ << "  " << SetText(*sets.Find(id)) << "\n";
+  if (!apply) {
+    out_ << "Nothing has been changed yet: add --apply to keep these sets.\n";
+    return kExitDone;
+  }
+  if (!OutputWritten())
+    return Fail("nothing was imported");
+  if (const int done = SaveSets(sets, "import sets"); done != kExitDone)
+    return done;
+  out_ << "Done. 'varnel-history undo' takes " << (addedIds.size() == 1 ? "it" : "them")
+       << " back.\n";
+  return kExitDone;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "history/draw_history.h"
+#include "history/played_sets_file.h"
 
 namespace varnel::companion {
 
@@ -36,6 +37,8 @@ class ToolSystem {
   virtual std::string DefaultDataFolder() = 0;
   virtual std::string HistoryPath(const std::string& folder) = 0;
   virtual std::string JournalPath(const std::string& folder) = 0;
+  // The file of the sets a player plays, beside the history.
+  virtual std::string TicketsPath(const std::string& folder) = 0;
   // What is at the path of a data folder.
   enum class FolderKind { kFolder, kMissing, kNotFolder };
   virtual FolderKind KindOfFolder(const std::string& folder) = 0;
@@ -52,6 +55,12 @@ class ToolSystem {
   // with the reason; `notice` gets what must be told about the journal.
   virtual bool SaveHistory(const std::string& folder, const DrawHistory& history,
                            const std::string& action, std::string* error, std::string* notice) = 0;
+  // Saves the played sets in `folder` as the program does, journalled as `action`, in the same
+  // journal as the history's changes. False with the reason; `notice` as for SaveHistory.
+  virtual bool SaveTickets(const std::string& folder, const PlayedSets& sets,
+                           const std::string& action, std::string* error, std::string* notice) = 0;
+  // The local time now, as the journal writes it: "2027-01-04T13:05:00+01:00".
+  virtual std::string Now() = 0;
   // Takes the data folder for this command: one writer at a time changes it, and the program
   // holds it for as long as it runs. False when another writer holds it (`holder` then says
   // who: "the analyzer, pid 1234", "another varnel-history, pid 1234") or it cannot be taken

@@ -119,6 +119,14 @@ bool RemovePlayedSet(PlayedSets& sets, int id) {
   return std::erase_if(sets.sets, [id](const PlayedSet& set) { return set.id == id; }) > 0;
 }
 
+std::string AddSetAction(int id) {
+  return "add set " + std::to_string(id);
+}
+
+std::string RemoveSetAction(int id) {
+  return "remove set " + std::to_string(id);
+}
+
 bool IsJournalTime(std::string_view when) {
   // 2027-01-04T13:05:00+01:00
   constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:dd+dd:dd";

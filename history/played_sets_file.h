@@ -32,6 +32,10 @@ std::string AddPlayedSet(PlayedSets& sets, PlayedSet set, int* id = nullptr);
 // Takes the set with this id out; false when there is none.
 bool RemovePlayedSet(PlayedSets& sets, int id);
 
+// The journal's action for a change of the sets, as `log` shows it.
+std::string AddSetAction(int id);     // "add set 4"
+std::string RemoveSetAction(int id);  // "remove set 4"
+
 // Why `set` cannot be kept, in plain words, or an empty string: five different numbers 1..39,
 // a name of printable characters without blanks at either end, the drawings it is played in and
 // the count known within the history's bounds, the time it was added as the journal writes it.

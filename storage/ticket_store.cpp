@@ -140,12 +140,4 @@ bool TicketStore::Save(const PlayedSets& sets, std::string* error, std::string j
   return saved;
 }
 
-std::string AddSetAction(int id) {
-  return "add set " + std::to_string(id);
-}
-
-std::string RemoveSetAction(int id) {
-  return "remove set " + std::to_string(id);
-}
-
 }  // namespace varnel::storage

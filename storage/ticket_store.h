@@ -57,8 +57,9 @@ class TicketStore {
   std::string notice_;
 };
 
-// The journal action of a change of the sets, as `log` shows it.
-std::string AddSetAction(int id);     // "add set 4"
-std::string RemoveSetAction(int id);  // "remove set 4"
+// The journal's actions of a change of the sets: varnel::AddSetAction and RemoveSetAction
+// (history/played_sets_file.h), "add set 4" and "remove set 4"; an import is "import sets".
+using varnel::AddSetAction;
+using varnel::RemoveSetAction;
 
 }  // namespace varnel::storage

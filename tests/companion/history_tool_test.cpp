@@ -71,6 +71,7 @@ class FakeSystem : public ToolSystem {
   std::string JournalPath(const std::string& folder) override {
     return folder + "/history.journal";
   }
+  std::string TicketsPath(const std::string& folder) override { return folder + "/tickets.txt"; }
   FolderKind KindOfFolder(const std::string& folder) override {
     if (files.contains(folder))
       return FolderKind::kNotFolder;
@@ -112,11 +113,31 @@ class FakeSystem : public ToolSystem {
     std::string& journal = files[JournalPath(folder)];
     if (journal.empty())
       journal = std::string(kJournalHeader) + "\n";
-    journal +=
-        FormatJournalEntry({"2026-12-24T12:00:0" + std::to_string(++saves_) + "+01:00", action,
-                            DiffHistories(before.ArchiveView(), history.ArchiveView())});
+    journal += FormatJournalEntry(
+        {Now(), action, DiffHistories(before.ArchiveView(), history.ArchiveView())});
     files[HistoryPath(folder)] = FormatHistoryFile(history);
     return true;
+  }
+  // As the program's store does: the entry names the sets' file and the checksum it gets.
+  bool SaveTickets(const std::string& folder, const PlayedSets& sets, const std::string& action,
+                   std::string*, std::string*) override {
+    const FileText old = ReadFile(TicketsPath(folder));
+    const PlayedSets before = old.text ? *ParsePlayedSetsFile(*old.text) : PlayedSets{};
+    std::string& journal = files[JournalPath(folder)];
+    if (journal.empty())
+      journal = std::string(kJournalHeader) + "\n";
+    const std::string text = FormatPlayedSetsFile(sets);
+    JournalEntry entry{Now(), action, {}, "tickets", Crc32(text)};
+    DiffPlayedSets(before, sets, entry);
+    journal += FormatJournalEntry(entry);
+    files[TicketsPath(folder)] = text;
+    return true;
+  }
+  // The time of the next change: a second later each time.
+  std::string Now() override {
+    ++saves_;
+    auto two = [](int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
+    return "2026-12-24T12:" + two(saves_ / 60) + ":" + two(saves_ % 60) + "+01:00";
   }
   bool TakeDataFolder(const std::string& folder, std::string* holder, std::string*) override {
     if (programRunning) {
