@@ -8,8 +8,8 @@ namespace varnel::qt {
 namespace {
 
 const char* const kHeaders[PlayedSetsModel::kColumnCount] = {
-    "Set",      "Name",           "1st",   "2nd",      "3rd",     "4th", "5th", "Matches", "Known",
-    "Drawings", "Known drawings", "Total", "Expected", "p-value", "Note"};
+    "Set",     "Name",     "1st",   "2nd",   "3rd",      "4th",     "5th",
+    "Matches", "Drawings", "Known", "Total", "Expected", "p-value", "Note"};
 
 const char* const kToolTips[PlayedSetsModel::kColumnCount] = {
     "The set's number, 1 for the first set kept",
@@ -19,8 +19,8 @@ const char* const kToolTips[PlayedSetsModel::kColumnCount] = {
     nullptr,
     nullptr,
     nullptr,
-    "How many of the set's numbers the chosen drawing holds (empty: not played in it)",
-    "Whether the chosen drawing was already drawn when the set was kept",
+    "How many of the set's numbers the chosen drawing holds (empty: not played in it; known: "
+    "drawn already when the set was kept)",
     "Drawings the set is played in that have been drawn",
     "Of those, the drawings already drawn when the set was kept: left out of its record",
     "Matches over the drawings that were not known",
@@ -48,6 +48,8 @@ void PlayedSetsModel::SetRows(std::vector<PlayedSetRow> rows) {
 void PlayedSetsModel::SetFont(const QFont& font) {
   bold_ = font;
   bold_.setBold(true);
+  italic_ = font;
+  italic_.setItalic(true);
   if (!rows_.empty())
     Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, kColumnCount - 1), {Qt::FontRole});
 }
@@ -76,9 +78,10 @@ QVariant PlayedSetsModel::data(const QModelIndex& index, int role) const {
         case kName:
           return QString::fromStdString(row.set.name);
         case kMatches:
-          return row.matches ? QString::number(*row.matches) : QString();
-        case kKnown:
-          return row.matches && row.known ? QStringLiteral("known") : QString();
+          if (!row.matches)
+            return QString();
+          return row.known ? QStringLiteral("%1 (known)").arg(*row.matches)
+                           : QString::number(*row.matches);
         case kDraws:
           return QString::number(row.draws);
         case kKnownDraws:
@@ -102,8 +105,6 @@ QVariant PlayedSetsModel::data(const QModelIndex& index, int role) const {
           return QString::fromStdString(row.set.name);
         case kMatches:
           return row.matches ? *row.matches : -1;
-        case kKnown:
-          return row.matches && row.known ? 1 : 0;
         case kDraws:
           return row.draws;
         case kKnownDraws:
@@ -121,12 +122,18 @@ QVariant PlayedSetsModel::data(const QModelIndex& index, int role) const {
       }
     case kMatchedRole:
       return matched;
+    case Qt::ToolTipRole:
+      if (column == kName && !row.set.name.empty())
+        return QString::fromStdString(row.set.name);
+      return {};
     case Qt::AccessibleTextRole:
       // A screen reader hears what the colour shows.
       if (matched)
         return QString::number(row.sorted[place]) + QStringLiteral(", drawn");
       if (column == kMatches && !row.matches)
         return QStringLiteral("not played in this drawing");
+      if (column == kMatches && row.known)
+        return QStringLiteral("%1, known when the set was kept").arg(*row.matches);
       return data(index, Qt::DisplayRole);
     case Qt::BackgroundRole:
       if (matched)
@@ -139,9 +146,11 @@ QVariant PlayedSetsModel::data(const QModelIndex& index, int role) const {
     case Qt::FontRole:
       if (matched || (column == kNote && !row.note.isEmpty()))
         return bold_;
+      if (column == kMatches && row.matches && row.known)
+        return italic_;
       return {};
     case Qt::TextAlignmentRole:
-      if (column == kName || column == kNote || column == kKnown)
+      if (column == kName || column == kNote)
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
       return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     default:

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "history/draw_history.h"
 #include "history/played_set.h"
 
 namespace varnel::qt {
@@ -37,9 +38,8 @@ class PlayedSetsModel : public QAbstractTableModel {
   enum Column {
     kId,
     kName,
-    kFirst,  // the five numbers, ascending: kFirst .. kFirst + 4
-    kMatches = kFirst + 5,
-    kKnown,
+    kFirst,                 // the five numbers, ascending: kFirst .. kFirst + 4
+    kMatches = kFirst + 5,  // with the chosen drawing; "2 (known)" where it was known
     kDraws,
     kKnownDraws,
     kTotal,
@@ -69,7 +69,15 @@ class PlayedSetsModel : public QAbstractTableModel {
  private:
   std::vector<PlayedSetRow> rows_;
   QFont bold_;
+  QFont italic_;
 };
+
+// Every set checked against drawing `drawing` of `history` (an archive index; -1: none), with
+// its record over the drawings drawn so far, and a note on each set with three or more of its
+// numbers in `newDrawing`, the drawing saved last as a new one (-1: none). The figures are
+// figures/'s; here they are only laid out.
+std::vector<PlayedSetRow> PlayedSetRows(const std::vector<PlayedSet>& sets,
+                                        const DrawHistory& history, int drawing, int newDrawing);
 
 // A field as spreadsheets quote it: in double quotes, its quotes doubled, when it holds a comma,
 // a quote or a line break; as it is otherwise.

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QSortFilterProxyModel>
+#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -25,8 +26,8 @@
 namespace varnel::qt {
 namespace {
 
-// The window's size at 100 %: as tall as the program's window, room for every column.
-constexpr int kWidth = 600;
+// The window's size at 100 %: as tall as the program's window, wide enough for the record.
+constexpr int kWidth = 700;
 constexpr int kHeight = 480;
 // Between the program's window and this one.
 constexpr int kGap = 4;
@@ -76,8 +77,12 @@ MyNumbersWindow::MyNumbersWindow(QWidget* mainWindow, Source source)
   view_->setAlternatingRowColors(true);
   view_->setWordWrap(false);
   view_->verticalHeader()->hide();
-  view_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  // Columns as wide as their texts (FitColumns): the style's own fit leaves room for a sort mark
+  // in every header, which would push the record off the window.
+  view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   view_->horizontalHeader()->setStretchLastSection(true);
+  QObject::connect(view_->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+                   [this] { FitColumns(); });
   layout->addWidget(view_, 1);
 
   notice_ = new QLabel(this);
@@ -145,12 +150,38 @@ void MyNumbersWindow::ShowRows() {
             .toInt());
   }
   model_->SetRows(source_.rows ? source_.rows(index) : std::vector<PlayedSetRow>{});
+  FitColumns();
   for (int row = 0; row < proxy_->rowCount(); ++row) {
     const QModelIndex at = proxy_->index(row, PlayedSetsModel::kId);
     if (std::find(selected.begin(), selected.end(),
                   proxy_->data(at, PlayedSetsModel::kSortRole).toInt()) != selected.end()) {
       view_->selectionModel()->select(at, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
+  }
+}
+
+void MyNumbersWindow::FitColumns() {
+  QHeaderView* header = view_->horizontalHeader();
+  const QFontMetrics headerText(header->font());
+  const PixelScale scale(zoom_);
+  const int pad = scale.Width(8);
+  // A long name is cut short (its cell's tooltip has it whole), so the record stays in sight.
+  const int longestName = scale.Width(140);
+  // The sorted column's header also holds the sort mark.
+  const int mark = style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) +
+                   style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+  for (int column = 0; column < PlayedSetsModel::kColumnCount; ++column) {
+    int width =
+        headerText.horizontalAdvance(proxy_->headerData(column, Qt::Horizontal).toString()) + pad +
+        (header->sortIndicatorSection() == column ? mark : 0);
+    for (int row = 0; row < proxy_->rowCount(); ++row) {
+      const QModelIndex at = proxy_->index(row, column);
+      const QVariant font = at.data(Qt::FontRole);
+      const QFontMetrics cell(font.isValid() ? font.value<QFont>() : view_->font());
+      width = std::max(width, cell.horizontalAdvance(at.data().toString()) + pad);
+    }
+    header->resizeSection(column,
+                          column == PlayedSetsModel::kName ? std::min(width, longestName) : width);
   }
 }
 
@@ -179,11 +210,19 @@ void MyNumbersWindow::Announce(const QString& text) {
     tray_->showMessage(QStringLiteral("My numbers"), text, QSystemTrayIcon::Information);
     return;
   }
+  ShowBeside(false);
+}
+
+void MyNumbersWindow::ShowBeside(bool activate) {
   if (!isVisible()) {
-    setAttribute(Qt::WA_ShowWithoutActivating);
     PlaceBeside();
+    setAttribute(Qt::WA_ShowWithoutActivating, !activate);
     show();
     setAttribute(Qt::WA_ShowWithoutActivating, false);
+  }
+  if (activate) {
+    raise();
+    activateWindow();
   }
 }
 
@@ -198,7 +237,7 @@ void MyNumbersWindow::SetZoom(double zoom) {
   resize(scale.Width(kWidth), scale.Width(kHeight));
   // Rows as tall as the zoomed text, with room for the bold of a marked number.
   view_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + scale.Width(6));
-  view_->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
+  FitColumns();
   if (isVisible())
     PlaceBeside();
 }

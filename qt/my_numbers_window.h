@@ -51,6 +51,9 @@ class MyNumbersWindow : public QWidget {
   // Puts the window beside the program's window: to its right, or to its left where the screen
   // has no room on the right.
   void PlaceBeside();
+  // Shows the window beside the program's, raised and given the focus when `activate`, else
+  // without taking the focus from where it is.
+  void ShowBeside(bool activate);
 
   // The selected rows, in the order shown, as CSV with a header line (what Ctrl+C copies).
   QString SelectedCsv() const;
@@ -75,6 +78,8 @@ class MyNumbersWindow : public QWidget {
  private:
   void FillSelector();
   void ShowRows();
+  // Every column as wide as its widest text, at the zoom.
+  void FitColumns();
 
   QPointer<QWidget> main_;
   Source source_;

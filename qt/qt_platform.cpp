@@ -194,6 +194,8 @@ void QtPlatform::Quit() {
 }
 
 bool QtPlatform::KeepHistory(const DrawHistory& history, std::string* error) {
+  // The drawing is in the history whether or not it reaches the disk: the checks follow it.
+  CheckPlayedSets(history);
   if (historyStore_ == nullptr) {
     if (error)
       *error = "no place to keep the history was set up";

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "qt/my_numbers_window.h"
 #include "qt/pages.h"
 #include "qt/pixel_scale.h"
 #include "qt/qt_font.h"
@@ -49,6 +50,8 @@ void QtPlatform::SetZoom(double zoom) {
   for (int i = 0; i < stack_->count(); ++i)
     static_cast<Page*>(stack_->widget(i))->Zoom();
   PageChanged();
+  if (myNumbers_)
+    myNumbers_->SetZoom(zoom_);
 }
 
 // Keys only, on the top-level window: the menus stay exactly as the program has always had them.

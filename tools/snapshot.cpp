@@ -1,7 +1,7 @@
 // varnel-snapshot: drives the real program headless and writes what its active window shows.
 //
 //   varnel-snapshot [--clock HH:MM:SS.CC] [--data-dir DIR] [--scale K] [--do ID | --click X,Y]...
-//                   [--png FILE [--window]] [--ops FILE]
+//                   [--png FILE [--window]] [--tool-png FILE] [--ops FILE]
 //
 // The program starts as usual (main window, shared state), then the steps run in order, events
 // being processed after each so that the paints they cause happen:
@@ -13,12 +13,14 @@
 //                 PNG; with --window a picture of the whole page instead: menu bar, client area
 //                 and buttons, and the dialog the last step opened, if any, drawn over it at its
 //                 place
+//   --tool-png FILE  the tool window open beside the program's window (the one a step opened,
+//                 such as "My numbers", --do 1050), as PNG, at the zoom of --scale
 //   --ops FILE    the drawing operations of the last paint and of the immediate drawing after it,
 //                 one per line, in the RecordingSurface format
 //   --clock ...   the time of day the platform reports (the random sets depend on it)
-//   --data-dir DIR  the program's data folder: the saved history is read from DIR/history.txt at
-//                 start, as the program reads it from the user's data folder, and Save writes it
-//                 there (DIR is made if missing)
+//   --data-dir DIR  the program's data folder: the saved history is read from DIR/history.txt
+//                 and the played sets from DIR/tickets.txt at start, as the program reads them
+//                 from the user's data folder, and Save writes there (DIR is made if missing)
 //   --scale K     the pictures at K times the size (1, 1.25, 1.5, 2, 2.5 or 3), drawn as the
 //                 window draws them at that factor; clicks and --ops stay in client coordinates
 //
@@ -60,13 +62,14 @@
 #include "shell/recording_surface.h"
 #include "storage/history_store.h"
 #include "storage/journal_store.h"
+#include "storage/ticket_store.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: varnel-snapshot [--clock HH:MM:SS.CC] [--data-dir DIR] [--scale K] "
     "[--do ID | --click X,Y]... "
-    "[--png FILE [--window]] [--ops FILE]";
+    "[--png FILE [--window]] [--tool-png FILE] [--ops FILE]";
 
 struct Step {
   bool click = false;
@@ -79,6 +82,7 @@ struct Options {
   std::vector<Step> steps;
   std::optional<varnel::ClockReading> clock;
   std::string png;
+  std::string toolPng;
   std::string ops;
   std::string dataDir;  // empty: a temporary folder
   double scale = 1.0;
@@ -171,6 +175,10 @@ Options ParseArguments(int argc, char** argv) {
       options.png = needValue();
       if (options.png.empty())
         Fail(2, "--png needs a file name");
+    } else if (arg == "--tool-png") {
+      options.toolPng = needValue();
+      if (options.toolPng.empty())
+        Fail(2, "--tool-png needs a file name");
     } else if (arg == "--ops") {
       options.ops = needValue();
       if (options.ops.empty())
@@ -271,9 +279,15 @@ int Run(const Options& options) {
   // As the program starts: the saved history if there is a good one, and its journal.
   varnel::storage::HistoryStore store(dataFolder);
   varnel::storage::HistoryStore::Loaded loaded = varnel::storage::LoadAtStart(store);
+  varnel::storage::TicketStore tickets(store);
+  varnel::storage::TicketStore::Loaded sets = tickets.Load();
+  if (!sets.notice.empty())
+    loaded.notice += (loaded.notice.empty() ? "" : "\n\n") + sets.notice;
   varnel::Application app(platform, std::move(loaded.history), varnel::ProgramScreens());
   platform.Attach(app);
   platform.SetHistoryStore(&store);
+  platform.SetTicketStore(&tickets);
+  platform.SetPlayedSets(std::move(sets.sets));
   platform.SetMessageHandler([](std::string_view title, std::string_view text) {
     std::printf("message %.*s: %.*s\n", static_cast<int>(title.size()), title.data(),
                 static_cast<int>(text.size()), text.data());
@@ -323,6 +337,18 @@ int Run(const Options& options) {
     if (!picture.save(QString::fromLocal8Bit(options.png.c_str()), "PNG")) {
       return Report(1, "cannot write " + options.png);
     }
+  }
+  if (!options.toolPng.empty()) {
+    QWidget* tool = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (window->isVisible() && window->windowType() == Qt::Tool)
+        tool = window;
+    }
+    if (tool == nullptr)
+      return Report(1, "no tool window is open for --tool-png (open one with a step)");
+    const QImage picture = tool->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (!picture.save(QString::fromLocal8Bit(options.toolPng.c_str()), "PNG"))
+      return Report(1, "cannot write " + options.toolPng);
   }
   if (!options.ops.empty()) {
     QFile file(QString::fromLocal8Bit(options.ops.c_str()));

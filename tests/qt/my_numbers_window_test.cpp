@@ -11,6 +11,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QSortFilterProxyModel>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <memory>
@@ -93,34 +94,25 @@ struct Fixture {
 TEST(MyNumbersWindow, ShowsEachSetsNumbersMatchesAndRecordWithMarksAScreenReaderHears) {
   Fixture f;
   ASSERT_EQ(f.window->proxy()->rowCount(), 3);
-  ASSERT_EQ(f.window->proxy()->columnCount(), 15);
-  const char* header[] = {"Set",
-                          "Name",
-                          "1st",
-                          "2nd",
-                          "3rd",
-                          "4th",
-                          "5th",
-                          "Matches",
-                          "Known",
-                          "Drawings",
-                          "Known drawings",
-                          "Total",
-                          "Expected",
-                          "p-value",
-                          "Note"};
-  for (int c = 0; c < 15; ++c)
+  ASSERT_EQ(f.window->proxy()->columnCount(), 14);
+  const char* header[] = {"Set",     "Name",     "1st",   "2nd",   "3rd",      "4th",     "5th",
+                          "Matches", "Drawings", "Known", "Total", "Expected", "p-value", "Note"};
+  for (int c = 0; c < 14; ++c)
     EXPECT_EQ(f.window->proxy()->headerData(c, Qt::Horizontal).toString(), header[c]);
-  // Row by row, as shown: the sets by id.
+  // Row by row, as shown: the sets by id. Set 3's drawing was known when it was kept.
   const QStringList shown[3] = {
-      {"1", "for 3", "3", "9", "17", "25", "38", "2", "", "10", "0", "4", "6.41", "0.840", ""},
-      {"2", "Mum, \"lucky\"", "1", "2", "3", "4", "5", "", "", "10", "0", "9", "6.41", "0.120", ""},
-      {"3", "", "10", "20", "30", "35", "39", "0", "known", "10", "3", "1", "2.56", "0.0004", ""},
+      {"1", "for 3", "3", "9", "17", "25", "38", "2", "10", "0", "4", "6.41", "0.840", ""},
+      {"2", "Mum, \"lucky\"", "1", "2", "3", "4", "5", "", "10", "0", "9", "6.41", "0.120", ""},
+      {"3", "", "10", "20", "30", "35", "39", "0 (known)", "10", "3", "1", "2.56", "0.0004", ""},
   };
   for (int r = 0; r < 3; ++r) {
-    for (int c = 0; c < 15; ++c)
+    for (int c = 0; c < 14; ++c)
       EXPECT_EQ(f.Cell(r, c), shown[r][c]) << r << "," << c;
   }
+  EXPECT_EQ(f.Cell(2, Column::kMatches, Qt::AccessibleTextRole),
+            QStringLiteral("0, known when the set was kept"));
+  EXPECT_TRUE(
+      f.window->proxy()->index(2, Column::kMatches).data(Qt::FontRole).value<QFont>().italic());
   // The drawn numbers of set 1 (9 and 25) are marked, in colour, bold and in words.
   for (int c = Column::kFirst; c < Column::kFirst + 5; ++c) {
     const bool drawn = c == Column::kFirst + 1 || c == Column::kFirst + 3;
@@ -220,10 +212,10 @@ TEST(MyNumbersWindow, CtrlCCopiesTheSelectedRowsAsShownAsCsvWithAHeader) {
   f.window->view()->setFocus();
   QTest::keyClick(f.window->view(), Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
-            QStringLiteral("Set,Name,1st,2nd,3rd,4th,5th,Matches,Known,Drawings,Known drawings,"
+            QStringLiteral("Set,Name,1st,2nd,3rd,4th,5th,Matches,Drawings,Known,"
                            "Total,Expected,p-value,Note\n"
-                           "2,\"Mum, \"\"lucky\"\"\",1,2,3,4,5,,,10,0,9,6.41,0.120,\n"
-                           "1,for 3,3,9,17,25,38,2,,10,0,4,6.41,0.840,\n"));
+                           "2,\"Mum, \"\"lucky\"\"\",1,2,3,4,5,,10,0,9,6.41,0.120,\n"
+                           "1,for 3,3,9,17,25,38,2,10,0,4,6.41,0.840,\n"));
   // Nothing selected: the clipboard is left as it was.
   f.Select({});
   QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
@@ -281,7 +273,7 @@ TEST(MyNumbersWindow, EveryTextFitsAtEachZoom) {
     QCoreApplication::processEvents();
     SCOPED_TRACE(zoom);
     EXPECT_EQ(f.window->view()->font().pixelSize(), Zoomed(WidgetFont(), zoom).pixelSize());
-    EXPECT_EQ(f.window->size(), QSize(static_cast<int>(600 * zoom), static_cast<int>(480 * zoom)));
+    EXPECT_EQ(f.window->size(), QSize(static_cast<int>(700 * zoom), static_cast<int>(480 * zoom)));
     const QFontMetrics metrics(f.window->view()->font());
     const QFontMetrics bold(
         f.window->model()
@@ -299,6 +291,15 @@ TEST(MyNumbersWindow, EveryTextFitsAtEachZoom) {
       }
     }
     EXPECT_GE(f.window->view()->verticalHeader()->defaultSectionSize(), metrics.height());
+    // The sorted column's header has room for its text and the sort mark.
+    const int sorted = header->sortIndicatorSection();
+    EXPECT_GT(header->sectionSize(sorted),
+              metrics.horizontalAdvance(
+                  f.window->proxy()->headerData(sorted, Qt::Horizontal).toString()) +
+                  f.window->style()->pixelMetric(QStyle::PM_HeaderMarkSize));
+    // The record up to its p-value is in sight without scrolling.
+    EXPECT_LE(header->sectionPosition(Column::kPValue) + header->sectionSize(Column::kPValue),
+              f.window->view()->viewport()->width());
   }
 }
 
