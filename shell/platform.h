@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "history/played_set.h"
-#include "shell/random_set.h"
+#include "history/random_set.h"
 #include "shell/surface.h"
 
 namespace varnel {

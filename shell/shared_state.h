@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/random_set.h"
+#include "history/random_set.h"
 
 namespace varnel {
 

@@ -1,4 +1,4 @@
-#include "shell/random_set.h"
+#include "history/random_set.h"
 
 namespace varnel {
 
@@ -17,6 +17,10 @@ int RandomGenerator::RandomBelow(int n) {
 
 RandomSet GenerateRandomSet(RandomGenerator& generator, const ClockReading& clock) {
   generator.SeedFromClock(clock);
+  return DrawRandomSet(generator);
+}
+
+RandomSet DrawRandomSet(RandomGenerator& generator) {
   RandomSet set{};
   for (std::size_t i = 0; i < set.size(); ++i) {
     bool repeated = true;

@@ -1,4 +1,4 @@
-#include "shell/random_set.h"
+#include "history/random_set.h"
 
 #include <gtest/gtest.h>
 

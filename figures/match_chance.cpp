@@ -1,0 +1,211 @@
+#include "figures/match_chance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <numeric>
+
+#include <boost/math/distributions/hypergeometric.hpp>
+
+namespace varnel {
+
+namespace {
+
+// The total T of n drawings' matches has the distribution p(x)^n, p the polynomial of the six
+// chances. Two routes to its coefficients, each where it is sound:
+//
+// - Up to kSweepDraws drawings, one sweep n = 1, 2, ... multiplies by p once a step, keeping
+//   only the coefficients that still matter (those of the true distribution above
+//   kNegligible), and answers every query of a drawing count when the sweep passes it.
+//
+// - Beyond that, J.C.P. Miller's recurrence gives the coefficients of p^n one by one, five
+//   products each: m a0 b_m = sum_k (k (n + 1) - m) a_k b_(m-k). Every term is positive as long
+//   as m <= n + 1, and there it loses no more than rounding; above n + 1 the terms cancel and it
+//   diverges (by a factor 1e20 at n = 10 already). So it is used only where everything above
+//   n + 1 is below what a double holds: P(T >= n + 1) <= exp(-n I(1)) with the large-deviation
+//   rate I(1) = 0.1149 of the fair game's matches at one a drawing, below 1e-349 for n > 7000.
+constexpr int kSweepDraws = 7000;
+
+// The sweep's coefficients are kept scaled by 2^kScale, so that neither they nor their products
+// with the smallest chance (1/575757) reach the slow subnormal doubles; what it drops is below
+// kNegligible in true terms, which bounds the absolute error of any tail by a few 1e-301.
+constexpr int kScale = 600;
+constexpr double kNegligible = 1e-305;
+
+// Miller's coefficients span far more than a double's range (b_0 = 0.483^32767); they are kept
+// in epochs, each 2^kEpochBits apart, and the window of the recurrence is moved between them.
+constexpr int kEpochBits = 500;
+
+std::array<double, kMatchValues> ComputeMatchProbabilities() {
+  // The drawing is the sample: 5 of the 39 numbers, 5 of them "successes" (the played ones).
+  const boost::math::hypergeometric_distribution<double> matches(5, 5, 39);
+  std::array<double, kMatchValues> p{};
+  for (int m = 0; m < kMatchValues; ++m)
+    p[static_cast<std::size_t>(m)] = boost::math::pdf(matches, static_cast<unsigned>(m));
+  return p;
+}
+
+struct Tail {
+  double lower = 0;  // P(T < t)
+  double upper = 0;  // P(T >= t)
+  double Probability() const { return upper <= 0.5 ? upper : 1.0 - lower; }
+};
+
+// The tail at t of coefficients values[i] standing for T = first + i, each to be multiplied by
+// 2^exponent(i).
+template <typename Exponent>
+double TailAt(const std::vector<double>& values, int first, int t, Exponent exponent) {
+  Tail tail;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const double b = std::ldexp(values[i], exponent(i));
+    (first + static_cast<int>(i) < t ? tail.lower : tail.upper) += b;
+  }
+  return tail.Probability();
+}
+
+// a0^n as a mantissa in [0.5, 1) and a power of two, by repeated squaring: n = 32767 needs
+// about 2^-34400, far below a double.
+std::pair<double, int> PowerOf(double a, int n) {
+  int baseExp = 0;
+  double base = std::frexp(a, &baseExp);
+  double result = 1;
+  int resultExp = 0;
+  for (int bits = n; bits > 0; bits >>= 1) {
+    int e = 0;
+    if (bits & 1) {
+      result = std::frexp(result * base, &e);
+      resultExp += baseExp + e;
+    }
+    base = std::frexp(base * base, &e);
+    baseExp = 2 * baseExp + e;
+  }
+  return {result, resultExp};
+}
+
+// P(T >= t) for every t of `queries` with n drawings, n > kSweepDraws, by Miller's recurrence.
+void AnswerByRecurrence(int n, std::span<const MatchTailQuery> queries,
+                        std::span<const std::size_t> asked, std::vector<double>& answers) {
+  const auto& a = MatchProbabilities();
+  const int top = n + 1;  // the last coefficient the recurrence gives soundly
+  std::vector<double> s(static_cast<std::size_t>(top) + 1);
+  std::vector<std::int16_t> epoch(s.size());
+  const auto [mantissa, exponent] = PowerOf(a[0], n);
+  s[0] = mantissa;
+  int current = 0;
+  const double np1 = n + 1.0;
+  const double big = std::ldexp(1.0, kEpochBits);
+  const double small = std::ldexp(1.0, -kEpochBits);
+  for (int m = 1; m <= top; ++m) {
+    double sum = 0;
+    for (int k = 1; k <= std::min(5, m); ++k) {
+      const auto j = static_cast<std::size_t>(m - k);
+      // Earlier coefficients of another epoch are brought into the current one (exactly: a
+      // power of two).
+      const double v = std::ldexp(s[j], kEpochBits * (epoch[j] - current));
+      sum += (k * np1 - m) * a[static_cast<std::size_t>(k)] * v;
+    }
+    double value = sum / (m * a[0]);
+    if (value > big) {
+      value *= small;
+      ++current;
+    } else if (value < small && value > 0) {
+      value *= big;
+      --current;
+    }
+    s[static_cast<std::size_t>(m)] = value;
+    epoch[static_cast<std::size_t>(m)] = static_cast<std::int16_t>(current);
+  }
+  for (std::size_t q : asked) {
+    const int t = queries[q].matches;
+    answers[q] =
+        t > top ? 0.0
+                : TailAt(s, 0, t, [&](std::size_t i) { return exponent + kEpochBits * epoch[i]; });
+  }
+}
+
+// P(T >= t) for the queries of `asked`, all with 1..kSweepDraws drawings, sorted by drawings.
+void AnswerBySweep(std::span<const MatchTailQuery> queries, std::span<const std::size_t> asked,
+                   std::vector<double>& answers) {
+  if (asked.empty())
+    return;
+  const auto& a = MatchProbabilities();
+  const double threshold = std::ldexp(kNegligible, kScale);
+  // dist[i] stands for T = first + i; a margin of five zeros on each side keeps the product's
+  // loop free of bounds tests.
+  std::vector<double> dist = {std::ldexp(1.0, kScale)};
+  std::vector<double> padded;
+  int first = 0;
+  std::size_t next = 0;
+  const int last = queries[asked.back()].draws;
+  for (int n = 1; n <= last; ++n) {
+    padded.assign(dist.size() + 10, 0.0);
+    std::copy(dist.begin(), dist.end(), padded.begin() + 5);
+    dist.assign(dist.size() + 5, 0.0);
+    for (std::size_t j = 0; j < dist.size(); ++j) {
+      // dist'[j] = sum_k a_k dist[j - k], dist[i] at padded[i + 5].
+      const double* p = padded.data() + j + 5;
+      dist[j] =
+          a[0] * p[0] + a[1] * p[-1] + a[2] * p[-2] + a[3] * p[-3] + a[4] * p[-4] + a[5] * p[-5];
+    }
+    const auto keepFrom =
+        std::find_if(dist.begin(), dist.end(), [&](double v) { return v >= threshold; });
+    const auto keepTo =
+        std::find_if(dist.rbegin(), dist.rend(), [&](double v) { return v >= threshold; }).base();
+    first += static_cast<int>(keepFrom - dist.begin());
+    dist.erase(keepTo, dist.end());
+    dist.erase(dist.begin(), keepFrom);
+    for (; next < asked.size() && queries[asked[next]].draws == n; ++next) {
+      const std::size_t q = asked[next];
+      answers[q] = TailAt(dist, first, queries[q].matches, [](std::size_t) { return -kScale; });
+    }
+  }
+}
+
+}  // namespace
+
+const std::array<double, kMatchValues>& MatchProbabilities() {
+  static const std::array<double, kMatchValues> probabilities = ComputeMatchProbabilities();
+  return probabilities;
+}
+
+double ExpectedMatches(int draws) {
+  return 25.0 / 39.0 * draws;
+}
+
+double MatchTailProbability(int draws, int matches) {
+  const MatchTailQuery query{draws, matches};
+  return MatchTailProbabilities(std::span(&query, 1)).front();
+}
+
+std::vector<double> MatchTailProbabilities(std::span<const MatchTailQuery> queries) {
+  std::vector<double> answers(queries.size());
+  std::vector<std::size_t> swept;
+  std::vector<std::size_t> recurred;
+  for (std::size_t q = 0; q < queries.size(); ++q) {
+    const auto [n, t] = queries[q];
+    if (t <= 0)
+      answers[q] = 1;
+    else if (t > 5 * n)
+      answers[q] = 0;
+    else
+      (n <= kSweepDraws ? swept : recurred).push_back(q);
+  }
+  const auto byDraws = [&](std::size_t x, std::size_t y) {
+    return queries[x].draws < queries[y].draws;
+  };
+  std::sort(swept.begin(), swept.end(), byDraws);
+  AnswerBySweep(queries, swept, answers);
+  std::sort(recurred.begin(), recurred.end(), byDraws);
+  for (std::size_t i = 0; i < recurred.size();) {
+    std::size_t j = i;
+    while (j < recurred.size() && queries[recurred[j]].draws == queries[recurred[i]].draws)
+      ++j;
+    AnswerByRecurrence(queries[recurred[i]].draws, queries, std::span(recurred).subspan(i, j - i),
+                       answers);
+    i = j;
+  }
+  return answers;
+}
+
+}  // namespace varnel
