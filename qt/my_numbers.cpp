@@ -17,9 +17,6 @@
 namespace varnel::qt {
 namespace {
 
-// Three of five is the smallest match worth telling a player at once.
-constexpr int kNewsworthy = 3;
-
 QString DrawingName(int index) {
   return QStringLiteral("Drawing %1, %2")
       .arg(index)
@@ -163,7 +160,7 @@ void QtPlatform::CheckPlayedSets(const DrawHistory& history) {
   QStringList news;
   for (const PlayedSetRow& row :
        PlayedSetRows(playedSets_.sets, history, newDrawing_, newDrawing_)) {
-    if (!row.matches || *row.matches < kNewsworthy)
+    if (row.note.isEmpty() || !row.matches)  // the rows say which sets have news
       continue;
     QString name = QStringLiteral("Set %1").arg(row.set.id);
     if (!row.set.name.empty())

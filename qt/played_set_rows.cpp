@@ -1,42 +1,47 @@
 // The rows of the My numbers window, laid out from the figures of the played sets.
 
 #include <QString>
+#include <cstddef>
 
+#include "figures/ticket_checks.h"
 #include "qt/my_numbers_model.h"
 
 namespace varnel::qt {
 
-// TEMPORARY until figures/ticket_checks.h is merged: counts here only to exercise the window.
+// Three of five is the smallest match worth telling a player at once.
+inline constexpr int kNewsworthy = 3;
+
 std::vector<PlayedSetRow> PlayedSetRows(const std::vector<PlayedSet>& sets,
                                         const DrawHistory& history, int drawing, int newDrawing) {
+  const std::vector<PlayedSetSummary> summaries = SummarizePlayedSets(sets, history);
   std::vector<PlayedSetRow> rows;
-  for (const PlayedSet& set : sets) {
+  rows.reserve(sets.size());
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    const PlayedSet& set = sets[i];
+    const PlayedSetSummary& summary = summaries[i];
     PlayedSetRow row;
     row.set = set;
     row.sorted = set.numbers;
     SortNumbers(row.sorted);
-    auto count = [&](int index) {
-      int m = 0;
-      for (int n : set.numbers)
-        m += history.Archive(index).Contains(n);
-      return m;
-    };
-    if (drawing >= 0 && PlayedIn(set, drawing)) {
-      row.matches = count(drawing);
-      for (std::size_t i = 0; i < 5; ++i)
-        row.matched[i] = history.Archive(drawing).Contains(row.sorted[i]);
-      row.known = KnownWhenAdded(set, drawing);
+    if (drawing >= 0) {
+      if (const std::optional<TicketCheck> check = CheckPlayedSetAt(set, history, drawing)) {
+        row.matches = check->matches;
+        row.known = check->known;
+        // Which of them to mark: the drawing's own numbers.
+        for (std::size_t place = 0; place < row.sorted.size(); ++place)
+          row.matched[place] = history.Archive(drawing).Contains(row.sorted[place]);
+      }
     }
-    for (int d = set.from; d < history.drawCount() && PlayedIn(set, d); ++d) {
-      ++row.draws;
-      if (KnownWhenAdded(set, d))
-        ++row.knownDraws;
-      else
-        row.totalMatches += count(d);
+    row.draws = summary.draws;
+    row.knownDraws = summary.known;
+    row.totalMatches = summary.freshMatches;
+    row.expected = summary.expectedMatches;
+    row.pValue = summary.pValue;
+    if (newDrawing >= 0) {
+      const std::optional<TicketCheck> check = CheckPlayedSetAt(set, history, newDrawing);
+      if (check && check->matches >= kNewsworthy)
+        row.note = QStringLiteral("%1 in %2, new").arg(check->matches).arg(newDrawing);
     }
-    row.expected = (row.draws - row.knownDraws) * 25.0 / 39.0;
-    if (newDrawing >= 0 && PlayedIn(set, newDrawing) && count(newDrawing) >= 3)
-      row.note = QStringLiteral("%1 in %2, new").arg(count(newDrawing)).arg(newDrawing);
     rows.push_back(std::move(row));
   }
   return rows;
