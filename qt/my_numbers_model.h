@@ -28,7 +28,7 @@ struct PlayedSetRow {
   int totalMatches = 0;  // over the drawings that were not known
   double expected = 0;   // what the fair game gives over those
   double pValue = 1;     // P(T >= totalMatches) in the fair game
-  QString note;          // "3 in the new drawing 529", or empty
+  QString note;          // "new: 3": three in the drawing saved last as new; or empty
 };
 
 // The played sets as a table, one row a set, for a QTableView behind a QSortFilterProxyModel.

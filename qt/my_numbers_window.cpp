@@ -168,8 +168,8 @@ void MyNumbersWindow::FitColumns() {
   // A long name is cut short (its cell's tooltip has it whole), so the record stays in sight.
   const int longestName = scale.Width(140);
   // The sorted column's header also holds the sort mark.
-  const int mark = style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) +
-                   style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+  const int mark = scale.Width(style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) +
+                               style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header));
   for (int column = 0; column < PlayedSetsModel::kColumnCount; ++column) {
     int width =
         headerText.horizontalAdvance(proxy_->headerData(column, Qt::Horizontal).toString()) + pad +

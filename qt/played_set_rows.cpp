@@ -40,7 +40,7 @@ std::vector<PlayedSetRow> PlayedSetRows(const std::vector<PlayedSet>& sets,
     if (newDrawing >= 0) {
       const std::optional<TicketCheck> check = CheckPlayedSetAt(set, history, newDrawing);
       if (check && check->matches >= kNewsworthy)
-        row.note = QStringLiteral("%1 in %2, new").arg(check->matches).arg(newDrawing);
+        row.note = QStringLiteral("new: %1").arg(check->matches);
     }
     rows.push_back(std::move(row));
   }

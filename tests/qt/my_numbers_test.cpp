@@ -221,7 +221,7 @@ TEST(MyNumbers, ASavedDrawingWithThreeOrMoreMatchesIsToldOnceAndEveryCheckFollow
     return window->proxy()->index(row, column).data().toString();
   };
   EXPECT_EQ(cell(0, PlayedSetsModel::kMatches), QStringLiteral("3"));
-  EXPECT_EQ(cell(0, PlayedSetsModel::kNote), QStringLiteral("3 in %1, new").arg(next));
+  EXPECT_EQ(cell(0, PlayedSetsModel::kNote), QStringLiteral("new: 3"));
   EXPECT_EQ(cell(1, PlayedSetsModel::kMatches), QStringLiteral("2"));
   EXPECT_EQ(cell(1, PlayedSetsModel::kNote), QString());
   EXPECT_EQ(cell(2, PlayedSetsModel::kMatches), QString());  // not played in it
@@ -245,7 +245,7 @@ TEST(MyNumbers, ASavedDrawingWithThreeOrMoreMatchesIsToldOnceAndEveryCheckFollow
   EXPECT_EQ(window->noticeLine()->text(), QString());
   EXPECT_EQ(cell(0, PlayedSetsModel::kMatches), QStringLiteral("3"));  // 1 20 30
   EXPECT_EQ(cell(1, PlayedSetsModel::kMatches), QStringLiteral("4"));  // 1 10 20 30
-  EXPECT_EQ(cell(1, PlayedSetsModel::kNote), QStringLiteral("4 in %1, new").arg(next));
+  EXPECT_EQ(cell(1, PlayedSetsModel::kNote), QStringLiteral("new: 4"));
   EXPECT_EQ(cell(0, PlayedSetsModel::kTotal), QStringLiteral("3"));
   EXPECT_EQ(cell(1, PlayedSetsModel::kTotal), QStringLiteral("4"));
 }

@@ -129,7 +129,7 @@ TEST(PlayedSetRows, EverySetAgainstTheChosenDrawingBesideItsRecord) {
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[0].matches, 5);
   EXPECT_EQ(rows[0].matched, (std::array<bool, 5>{true, true, true, true, true}));
-  EXPECT_EQ(rows[0].note, QStringLiteral("5 in 260, new"));
+  EXPECT_EQ(rows[0].note, QStringLiteral("new: 5"));
   EXPECT_EQ(rows[1].matches, std::nullopt);  // from 261 on
   EXPECT_EQ(rows[3].matches, 2);
   EXPECT_TRUE(rows[3].known);
@@ -139,7 +139,7 @@ TEST(PlayedSetRows, EverySetAgainstTheChosenDrawingBesideItsRecord) {
   const std::vector<PlayedSetRow> at261 = PlayedSetRows(kSets, history, 261, 261);
   EXPECT_EQ(at261[0].matches, 1);
   EXPECT_EQ(at261[1].matches, 5);
-  EXPECT_EQ(at261[1].note, QStringLiteral("5 in 261, new"));
+  EXPECT_EQ(at261[1].note, QStringLiteral("new: 5"));
   EXPECT_EQ(at261[3].matches, 1);
   EXPECT_TRUE(at261[3].known);
   // Before every set: nothing played; no drawing at all (-1): nothing either.
@@ -160,7 +160,7 @@ TEST(PlayedSetRows, ACorrectedDrawingChangesEveryCheckOfIt) {
   EXPECT_EQ(rows[0].matched, (std::array<bool, 5>{true, true, true, true, false}));
   EXPECT_EQ(rows[0].totalMatches, 10);
   EXPECT_NEAR(rows[0].pValue, Tail(3, 10), 1e-12 * Tail(3, 10));
-  EXPECT_EQ(rows[0].note, QStringLiteral("4 in 262, new"));
+  EXPECT_EQ(rows[0].note, QStringLiteral("new: 4"));
   EXPECT_EQ(rows[3].matches, 2);  // 1 2, where it was 2 10
   EXPECT_EQ(rows[3].matched, (std::array<bool, 5>{true, true, false, false, false}));
 }
