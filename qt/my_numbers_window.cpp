@@ -11,6 +11,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSortFilterProxyModel>
@@ -219,6 +220,7 @@ void MyNumbersWindow::ShowBeside(bool activate) {
     setAttribute(Qt::WA_ShowWithoutActivating, !activate);
     show();
     setAttribute(Qt::WA_ShowWithoutActivating, false);
+    PlaceBeside();  // again, now that the window manager's frame is known
   }
   if (activate) {
     raise();
@@ -234,6 +236,10 @@ void MyNumbersWindow::SetZoom(double zoom) {
   view_->horizontalHeader()->setFont(zoomed);
   model_->SetFont(zoomed);
   const PixelScale scale(zoom);
+  // The layout's minimum follows the new font before the size is set, or the larger one of the
+  // zoom before would hold the window wide.
+  layout()->invalidate();
+  layout()->activate();
   resize(scale.Width(kWidth), scale.Width(kHeight));
   // Rows as tall as the zoomed text, with room for the bold of a marked number.
   view_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + scale.Width(6));
@@ -246,13 +252,25 @@ void MyNumbersWindow::PlaceBeside() {
   if (!main_)
     return;
   const QRect frame = main_->frameGeometry();
-  const QSize size = frameGeometry().size();
+  // The window manager's frame around this window, once it has one.
+  const QSize border = frameGeometry().size() - geometry().size();
+  QSize size = frameGeometry().size();
   QPoint at(frame.right() + 1 + kGap, frame.top());
   if (const QScreen* screen = main_->screen()) {
     const QRect room = screen->availableGeometry();
-    if (at.x() + size.width() > room.right() + 1 &&
-        frame.left() - kGap - size.width() >= room.left())
-      at.setX(frame.left() - kGap - size.width());
+    // Never larger than the screen: a zoom that fits the program's window may not fit both.
+    if (size.width() > room.width() || size.height() > room.height()) {
+      size = size.boundedTo(room.size());
+      resize(size - border);
+    }
+    const int left = frame.left() - kGap - size.width();
+    if (at.x() + size.width() > room.right() + 1) {
+      if (left >= room.left())
+        at.setX(left);
+      else  // no room on either side: over the program's window, inside the screen
+        at.setX(room.right() + 1 - size.width());
+    }
+    at.setY(std::clamp(at.y(), room.top(), room.bottom() + 1 - size.height()));
   }
   move(at);
 }

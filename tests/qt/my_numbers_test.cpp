@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -167,7 +168,12 @@ TEST(MyNumbers, CtrlMAndTheContextMenuOpenTheWindowBesideTheProgramsFromEveryScr
   MyNumbersWindow* window = p.platform.myNumbersWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
-  EXPECT_EQ(window->frameGeometry().left(), p.platform.topLevel()->frameGeometry().right() + 5);
+  // Beside the program's window where the screen has room, else inside the screen.
+  const QRect main = p.platform.topLevel()->frameGeometry();
+  const QRect room = p.platform.topLevel()->screen()->availableGeometry();
+  EXPECT_EQ(window->frameGeometry().top(), main.top());
+  EXPECT_EQ(window->frameGeometry().left(),
+            std::min(main.right() + 5, room.right() + 1 - window->frameGeometry().width()));
   window->hide();
 
   // Ctrl+M over a screen, as the window system delivers it.

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QStyle>
 #include <QTableView>
@@ -245,22 +246,53 @@ TEST(MyNumbersWindow, DeleteRemovesTheSelectedSetsOnlyOnceConfirmed) {
   EXPECT_EQ(f.window->noticeLine()->text(), QStringLiteral("Sets 1, 3 removed."));
 }
 
-TEST(MyNumbersWindow, StaysBesideTheProgramsWindowWhenThatMoves) {
+// To the right of the program's window, to its left where the screen has no room on the right,
+// else inside the screen; it follows every move and change of size.
+TEST(MyNumbersWindow, StaysBesideTheProgramsWindowWhenThatMovesAndInsideTheScreen) {
   Fixture f;
   f.main.show();
+  const QRect room = f.main.screen()->availableGeometry();
+  ASSERT_GE(room.width(), 800);
+  ASSERT_GE(room.height(), 400);
+  f.window->resize(200, 150);  // as small as its layout lets it be
   f.window->PlaceBeside();
   f.window->show();
-  const QRect main = f.main.frameGeometry();
-  EXPECT_EQ(f.window->frameGeometry().left(), main.right() + 1 + 4);
-  EXPECT_EQ(f.window->frameGeometry().top(), main.top());
-  f.main.move(90, 40);
-  QCoreApplication::processEvents();
-  EXPECT_EQ(f.window->frameGeometry().left(), f.main.frameGeometry().right() + 1 + 4);
-  EXPECT_EQ(f.window->frameGeometry().top(), f.main.frameGeometry().top());
-  f.main.resize(960, 720);  // a zoom step
-  QCoreApplication::processEvents();
-  EXPECT_EQ(f.window->frameGeometry().left(), f.main.frameGeometry().right() + 1 + 4);
-  EXPECT_EQ(f.main.size(), QSize(960, 720));
+  const QSize size = f.window->frameGeometry().size();
+  ASSERT_LT(size.width(), 400);
+  // Where the program's window's frame goes, and where this one's top left corner must then be.
+  struct Case {
+    const char* what;
+    QPoint at;
+    QSize main;
+  };
+  const int right = room.right() + 1;
+  const Case cases[] = {
+      {"room on the right", room.topLeft() + QPoint(10, 10), {300, 200}},
+      {"moved", room.topLeft() + QPoint(60, 40), {300, 200}},
+      {"at the right edge", {right - 300, room.top() + 10}, {300, 200}},
+      {"grown by a zoom step: no room either side", room.topLeft(), {room.width() - 40, 200}},
+      {"low on the screen", {room.left(), room.bottom() + 1 - 100}, {300, 100}},
+  };
+  for (const Case& c : cases) {
+    f.main.resize(c.main);
+    f.main.move(c.at);
+    QCoreApplication::processEvents();
+    const QRect main = f.main.frameGeometry();
+    ASSERT_EQ(main.topLeft(), c.at) << c.what;
+    QPoint expected(main.right() + 1 + 4, main.top());
+    if (expected.x() + size.width() > right) {
+      expected.setX(main.left() - 4 - size.width() >= room.left() ? main.left() - 4 - size.width()
+                                                                  : right - size.width());
+    }
+    expected.setY(std::min(expected.y(), room.bottom() + 1 - size.height()));
+    EXPECT_EQ(f.window->frameGeometry().topLeft(), expected) << c.what;
+    EXPECT_EQ(f.window->frameGeometry().size(), size) << c.what;
+  }
+  // A window larger than the screen is made to fit it.
+  f.window->resize(room.width() + 50, 150);
+  f.window->PlaceBeside();
+  EXPECT_EQ(f.window->frameGeometry().width(), room.width());
+  EXPECT_GE(f.window->frameGeometry().left(), room.left());
 }
 
 // At 100, 150 and 200 % the texts are the widgets' font at that size, and every column is wide
@@ -268,6 +300,7 @@ TEST(MyNumbersWindow, StaysBesideTheProgramsWindowWhenThatMoves) {
 TEST(MyNumbersWindow, EveryTextFitsAtEachZoom) {
   for (double zoom : {1.0, 1.5, 2.0}) {
     Fixture f;
+    f.window->SetZoom(2.0);  // a step from another zoom, as Ctrl+Plus and Ctrl+Minus make
     f.window->SetZoom(zoom);
     f.window->show();
     QCoreApplication::processEvents();
