@@ -7,8 +7,10 @@
 
 #include "companion/draw_csv.h"
 #include "companion/ticket_csv.h"
+#include "figures/backtest.h"
 #include "figures/screen_figures.h"
 #include "figures/text_format.h"
+#include "figures/ticket_checks.h"
 #include "history/draw_calendar.h"
 #include "history/draw_text.h"
 #include "history/history_file.h"
@@ -75,15 +77,27 @@ std::string HelpText(const std::string& folder) {
          "                      the figures a screen shows, as CSV, by default for period 1 and\n"
          "                      number 1 (as after the program's start); SCREEN is one of\n" +
          screens +
+         "  backtest hot|cold|overdue|random [--last D] [--from INDEX] [--summary]\n"
+         "                      plays, at every draw from INDEX on (by default D, the first\n"
+         "                      with D draws before it; D is 130 unless given), the five\n"
+         "                      numbers a way of picking takes from the D draws before it\n"
+         "                      alone: hot the five drawn most often, cold least often, overdue\n"
+         "                      the longest absent (a number absent from all D counts D), ties\n"
+         "                      to the lower number; random the Random Numbers Generator's set\n"
+         "                      seeded with the draw's index. CSV: index,n1,n2,n3,n4,n5,matches\n"
+         "                      (the five ascending); with --summary one row\n"
+         "                      strategy,draws,matches,expected,p_value: expected is what a\n"
+         "                      fair game gives, 25/39 a draw, and p_value the chance of a fair\n"
+         "                      game's total over as many draws reaching the matches, exactly\n"
          "  tickets add N1 N2 N3 N4 N5 [--name TEXT] [--from INDEX|DATE] [--draws COUNT]\n"
          "                      keeps a set of five numbers you play, from draw INDEX or the\n"
          "                      drawing of DATE (YYYY-MM-DD; by default the next drawing) for\n"
          "                      COUNT drawings (by default for as long as it is kept). Drawings\n"
          "                      already drawn when it is added are known, and prove nothing\n"
-         "  tickets list        the kept sets as CSV (" +
+         "  tickets list        the kept sets as CSV, numbers sorted, draws empty for a set\n"
+         "                      kept open-ended: " +
          std::string(kSetsCsvHeader) +
-         ",\n"
-         "                      numbers sorted, draws empty for a set kept open-ended)\n"
+         "\n"
          "  tickets remove ID   takes set ID out; its id is never given again\n"
          "  tickets export FILE|-\n"
          "                      the sets as 'tickets list' writes them, into a new FILE or to\n"
@@ -245,6 +259,7 @@ class Tool {
   // Undo (of `chosen`, or of the newest change in effect) or redo.
   int TakeBack(std::optional<int> chosen, bool redo);
   int Figures(const Arguments& a);
+  int Backtest(const Arguments& a);
   int Check(const Arguments& a);
   // The played sets: tickets add, list, remove, export, import, check.
   int Tickets(const Arguments& a);
@@ -301,7 +316,8 @@ int Tool::Run(const std::vector<std::string>& args) {
   }
   if (rest.empty())
     return Usage(
-        "a command is needed: show, export, import, log, undo, redo, figures, tickets or check");
+        "a command is needed: show, export, import, log, undo, redo, figures, backtest, tickets or "
+        "check");
   if (folder_.empty())
     return Fail("no folder for the program's data could be found; give one with --data-dir");
   const std::string command = rest.front();
@@ -321,6 +337,7 @@ int Tool::Run(const std::vector<std::string>& args) {
       {"undo", {}, {}, 1, &Tool::Undo},
       {"redo", {}, {}, 0, &Tool::Redo},
       {"figures", {}, {"--period", "--number", "--draw"}, 1, &Tool::Figures},
+      {"backtest", {"--summary"}, {"--last", "--from"}, 1, &Tool::Backtest},
       {"check", {}, {}, 0, &Tool::Check},
       {"tickets",
        {"--apply", "--summary"},
@@ -915,6 +932,66 @@ int Tool::Figures(const Arguments& a) {
   return kExitDone;
 }
 
+int Tool::Backtest(const Arguments& a) {
+  if (a.positional.empty())
+    return Usage("backtest needs a way of picking: hot, cold, overdue or random");
+  const std::optional<BacktestStrategy> strategy = ParseBacktestStrategy(a.positional.front());
+  if (!strategy) {
+    return Usage("unknown way of picking " + Quoted(a.positional.front()) +
+                 ": hot, cold, overdue or random");
+  }
+  int lookback = kDefaultBacktestLookback;
+  if (a.options.contains("--last")) {
+    const std::optional<int> d = Number(a, "--last", 1, DrawHistory::kMaxDraws - 1);
+    if (!d)
+      return kExitUsage;
+    lookback = *d;
+  }
+  std::optional<int> from;
+  if (a.options.contains("--from")) {
+    from = Number(a, "--from", 0, DrawHistory::kMaxDraws - 1);
+    if (!from)
+      return kExitUsage;
+  }
+  const std::optional<DrawHistory> history = LoadHistory();
+  if (!history)
+    return kExitFailed;
+  const int count = history->drawCount();
+  if (lookback >= count) {
+    return Usage("--last " + std::to_string(lookback) +
+                 " leaves no draw to play: the history has " +
+                 Plural(static_cast<std::size_t>(count), "draw") + ", so D is at most " +
+                 std::to_string(count - 1));
+  }
+  if (from && *from < lookback) {
+    return Usage("--from " + std::to_string(*from) + " has fewer than " + std::to_string(lookback) +
+                 " draws before it to pick from; the first it can be is " +
+                 std::to_string(lookback));
+  }
+  if (from && *from >= count) {
+    return Usage("--from " + std::to_string(*from) + " is past the newest draw, " +
+                 std::to_string(count - 1));
+  }
+  const std::vector<BacktestPlay> plays =
+      RunBacktest(*history, *strategy, lookback, from.value_or(lookback));
+  if (a.options.contains("--summary")) {
+    const BacktestSummary s = SummarizeBacktest(plays);
+    out_ << "strategy,draws,matches,expected,p_value\n"
+         << BacktestStrategyName(*strategy) << "," << s.draws << "," << s.matches << ","
+         << ExactFigure(s.expected) << "," << ExactFigure(s.pValue) << "\n";
+    return kExitDone;
+  }
+  std::string text = "index,n1,n2,n3,n4,n5,matches\n";
+  for (const BacktestPlay& play : plays) {
+    text += std::to_string(play.index);
+    for (int n : play.numbers)
+      text += "," + std::to_string(n);
+    text += "," + std::to_string(play.matches) + "\n";
+  }
+  out_ << text;
+  return kExitDone;
+}
+
 int Tool::Check(const Arguments&) {
   if (!FolderThere())
     return kExitFailed;
@@ -1145,9 +1222,11 @@ int Tool::TicketsAdd(const Arguments& a) {
   std::optional<PlayedSets> sets = LoadSets();
   if (!sets)
     return kExitFailed;
-  set.from = from.value_or(history->drawCount());
-  set.knownBefore = history->drawCount();
-  set.addedAt = system_.Now();
+  PlayedSet entered = NewPlayedSet(set.numbers, history->drawCount(), system_.Now());
+  entered.name = std::move(set.name);
+  entered.draws = set.draws;
+  entered.from = from.value_or(entered.from);
+  set = std::move(entered);
   int id = 0;
   if (std::string why = AddPlayedSet(*sets, set, &id); !why.empty())
     return Fail("the set cannot be kept: " + why + ". Nothing was changed.");
@@ -1166,8 +1245,78 @@ int Tool::TicketsAdd(const Arguments& a) {
   return kExitDone;
 }
 
-int Tool::TicketsCheck(const Arguments&) {
-  return Fail("tickets check is not built yet");
+int Tool::TicketsCheck(const Arguments& a) {
+  const bool summary = a.options.contains("--summary");
+  if (summary && a.options.contains("--draw"))
+    return Usage("--draw does not apply to tickets check --summary");
+  std::optional<int> id;
+  if (a.positional.size() > 1) {
+    id = PlainNumber(a.positional[1]);
+    if (*id < 1)
+      return Usage("tickets check takes the ID of a set, as 'tickets list' shows it, not " +
+                   Quoted(a.positional[1]));
+  }
+  const std::optional<DrawHistory> history = LoadHistory();
+  if (!history)
+    return kExitFailed;
+  std::optional<int> draw;
+  if (a.options.contains("--draw")) {
+    draw = Number(a, "--draw", 0, history->drawCount() - 1);
+    if (!draw)
+      return kExitUsage;
+  }
+  const std::optional<PlayedSets> sets = LoadSets();
+  if (!sets)
+    return kExitFailed;
+  std::vector<PlayedSet> chosen;
+  if (id) {
+    const PlayedSet* found = sets->Find(*id);
+    if (found == nullptr)
+      return Fail("there is no set " + std::to_string(*id) +
+                  " ('tickets list' shows the sets kept)");
+    chosen.push_back(*found);
+  } else {
+    chosen = sets->sets;
+  }
+  if (summary) {
+    out_ << "id,name,draws,known,matches,m0,m1,m2,m3,m4,m5,e0,e1,e2,e3,e4,e5,expected,p_value\n";
+    const std::vector<PlayedSetSummary> summaries = SummarizePlayedSets(chosen, *history);
+    for (std::size_t n = 0; n < chosen.size(); ++n) {
+      const PlayedSetSummary& s = summaries[n];
+      out_ << s.id << "," << CsvField(chosen[n].name) << "," << s.draws << "," << s.known << ","
+           << s.matches;
+      for (int m : s.drawsWithMatches)
+        out_ << "," << m;
+      // As backtest gives them: in the fewest digits that read back exactly.
+      for (double e : s.expectedDrawsWithMatches)
+        out_ << "," << ExactFigure(e);
+      out_ << "," << ExactFigure(s.expectedMatches) << "," << ExactFigure(s.pValue) << "\n";
+    }
+    return kExitDone;
+  }
+  out_ << "id,index,matches,known\n";
+  for (const PlayedSet& set : chosen) {
+    std::vector<TicketCheck> checks;
+    if (draw) {
+      if (const std::optional<TicketCheck> one = CheckPlayedSetAt(set, *history, *draw))
+        checks.push_back(*one);
+    } else {
+      checks = CheckPlayedSet(set, *history);
+    }
+    // A set's lines made as one text: a thousand sets over the longest history are millions.
+    const std::string prefix = std::to_string(set.id) + ",";
+    std::string lines;
+    lines.reserve(checks.size() * (prefix.size() + 12));
+    for (const TicketCheck& check : checks) {
+      lines += prefix;
+      lines += std::to_string(check.index);
+      lines += ',';
+      lines += static_cast<char>('0' + check.matches);
+      lines += check.known ? ",yes\n" : ",no\n";
+    }
+    out_ << lines;
+  }
+  return kExitDone;
 }
 
 int Tool::TicketsList(const Arguments&) {

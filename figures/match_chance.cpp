@@ -53,14 +53,13 @@ struct Tail {
 };
 
 // The tail at t of coefficients values[i] standing for T = first + i, each to be multiplied by
-// 2^exponent(i).
-template <typename Exponent>
-double TailAt(const std::vector<double>& values, int first, int t, Exponent exponent) {
+// `factor`.
+double TailAt(const std::vector<double>& values, int first, int t, double factor) {
   Tail tail;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    const double b = std::ldexp(values[i], exponent(i));
-    (first + static_cast<int>(i) < t ? tail.lower : tail.upper) += b;
-  }
+  for (std::size_t i = 0; i < values.size(); ++i)
+    (first + static_cast<int>(i) < t ? tail.lower : tail.upper) += values[i];
+  tail.lower *= factor;
+  tail.upper *= factor;
   return tail.Probability();
 }
 
@@ -83,44 +82,102 @@ std::pair<double, int> PowerOf(double a, int n) {
   return {result, resultExp};
 }
 
+// 1 / (m a0) for m = 1..32768, the recurrence's one division taken out of its chain.
+constexpr int kMaxDrawsAsked = 32767;
+const std::vector<double>& RecurrenceDivisors() {
+  static const std::vector<double> divisors = [] {
+    std::vector<double> d(kMaxDrawsAsked + 2);
+    for (std::size_t m = 1; m < d.size(); ++m)
+      d[m] = 1.0 / (static_cast<double>(m) * MatchProbabilities()[0]);
+    return d;
+  }();
+  return divisors;
+}
+
+// The recurrence's arrays, kept from one drawing count to the next: fresh ones of this size
+// would be fresh pages from the system each time.
+struct RecurrenceSpace {
+  std::vector<double> b;      // the coefficients
+  std::vector<double> below;  // below[m] = P(T < m)
+  std::vector<double> above;  // above[m] = P(T >= m)
+};
+
 // P(T >= t) for every t of `queries` with n drawings, n > kSweepDraws, by Miller's recurrence.
 void AnswerByRecurrence(int n, std::span<const MatchTailQuery> queries,
-                        std::span<const std::size_t> asked, std::vector<double>& answers) {
+                        std::span<const std::size_t> asked, RecurrenceSpace& space,
+                        std::vector<double>& answers) {
   const auto& a = MatchProbabilities();
-  const int top = n + 1;  // the last coefficient the recurrence gives soundly
-  std::vector<double> s(static_cast<std::size_t>(top) + 1);
-  std::vector<std::int16_t> epoch(s.size());
+  const std::vector<double>& divisor = RecurrenceDivisors();
+  const int top = std::min(n + 1, kMaxDrawsAsked + 1);  // the last it gives soundly
   const auto [mantissa, exponent] = PowerOf(a[0], n);
-  s[0] = mantissa;
-  int current = 0;
-  const double np1 = n + 1.0;
   const double big = std::ldexp(1.0, kEpochBits);
   const double small = std::ldexp(1.0, -kEpochBits);
+  const double np1 = n + 1.0;
+  // The recurrence runs on scaled coefficients, the window of the five before m in the current
+  // epoch (those below 0 are 0); b gets the true ones, nothing in epochs far below a double.
+  std::vector<double>& b = space.b;
+  b.assign(static_cast<std::size_t>(top) + 1, 0.0);
+  double w1 = mantissa, w2 = 0, w3 = 0, w4 = 0, w5 = 0;
+  int scale = 0;       // the power of two of the current epoch
+  double factor = 0;   // 2^scale where that is a normal double
+  bool exact = false;  // whether it is; below, each coefficient is scaled alone
+  const auto enter = [&](int power) {
+    scale = power;
+    exact = scale >= -1022;
+    factor = exact ? std::ldexp(1.0, scale) : 0.0;
+  };
+  const auto unscale = [&](double v) {
+    return exact ? v * factor : (scale >= -1100 - kEpochBits ? std::ldexp(v, scale) : 0.0);
+  };
+  enter(exponent);
+  b[0] = unscale(w1);
+  bool seen = b[0] > 0;
   for (int m = 1; m <= top; ++m) {
-    double sum = 0;
-    for (int k = 1; k <= std::min(5, m); ++k) {
-      const auto j = static_cast<std::size_t>(m - k);
-      // Earlier coefficients of another epoch are brought into the current one (exactly: a
-      // power of two).
-      const double v = std::ldexp(s[j], kEpochBits * (epoch[j] - current));
-      sum += (k * np1 - m) * a[static_cast<std::size_t>(k)] * v;
+    const double c = m;
+    // The newest coefficient joins last: the chain from one step to the next is short.
+    const double older = ((5 * np1 - c) * a[5] * w5 + (4 * np1 - c) * a[4] * w4) +
+                         ((3 * np1 - c) * a[3] * w3 + (2 * np1 - c) * a[2] * w2);
+    double value = (older + (np1 - c) * a[1] * w1) * divisor[static_cast<std::size_t>(m)];
+    if (value > big || (value < small && value > 0)) [[unlikely]] {
+      const double by = value > big ? small : big;
+      enter(scale + (value > big ? kEpochBits : -kEpochBits));
+      value *= by;
+      w1 *= by;
+      w2 *= by;
+      w3 *= by;
+      w4 *= by;
     }
-    double value = sum / (m * a[0]);
-    if (value > big) {
-      value *= small;
-      ++current;
-    } else if (value < small && value > 0) {
-      value *= big;
-      --current;
-    }
-    s[static_cast<std::size_t>(m)] = value;
-    epoch[static_cast<std::size_t>(m)] = static_cast<std::int16_t>(current);
+    w5 = w4;
+    w4 = w3;
+    w3 = w2;
+    w2 = w1;
+    w1 = value;
+    const double v = unscale(value);
+    b[static_cast<std::size_t>(m)] = v;
+    // The distribution has one peak (a sum of log-concave ones is log-concave): once it has
+    // risen and fallen below a double, it stays there.
+    if (v > 0)
+      seen = true;
+    else if (seen)
+      break;
   }
+  // below[m] = P(T < m), above[m] = P(T >= m), each summed from its own end.
+  std::vector<double>& below = space.below;
+  std::vector<double>& above = space.above;
+  below.assign(b.size() + 1, 0.0);
+  above.assign(b.size() + 1, 0.0);
+  for (std::size_t m = 0; m < b.size(); ++m)
+    below[m + 1] = below[m] + b[m];
+  for (std::size_t m = b.size(); m-- > 0;)
+    above[m] = above[m + 1] + b[m];
   for (std::size_t q : asked) {
     const int t = queries[q].matches;
-    answers[q] =
-        t > top ? 0.0
-                : TailAt(s, 0, t, [&](std::size_t i) { return exponent + kEpochBits * epoch[i]; });
+    if (t > top) {
+      answers[q] = 0;
+    } else {
+      const auto i = static_cast<std::size_t>(t);
+      answers[q] = Tail{below[i], above[i]}.Probability();
+    }
   }
 }
 
@@ -157,7 +214,7 @@ void AnswerBySweep(std::span<const MatchTailQuery> queries, std::span<const std:
     dist.erase(dist.begin(), keepFrom);
     for (; next < asked.size() && queries[asked[next]].draws == n; ++next) {
       const std::size_t q = asked[next];
-      answers[q] = TailAt(dist, first, queries[q].matches, [](std::size_t) { return -kScale; });
+      answers[q] = TailAt(dist, first, queries[q].matches, std::ldexp(1.0, -kScale));
     }
   }
 }
@@ -197,12 +254,13 @@ std::vector<double> MatchTailProbabilities(std::span<const MatchTailQuery> queri
   std::sort(swept.begin(), swept.end(), byDraws);
   AnswerBySweep(queries, swept, answers);
   std::sort(recurred.begin(), recurred.end(), byDraws);
+  RecurrenceSpace space;
   for (std::size_t i = 0; i < recurred.size();) {
     std::size_t j = i;
     while (j < recurred.size() && queries[recurred[j]].draws == queries[recurred[i]].draws)
       ++j;
     AnswerByRecurrence(queries[recurred[i]].draws, queries, std::span(recurred).subspan(i, j - i),
-                       answers);
+                       space, answers);
     i = j;
   }
   return answers;

@@ -1,6 +1,8 @@
 #include "figures/text_format.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +11,12 @@ namespace varnel {
 
 std::string RightAligned(int value, int width) {
   return PadLeft(std::to_string(value), width);
+}
+
+std::string ExactFigure(double value) {
+  std::array<char, 32> text{};
+  const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
+  return std::string(text.data(), result.ptr);
 }
 
 std::string FixedPoint(double value, int decimals) {

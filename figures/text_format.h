@@ -17,6 +17,10 @@ std::string RightAligned(int value, int width);
 // minus sign when it rounds to zero ("-0.00"); -0.0 is not negative and gives "0.00".
 std::string FixedPoint(double value, int decimals);
 
+// `value` in the fewest digits that read back as the same double ("0.5", "1.2820512820512822",
+// "3.1e-300"), for figures a spreadsheet or a test recomputes: nothing is lost to rounding.
+std::string ExactFigure(double value);
+
 // `text` with blanks added on the left up to at least `width` characters; never cut.
 std::string PadLeft(std::string_view text, int width);
 

@@ -101,6 +101,15 @@ const PlayedSet* PlayedSets::Find(int id) const {
   return it != sets.end() && it->id == id ? &*it : nullptr;
 }
 
+PlayedSet NewPlayedSet(const std::array<int, 5>& numbers, int drawCount, std::string addedAt) {
+  PlayedSet set;
+  set.numbers = numbers;
+  set.from = drawCount;
+  set.knownBefore = drawCount;
+  set.addedAt = std::move(addedAt);
+  return set;
+}
+
 std::string AddPlayedSet(PlayedSets& sets, PlayedSet set, int* id) {
   if (std::string why = PlayedSetProblem(set); !why.empty())
     return why;

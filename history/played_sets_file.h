@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -26,6 +27,11 @@ inline constexpr int kMaxPlayedSets = 10000;
 inline constexpr int kMaxPlayedSetId = 999999999;
 // A name is a label, not a note: it fits a column of a list.
 inline constexpr std::size_t kMaxPlayedSetNameBytes = 100;
+
+// A set as it is kept when it is entered: played from the next drawing of a history of
+// `drawCount` drawings on, open-ended, every drawing drawn by then known, no name, added at
+// `addedAt` (the journal's time, storage::JournalTimeNow). Its id is given by AddPlayedSet.
+PlayedSet NewPlayedSet(const std::array<int, 5>& numbers, int drawCount, std::string addedAt);
 
 // Gives `set` the next id and keeps it, or says why not (plain words; nothing changed then).
 std::string AddPlayedSet(PlayedSets& sets, PlayedSet set, int* id = nullptr);

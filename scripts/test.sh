@@ -2,8 +2,8 @@
 # Sets everything up and runs every test; Qt tests need no display. CI runs this too: after the
 # tests of build/, it runs the Qt tests of build/ again on an emulated processor without AVX,
 # builds the Release build and checks its Debian package, runs clang-tidy, builds and runs
-# every test again with sanitizers, then fuzzes the readers of the saved history and of its
-# journal for a minute each (VARNEL_FUZZ_SECONDS to change it).
+# every test again with sanitizers, then fuzzes the readers of the saved history, of its
+# journal and of the played sets for a minute each (VARNEL_FUZZ_SECONDS to change it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # In CI every warning is an error (a user's own build only warns).
@@ -137,7 +137,8 @@ run_sanitized_tests() {
   run_ctest build-asan
 }
 
-# --- Fuzzers of the saved history and of its journal, each for a bounded time (build-fuzz/).
+# --- Fuzzers of the saved history, its journal and the played sets, each for a bounded time
+# (build-fuzz/).
 # What they learn stays in build-fuzz/corpus/ for the next run; an input that fails is written
 # to build-fuzz/ and named in the output.
 run_fuzzers() {
@@ -145,7 +146,7 @@ run_fuzzers() {
         -DCMAKE_CXX_COMPILER=clang++ -DVARNEL_FUZZ=ON -DVARNEL_WERROR=ON >/dev/null
   cmake --build build-fuzz -j "$(nproc)"
   local name
-  for name in history journal; do
+  for name in history journal played_sets; do
     mkdir -p "build-fuzz/corpus/$name"
     "build-fuzz/bin/varnel-fuzz-$name" -max_total_time="${VARNEL_FUZZ_SECONDS:-60}" \
       -print_final_stats=1 -artifact_prefix=build-fuzz/ "build-fuzz/corpus/$name" \

@@ -27,6 +27,12 @@ class HistoryStore {
   // The store in the user's data folder (QStandardPaths::AppDataLocation).
   static HistoryStore InUserDataFolder(Writer writer = Writer::kAnalyzer);
   explicit HistoryStore(QString folder, Writer writer = Writer::kAnalyzer);
+  // Not copied: two copies would share one lock, and letting go of it in one would let go in
+  // the other. The sets' store shares it on purpose (dataFolder()).
+  HistoryStore(const HistoryStore&) = delete;
+  HistoryStore& operator=(const HistoryStore&) = delete;
+  HistoryStore(HistoryStore&&) = default;
+  HistoryStore& operator=(HistoryStore&&) = default;
 
   QString folder() const { return data_->path(); }
   QString filePath() const;

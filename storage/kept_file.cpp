@@ -43,7 +43,7 @@ FoundFile FindKeptFile(DataFolder& data, std::string_view name, std::string_view
   } else if (read.link || read.code != 0) {
     found.kind = FoundFile::Kind::kLeftAlone;
   } else {
-    found.kind = FoundFile::Kind::kTooLarge;
+    found.kind = FoundFile::Kind::kNotReadable;
   }
   return found;
 }

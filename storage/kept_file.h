@@ -18,11 +18,11 @@ namespace varnel::storage {
 // What was found at a kept file's name.
 struct FoundFile {
   enum class Kind {
-    kMissing,    // nothing saved yet
-    kUnknown,    // whether a file is there cannot be found out (a folder may not be searched)
-    kLeftAlone,  // a link, or a file that could not be read: not ours to touch
-    kText,       // read whole: `text`
-    kTooLarge,   // far larger than any file of ours
+    kMissing,      // nothing saved yet
+    kUnknown,      // whether a file is there cannot be found out (a folder may not be searched)
+    kLeftAlone,    // a link, or a file that could not be read: not ours to touch
+    kText,         // read whole: `text`
+    kNotReadable,  // there, but not to be read as ours: far too large, or not a plain file
   };
   Kind kind = Kind::kMissing;
   std::string text;

@@ -59,10 +59,12 @@ TicketStore::Loaded TicketStore::Load() {
               "The saved played sets " + shown + " could not be read: " + found.error +
                   ".\n\nThe file has been left as it is. " + NothingSaved("it")};
     case FoundFile::Kind::kText:
-    case FoundFile::Kind::kTooLarge:
+    case FoundFile::Kind::kNotReadable:
       break;
   }
-  std::string why = "it is far too large to be a file of played sets";
+  std::string why = found.error == "it is far too large"
+                        ? "it is far too large to be a file of played sets"
+                        : found.error;
   if (found.kind == FoundFile::Kind::kText) {
     if (std::optional<PlayedSets> sets = ParsePlayedSetsFile(found.text, &why)) {
       known_.emplace(Crc32(found.text));

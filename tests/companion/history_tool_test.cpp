@@ -12,163 +12,18 @@
 #include <vector>
 
 #include "companion/draw_csv.h"
+#include "fake_tool_system.h"
 #include "history/history_file.h"
 #include "history/journal.h"
 
 namespace varnel::companion {
 namespace {
 
-// Input that gives `text`, then the same again for ever, or a failed read.
-class ScriptedInput : public std::streambuf {
- public:
-  enum class Then { kRepeat, kFail };
-  ScriptedInput(std::string text, Then then) : text_(std::move(text)), then_(then) {}
-
- protected:
-  int_type underflow() override {
-    if (gptr() == egptr()) {
-      if (given_ && then_ == Then::kFail)
-        throw std::ios_base::failure("the disk failed");
-      given_ = true;
-      setg(text_.data(), text_.data(), text_.data() + text_.size());
-    }
-    return traits_type::to_int_type(*gptr());
-  }
-
- private:
-  std::string text_;
-  Then then_;
-  bool given_ = false;
-};
-
-class ScriptedStream : public std::istream {
- public:
-  ScriptedStream(std::string text, ScriptedInput::Then then)
-      : std::istream(nullptr), input_(std::move(text), then) {
-    rdbuf(&input_);
-  }
-
- private:
-  ScriptedInput input_;
-};
-
-// The machine in memory: files by path, the program's lock as a flag.
-class FakeSystem : public ToolSystem {
- public:
-  std::map<std::string, std::string> files;
-  // Folders that are there besides those of the files; taking a folder makes it, as the
-  // program's store does.
-  std::set<std::string> folders = {"/data"};
-  // Input that is no file: the text given, then again and again, or then a failed read.
-  std::map<std::string, std::pair<std::string, ScriptedInput::Then>> streams;
-  std::string standardInput;
-  bool programRunning = false;
-  std::string outputError;
-
-  std::string Version() override { return "9.8.7"; }
-  std::string DefaultDataFolder() override { return "/data"; }
-  std::string HistoryPath(const std::string& folder) override { return folder + "/history.txt"; }
-  std::string JournalPath(const std::string& folder) override {
-    return folder + "/history.journal";
-  }
-  std::string TicketsPath(const std::string& folder) override { return folder + "/tickets.txt"; }
-  FolderKind KindOfFolder(const std::string& folder) override {
-    if (files.contains(folder))
-      return FolderKind::kNotFolder;
-    const bool holdsFiles = std::any_of(files.begin(), files.end(), [&](const auto& file) {
-      return file.first.starts_with(folder + "/");
-    });
-    return folders.contains(folder) || holdsFiles ? FolderKind::kFolder : FolderKind::kMissing;
-  }
-  FileText ReadFile(const std::string& path) override {
-    const auto it = files.find(path);
-    if (it == files.end())
-      return {std::nullopt, true, "there is no such file"};
-    return {it->second, false, {}};
-  }
-  InputStream OpenInput(const std::string& path) override {
-    if (path == "-")
-      return {std::make_unique<std::istringstream>(standardInput), false, {}};
-    if (const auto s = streams.find(path); s != streams.end())
-      return {std::make_unique<ScriptedStream>(s->second.first, s->second.second), false, {}};
-    const auto it = files.find(path);
-    if (it == files.end())
-      return {nullptr, true, "there is no such file"};
-    return {std::make_unique<std::istringstream>(it->second), false, {}};
-  }
-  bool WriteNewFile(const std::string& path, std::string_view text, std::string* error) override {
-    if (files.contains(path)) {
-      *error = "the file exists already";
-      return false;
-    }
-    files[path] = std::string(text);
-    return true;
-  }
-  // As the program's store does: the change against the file is journalled, then the file is
-  // replaced.
-  bool SaveHistory(const std::string& folder, const DrawHistory& history, const std::string& action,
-                   std::string*, std::string*) override {
-    const FileText old = ReadFile(HistoryPath(folder));
-    const DrawHistory before = old.text ? *ParseHistoryFile(*old.text) : DrawHistory::Supplied();
-    std::string& journal = files[JournalPath(folder)];
-    if (journal.empty())
-      journal = std::string(kJournalHeader) + "\n";
-    journal += FormatJournalEntry(
-        {Now(), action, DiffHistories(before.ArchiveView(), history.ArchiveView())});
-    files[HistoryPath(folder)] = FormatHistoryFile(history);
-    return true;
-  }
-  // As the program's store does: the entry names the sets' file and the checksum it gets.
-  bool SaveTickets(const std::string& folder, const PlayedSets& sets, const std::string& action,
-                   std::string*, std::string*) override {
-    const FileText old = ReadFile(TicketsPath(folder));
-    const PlayedSets before = old.text ? *ParsePlayedSetsFile(*old.text) : PlayedSets{};
-    std::string& journal = files[JournalPath(folder)];
-    if (journal.empty())
-      journal = std::string(kJournalHeader) + "\n";
-    const std::string text = FormatPlayedSetsFile(sets);
-    JournalEntry entry{Now(), action, {}, "tickets", Crc32(text)};
-    DiffPlayedSets(before, sets, entry);
-    journal += FormatJournalEntry(entry);
-    files[TicketsPath(folder)] = text;
-    return true;
-  }
-  // The time of the next change: a second later each time.
-  std::string Now() override {
-    ++saves_;
-    auto two = [](int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
-    return "2026-12-24T12:" + two(saves_ / 60) + ":" + two(saves_ % 60) + "+01:00";
-  }
-  bool TakeDataFolder(const std::string& folder, std::string* holder, std::string*) override {
-    if (programRunning) {
-      *holder = "the analyzer, pid 4242";
-      return false;
-    }
-    folders.insert(folder);
-    return true;
-  }
-  std::string OutputError() override { return outputError; }
-
- private:
-  int saves_ = 0;
-};
-
-struct Ran {
-  int code = -1;
-  std::string out;
-  std::string err;
-};
-
-Ran Tool(FakeSystem& system, const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = RunHistoryTool(args, system, out, err);
-  return {code, out.str(), err.str()};
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using tool_testing::Contains;
+using tool_testing::FakeSystem;
+using tool_testing::Ran;
+using tool_testing::ScriptedInput;
+using tool_testing::Tool;
 
 // The built-in history with draw 402 corrected and two draws appended, as the program saves it.
 DrawHistory EnteredHistory() {
@@ -1137,6 +992,108 @@ TEST(HistoryTool, FiguresAreWhatTheScreensShow) {
   EXPECT_EQ(lines({"figures", "frequency-analyzer"}), 40);
   EXPECT_EQ(lines({"figures", "skipping-habit"}), 101);
   EXPECT_EQ(lines({"figures", "trend-graph", "--draw", "500"}), 28);
+}
+
+}  // namespace
+}  // namespace varnel::companion
+
+namespace varnel::companion {
+namespace {
+
+// 262 draws: 252 of {35..39}, then ten whose counts were worked out by hand. Over the eight
+// draws before 260, 1..5 are drawn twice, 6..35 once, 36..39 never; over the eight before 261,
+// 1, 2, 3 and 20 twice, 36, 38 and 39 never, and 4 and 6 have been absent longest of the rest.
+std::string StrategyHistoryFile() {
+  std::vector<Draw> archive(252, Draw{{35, 36, 37, 38, 39}});
+  for (const Draw& d :
+       {Draw{{1, 2, 3, 4, 5}}, Draw{{1, 2, 3, 4, 6}}, Draw{{7, 8, 9, 10, 11}},
+        Draw{{12, 13, 14, 15, 16}}, Draw{{17, 18, 19, 20, 21}}, Draw{{22, 23, 24, 25, 26}},
+        Draw{{27, 28, 29, 30, 31}}, Draw{{32, 33, 34, 35, 5}}, Draw{{1, 2, 3, 37, 20}},
+        Draw{{4, 6, 36, 38, 39}}})
+    archive.push_back(d);
+  return FormatHistoryFile(DrawHistory::FromArchive(std::move(archive)).value());
+}
+
+TEST(HistoryTool, BacktestPlaysEachDrawWhatTheDrawsBeforeItPick) {
+  FakeSystem system;
+  system.files["/data/history.txt"] = StrategyHistoryFile();
+  const std::string head = "index,n1,n2,n3,n4,n5,matches\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"hot"}, head + "260,1,2,3,4,5,3\n261,1,2,3,4,20,1\n"},
+      {{"cold"}, head + "260,6,36,37,38,39,1\n261,4,5,36,38,39,4\n"},
+      {{"overdue"}, head + "260,1,36,37,38,39,2\n261,4,6,36,38,39,5\n"},
+      {{"overdue", "--from", "261"}, head + "261,4,6,36,38,39,5\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"backtest"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.insert(args.end(), {"--last", "8"});
+    if (c.args.size() == 1)
+      args.insert(args.end(), {"--from", "260"});
+    SCOPED_TRACE(testing::PrintToString(args));
+    const Ran ran = Tool(system, args);
+    EXPECT_EQ(ran.code, kExitDone) << ran.err;
+    EXPECT_EQ(ran.out, c.out);
+  }
+  // Hot's four matches over two draws: of the 575757^2 pairs of tickets, those whose matches
+  // add to four or more (counted from the tickets matching 0..5: 278256, 231880, 59840, 5610,
+  // 170, 1).
+  const double pairs = 2.0 * 278256 * (170 + 1) + 2.0 * 231880 * (5610 + 170 + 1) +
+                       59840.0 * 59840 + 2.0 * 59840 * (5610 + 170 + 1) +
+                       (5610.0 + 170 + 1) * (5610.0 + 170 + 1);
+  const Ran summary =
+      Tool(system, {"backtest", "hot", "--last", "8", "--from", "260", "--summary"});
+  ASSERT_EQ(summary.code, kExitDone) << summary.err;
+  const std::string row = "hot,2,4,1.2820512820512822,";
+  ASSERT_TRUE(summary.out.starts_with("strategy,draws,matches,expected,p_value\n" + row))
+      << summary.out;
+  const double p = std::stod(summary.out.substr(summary.out.find(row) + row.size()));
+  EXPECT_NEAR(p / (pairs / (575757.0 * 575757.0)), 1.0, 1e-12);
+
+  // By default each draw from the 130th is played from the 130 before it.
+  const Ran random = Tool(system, {"backtest", "random"});
+  ASSERT_EQ(random.code, kExitDone) << random.err;
+  EXPECT_EQ(std::count(random.out.begin(), random.out.end(), '\n'), 1 + 262 - 130);
+  EXPECT_TRUE(random.out.starts_with(head + "130,")) << random.out.substr(0, 80);
+}
+
+TEST(HistoryTool, BacktestRefusesWhatItCannotPlay) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"backtest"},
+      {"backtest", "warm"},
+      {"backtest", "Hot"},
+      {"backtest", "hot", "cold"},
+      {"backtest", "hot", "--last"},
+      {"backtest", "hot", "--last", "0"},
+      {"backtest", "hot", "--last", "x"},
+      {"backtest", "hot", "--last", "262"},  // no draw left to play
+      {"backtest", "hot", "--from", "129"},  // fewer than 130 before it
+      {"backtest", "hot", "--last", "10", "--from", "9"},
+      {"backtest", "hot", "--from", "262"},  // past the newest
+      {"backtest", "hot", "--summary", "extra"},
+      {"backtest", "hot", "--period", "1"},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    FakeSystem system;
+    system.files["/data/history.txt"] = StrategyHistoryFile();
+    const Ran ran = Tool(system, args);
+    EXPECT_EQ(ran.code, kExitUsage) << ran.err;
+    EXPECT_TRUE(ran.out.empty()) << ran.out;
+    EXPECT_TRUE(ran.err.starts_with("varnel-history: ")) << ran.err;
+    EXPECT_TRUE(ran.err.ends_with("Try 'varnel-history --help'.\n")) << ran.err;
+  }
+  FakeSystem system;
+  system.files["/data/history.txt"] = StrategyHistoryFile();
+  EXPECT_TRUE(Contains(Tool(system, {"backtest", "hot", "--from", "129"}).err,
+                       "fewer than 130 draws before it"));
+  EXPECT_TRUE(Contains(Tool(system, {"backtest", "hot", "--last", "262"}).err,
+                       "the history has 262 draws, so D is at most 261"));
+  EXPECT_TRUE(Contains(Tool(system, {"--help"}).out, "backtest hot|cold|overdue|random"));
 }
 
 }  // namespace

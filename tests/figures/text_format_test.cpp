@@ -8,6 +8,26 @@
 namespace varnel {
 namespace {
 
+TEST(TextFormat, ExactFigureReadsBackAsTheSameDouble) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {{0.5, "0.5"},
+                        {0, "0"},
+                        {1, "1"},
+                        {-2.25, "-2.25"},
+                        {50.0 / 39.0, "1.2820512820512822"},
+                        {1e-300, "1e-300"},
+                        {123456789.0, "123456789"},
+                        {0.1 + 0.2, "0.30000000000000004"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ExactFigure(c.value), c.text) << c.value;
+  for (double v :
+       {1.0 / 3, 2.0 / 3e-250, 575757.0 / 7, 2.2250738585072014e-308, 1.7976931348623157e308})
+    EXPECT_EQ(std::stod(ExactFigure(v)), v);
+}
+
 TEST(TextFormat, FixedPointRoundsTheStoredValueHalfAwayFromZero) {
   struct Case {
     double value;

@@ -120,6 +120,21 @@ void MakeSeeds(const std::filesystem::path& dir) {
         WithLine(whole, 4, "2026-12-22T12:00:00-05:00 | undo 2 | 528: 3 6 15 27 40 -> removed"));
   Write(dir, "change-new-to-removed.txt",
         WithLine(whole, 2, "2026-12-20T10:00:00+01:00 | save | 5: new -> removed"));
+  // Entries of the played sets beside the history's.
+  PlayedSets none;
+  PlayedSets one;
+  PlayedSet set;
+  set.numbers = {39, 7, 12, 25, 3};
+  set.from = 527;
+  set.knownBefore = 527;
+  set.addedAt = "2027-01-04T13:05:00+01:00";
+  set.name = "Lucky -> 100%";
+  AddPlayedSet(one, set);
+  JournalEntry added{"2027-01-04T13:05:00+01:00", "add set 1", {}, "tickets", 0x1a2b3c4du};
+  DiffPlayedSets(none, one, added);
+  JournalEntry removed{"2027-01-04T13:06:00+01:00", "remove set 1", {}, "tickets", 0x5e6f7a8bu};
+  DiffPlayedSets(one, PlayedSets{2, {}}, removed);
+  Write(dir, "sets-entries.txt", Written({entries[0], added, removed}));
   // An input that describes two histories and the change between them: the first byte marks it.
   std::string choices = "\x01";
   for (unsigned i = 0, x = 11; i < 120; ++i, x = x * 1103515245u + 12345u)

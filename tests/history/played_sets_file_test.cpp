@@ -168,5 +168,19 @@ TEST(PlayedSetsFile, ADamagedFileIsRefusedWithTheLineAndTheReason) {
   EXPECT_TRUE(ParsePlayedSetsFile(good));
 }
 
+TEST(PlayedSetsFile, ASetEnteredNowIsPlayedFromTheNextDrawingOnAndKnowsNoneOfItsOwn) {
+  const PlayedSet set = NewPlayedSet({5, 1, 2, 3, 4}, 529, "2027-01-04T13:05:00+01:00");
+  EXPECT_EQ(PlayedSetProblem(set), "");
+  EXPECT_FALSE(PlayedIn(set, 528));
+  EXPECT_TRUE(PlayedIn(set, 529));
+  EXPECT_TRUE(PlayedIn(set, 32766));
+  EXPECT_FALSE(KnownWhenAdded(set, 529));
+  EXPECT_EQ(set.numbers, (std::array<int, 5>{5, 1, 2, 3, 4}));
+  PlayedSets sets;
+  int id = 0;
+  ASSERT_EQ(AddPlayedSet(sets, set, &id), "");
+  EXPECT_EQ(id, 1);
+}
+
 }  // namespace
 }  // namespace varnel
