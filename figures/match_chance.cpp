@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
-#include <numeric>
 
 #include <boost/math/distributions/hypergeometric.hpp>
 
@@ -29,7 +27,7 @@ constexpr int kSweepDraws = 7000;
 
 // The sweep's coefficients are kept scaled by 2^kScale, so that neither they nor their products
 // with the smallest chance (1/575757) reach the slow subnormal doubles; what it drops is below
-// kNegligible in true terms, which bounds the absolute error of any tail by a few 1e-301.
+// kNegligible in true terms, which keeps the absolute error of any tail below 1e-300.
 constexpr int kScale = 600;
 constexpr double kNegligible = 1e-305;
 
