@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "history/played_set.h"
+#include "history/played_sets_file.h"
 #include "shell/application.h"
 
 namespace varnel {
@@ -95,15 +95,14 @@ bool RandomGeneratorWindow::OwnCommand(int id) {
 }
 
 void RandomGeneratorWindow::KeepShownSet() {
-  // The set as the screen shows it: sorted, which the paint has already made it.
+  // The set as the screen shows it, sorted, even before a repaint has sorted the shared one.
   RandomSet shown = state().randomSet;
   SortRandomSet(shown);
-  PlayedSet set;
+  std::array<int, 5> numbers{};
   for (std::size_t i = 0; i < shown.size(); ++i)
-    set.numbers[i] = shown[i];
-  // Played from the next drawing on; every drawing already in the history was known.
-  set.from = history().drawCount();
-  set.knownBefore = history().drawCount();
+    numbers[i] = shown[i];
+  // From the next drawing on, every drawing already drawn known; the platform dates it.
+  const PlayedSet set = NewPlayedSet(numbers, history().drawCount(), std::string());
   std::string why;
   if (!app().platform().KeepPlayedSet(set, &why)) {
     app().platform().Tell(

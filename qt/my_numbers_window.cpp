@@ -252,25 +252,18 @@ void MyNumbersWindow::PlaceBeside() {
   if (!main_)
     return;
   const QRect frame = main_->frameGeometry();
-  // The window manager's frame around this window, once it has one.
-  const QSize border = frameGeometry().size() - geometry().size();
-  QSize size = frameGeometry().size();
+  const QSize size = frameGeometry().size();
   QPoint at(frame.right() + 1 + kGap, frame.top());
   if (const QScreen* screen = main_->screen()) {
     const QRect room = screen->availableGeometry();
-    // Never larger than the screen: a zoom that fits the program's window may not fit both.
-    if (size.width() > room.width() || size.height() > room.height()) {
-      size = size.boundedTo(room.size());
-      resize(size - border);
-    }
     const int left = frame.left() - kGap - size.width();
     if (at.x() + size.width() > room.right() + 1) {
       if (left >= room.left())
         at.setX(left);
       else  // no room on either side: over the program's window, inside the screen
-        at.setX(room.right() + 1 - size.width());
+        at.setX(std::max(room.left(), room.right() + 1 - size.width()));
     }
-    at.setY(std::clamp(at.y(), room.top(), room.bottom() + 1 - size.height()));
+    at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - size.height())));
   }
   move(at);
 }

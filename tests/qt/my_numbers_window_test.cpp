@@ -288,11 +288,10 @@ TEST(MyNumbersWindow, StaysBesideTheProgramsWindowWhenThatMovesAndInsideTheScree
     EXPECT_EQ(f.window->frameGeometry().topLeft(), expected) << c.what;
     EXPECT_EQ(f.window->frameGeometry().size(), size) << c.what;
   }
-  // A window larger than the screen is made to fit it.
+  // Wider than the screen (a large zoom on a small one): from the screen's left edge.
   f.window->resize(room.width() + 50, 150);
   f.window->PlaceBeside();
-  EXPECT_EQ(f.window->frameGeometry().width(), room.width());
-  EXPECT_GE(f.window->frameGeometry().left(), room.left());
+  EXPECT_EQ(f.window->frameGeometry().left(), room.left());
 }
 
 // At 100, 150 and 200 % the texts are the widgets' font at that size, and every column is wide
