@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QSortFilterProxyModel>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <string>
@@ -138,6 +139,33 @@ TEST(MyNumbers, TheGeneratorsSetIsKeptByCtrlKAndByTheContextMenuWithAJournalEntr
   EXPECT_EQ(p.MenuEntry(*menu, QStringLiteral("Keep as my numbers")), nullptr);
   QTest::keyClick(p.platform.activeClient(), Qt::Key_K, Qt::ControlModifier);
   EXPECT_EQ(p.Saved().sets.size(), 2u);
+}
+
+// Delete in the window, once confirmed, takes the set out of the file with an entry of its own.
+TEST(MyNumbers, DeleteInTheWindowRemovesTheSetFromTheFileWithAJournalEntry) {
+  Program p;
+  p.app.Command(p.app.activeWindow(), commands::kRandomGenerator);
+  p.app.Command(p.app.activeWindow(), commands::kKeepAsMyNumbers);
+  p.platform.SetClock(ClockReading{0, 0, 0, 0});
+  p.app.Command(p.app.activeWindow(), commands::kGenerateNewRandomNumbers);
+  p.app.Command(p.app.activeWindow(), commands::kKeepAsMyNumbers);
+  ASSERT_EQ(p.Saved().sets.size(), 2u);
+  MyNumbersWindow* window = p.platform.myNumbersWindow();
+  ASSERT_NE(window, nullptr);
+  window->SetQuestionHandler([](const QString&) { return true; });
+  window->view()->selectRow(0);  // set 1
+  window->view()->setFocus();
+  QTest::keyClick(window->view(), Qt::Key_Delete);
+  const PlayedSets saved = p.Saved();
+  ASSERT_EQ(saved.sets.size(), 1u);
+  EXPECT_EQ(saved.sets[0].id, 2);
+  EXPECT_EQ(saved.nextId, 3);
+  const std::vector<JournalEntry> journal = p.Journal();
+  ASSERT_EQ(journal.size(), 3u);
+  EXPECT_EQ(journal[2].action, "remove set 1");
+  EXPECT_EQ(window->proxy()->rowCount(), 1);
+  EXPECT_EQ(window->noticeLine()->text(), QStringLiteral("Set 1 removed."));
+  EXPECT_TRUE(p.told.empty());
 }
 
 TEST(MyNumbers, ASetThatCannotBeSavedIsToldAndNotKept) {
