@@ -32,4 +32,4 @@ add 5 25 26 36 38 --from 500 --name Known
 add 7 11 19 24 35 --from 400 --draws 50
 "$snap" --data-dir "$sets" --do 1006 --do 1022 --do 1020 --click 70,160 --click 70,199 \
   --click 70,238 --click 110,160 --click 110,199 --do 1000 --do 1050 \
-  --tool-png "$out/my_numbers.png" >/dev/null
+  --my-numbers-png "$out/my_numbers.png" >/dev/null

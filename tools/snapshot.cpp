@@ -1,7 +1,7 @@
 // varnel-snapshot: drives the real program headless and writes what its active window shows.
 //
 //   varnel-snapshot [--clock HH:MM:SS.CC] [--data-dir DIR] [--scale K] [--do ID | --click X,Y]...
-//                   [--png FILE [--window]] [--tool-png FILE] [--ops FILE]
+//                   [--png FILE [--window]] [--my-numbers-png FILE] [--ops FILE]
 //
 // The program starts as usual (main window, shared state), then the steps run in order, events
 // being processed after each so that the paints they cause happen:
@@ -13,8 +13,8 @@
 //                 PNG; with --window a picture of the whole page instead: menu bar, client area
 //                 and buttons, and the dialog the last step opened, if any, drawn over it at its
 //                 place
-//   --tool-png FILE  the tool window open beside the program's window (the one a step opened,
-//                 such as "My numbers", --do 1050), as PNG, at the zoom of --scale
+//   --my-numbers-png FILE  the window "My numbers" alone, as PNG, at the zoom of --scale (it
+//                 must be shown: --do 1050, or a step that keeps a set or tells of one)
 //   --ops FILE    the drawing operations of the last paint and of the immediate drawing after it,
 //                 one per line, in the RecordingSurface format
 //   --clock ...   the time of day the platform reports (the random sets depend on it)
@@ -53,6 +53,7 @@
 
 #include "app/program_screens.h"
 #include "history/draw_history.h"
+#include "qt/my_numbers_window.h"
 #include "qt/pixel_scale.h"
 #include "qt/qt_font.h"
 #include "qt/qt_platform.h"
@@ -69,7 +70,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: varnel-snapshot [--clock HH:MM:SS.CC] [--data-dir DIR] [--scale K] "
     "[--do ID | --click X,Y]... "
-    "[--png FILE [--window]] [--tool-png FILE] [--ops FILE]";
+    "[--png FILE [--window]] [--my-numbers-png FILE] [--ops FILE]";
 
 struct Step {
   bool click = false;
@@ -82,7 +83,7 @@ struct Options {
   std::vector<Step> steps;
   std::optional<varnel::ClockReading> clock;
   std::string png;
-  std::string toolPng;
+  std::string myNumbersPng;
   std::string ops;
   std::string dataDir;  // empty: a temporary folder
   double scale = 1.0;
@@ -175,10 +176,10 @@ Options ParseArguments(int argc, char** argv) {
       options.png = needValue();
       if (options.png.empty())
         Fail(2, "--png needs a file name");
-    } else if (arg == "--tool-png") {
-      options.toolPng = needValue();
-      if (options.toolPng.empty())
-        Fail(2, "--tool-png needs a file name");
+    } else if (arg == "--my-numbers-png") {
+      options.myNumbersPng = needValue();
+      if (options.myNumbersPng.empty())
+        Fail(2, "--my-numbers-png needs a file name");
     } else if (arg == "--ops") {
       options.ops = needValue();
       if (options.ops.empty())
@@ -338,17 +339,13 @@ int Run(const Options& options) {
       return Report(1, "cannot write " + options.png);
     }
   }
-  if (!options.toolPng.empty()) {
-    QWidget* tool = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-      if (window->isVisible() && window->windowType() == Qt::Tool)
-        tool = window;
-    }
-    if (tool == nullptr)
-      return Report(1, "no tool window is open for --tool-png (open one with a step)");
-    const QImage picture = tool->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    if (!picture.save(QString::fromLocal8Bit(options.toolPng.c_str()), "PNG"))
-      return Report(1, "cannot write " + options.toolPng);
+  if (!options.myNumbersPng.empty()) {
+    QWidget* window = platform.myNumbersWindow();
+    if (window == nullptr || !window->isVisible())
+      return Report(1, "the window My numbers is not shown for --my-numbers-png (--do 1050)");
+    const QImage picture = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (!picture.save(QString::fromLocal8Bit(options.myNumbersPng.c_str()), "PNG"))
+      return Report(1, "cannot write " + options.myNumbersPng);
   }
   if (!options.ops.empty()) {
     QFile file(QString::fromLocal8Bit(options.ops.c_str()));

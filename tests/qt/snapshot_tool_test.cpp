@@ -47,7 +47,7 @@ TEST(SnapshotTool, ABadCommandLineEndsWithCode2AndOneLine) {
       {"--clock", "12:34:56"},
       {"--window"},  // without --png
       {"--png"},
-      {"--tool-png"},
+      {"--my-numbers-png"},
       {"--data-dir"},
       {"--data-dir="},
       {"--do", QString::number(commands::kRandomGenerator), "extra"},
@@ -310,8 +310,8 @@ TEST(SnapshotTool, AClickOnAButtonsEdgePixelsPressesItAndOneBesideThemDoesNot) {
 }
 
 // --do 1051 on the generator keeps its set in the data folder, --do 1050 opens My numbers, and
-// --tool-png writes that window's picture, at the scale asked for; the screen's own picture is
-// what it is without them.
+// --my-numbers-png writes that window's picture, at the scale asked for; the screen's own picture
+// is what it is without them.
 TEST(SnapshotTool, KeepsTheGeneratorsSetAndPicturesTheMyNumbersWindow) {
   QTemporaryDir dir;
   const QString data = dir.filePath(QStringLiteral("data"));
@@ -322,7 +322,7 @@ TEST(SnapshotTool, KeepsTheGeneratorsSetAndPicturesTheMyNumbersWindow) {
   testing::Finished run =
       Snapshot({"--data-dir", data, "--clock", "12:34:56.78", "--do", generator, "--do",
                 QString::number(commands::kKeepAsMyNumbers), "--do",
-                QString::number(commands::kMyNumbers), "--tool-png", tool, "--png", screen});
+                QString::number(commands::kMyNumbers), "--my-numbers-png", tool, "--png", screen});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(run.out, QString()) << run.out.toStdString();
   EXPECT_EQ(QImage(tool).size(), QSize(700, 480));
@@ -337,14 +337,14 @@ TEST(SnapshotTool, KeepsTheGeneratorsSetAndPicturesTheMyNumbersWindow) {
 
   // Twice the size at --scale 2; the set kept before is listed (read from the folder).
   run = Snapshot({"--data-dir", data, "--scale", "2", "--do", QString::number(commands::kMyNumbers),
-                  "--tool-png", tool});
+                  "--my-numbers-png", tool});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(QImage(tool).size(), QSize(1400, 960));
 
-  // Without a tool window open there is nothing to picture.
-  run = Snapshot({"--tool-png", tool});
+  // Without the window shown there is nothing to picture.
+  run = Snapshot({"--my-numbers-png", tool});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_TRUE(run.err.contains(QStringLiteral("no tool window"))) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains(QStringLiteral("is not shown"))) << run.err.toStdString();
 }
 
 // With --data-dir the tool starts from the history saved there and its Save writes there, as the
