@@ -19,8 +19,7 @@ const char* const kToolTips[PlayedSetsModel::kColumnCount] = {
     nullptr,
     nullptr,
     nullptr,
-    "How many of the set's numbers the chosen drawing holds (empty: not played in it; known: "
-    "drawn already when the set was kept)",
+    "Matches with the chosen drawing (empty: not played in it; known: drawn when kept)",
     "Drawings the set is played in that have been drawn",
     "Of those, the drawings already drawn when the set was kept: left out of its record",
     "Matches over the drawings that were not known",
