@@ -1,7 +1,9 @@
 #include "analysis/random_generator_window.h"
 
+#include <string>
 #include <utility>
 
+#include "history/played_sets_file.h"
 #include "shell/application.h"
 
 namespace varnel {
@@ -70,7 +72,18 @@ RandomGeneratorWindow::RandomGeneratorWindow(Application& app)
   AddButton({commands::kExit, "Exit", 417, 386, 215, 50});
 }
 
+bool RandomGeneratorWindow::KeyDown(Key key) {
+  if (key != Key::kKeep)
+    return MainWindow::KeyDown(key);
+  Command(commands::kKeepAsMyNumbers);
+  return true;
+}
+
 bool RandomGeneratorWindow::OwnCommand(int id) {
+  if (id == commands::kKeepAsMyNumbers) {
+    KeepShownSet();
+    return true;
+  }
   if (id != commands::kGenerateNewRandomNumbers)
     return false;
   // The chart area is marked first and the new set drawn after: the repaint, once the command
@@ -79,6 +92,23 @@ bool RandomGeneratorWindow::OwnCommand(int id) {
   SharedState& s = state();
   s.randomSet = GenerateRandomSet(s.random, app().platform().TimeOfDay());
   return true;
+}
+
+void RandomGeneratorWindow::KeepShownSet() {
+  // The set as the screen shows it, sorted, even before a repaint has sorted the shared one.
+  RandomSet shown = state().randomSet;
+  SortRandomSet(shown);
+  std::array<int, 5> numbers{};
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    numbers[i] = shown[i];
+  // From the next drawing on, every drawing already drawn known; the platform dates it.
+  const PlayedSet set = NewPlayedSet(numbers, history().drawCount(), std::string());
+  std::string why;
+  if (!app().platform().KeepPlayedSet(set, &why)) {
+    app().platform().Tell(
+        "Random Numbers Generator",
+        "The set could not be kept as one of your numbers.\n\nReason: " + why + ".");
+  }
 }
 
 void RandomGeneratorWindow::Paint(Surface& surface) {

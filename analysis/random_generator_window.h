@@ -52,10 +52,16 @@ class RandomGeneratorWindow : public ScreenWindow {
 
   // Sorts the shared set in place, so it stays sorted for the rest of the run.
   void Paint(Surface& surface) override;
+  // Ctrl+K keeps the set shown as a played set.
+  bool KeyDown(Key key) override;
 
  protected:
-  // "Generate New Random Numbers".
+  // "Generate New Random Numbers", and keeping the set shown as a played set (from the next
+  // drawing on, for as long as the player keeps it).
   bool OwnCommand(int id) override;
+
+ private:
+  void KeepShownSet();
 };
 
 }  // namespace varnel

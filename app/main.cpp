@@ -20,6 +20,7 @@
 #include "storage/history_store.h"
 #include "storage/journal_store.h"
 #include "storage/single_instance.h"
+#include "storage/ticket_store.h"
 
 namespace {
 
@@ -105,15 +106,22 @@ int main(int argc, char** argv) {
   varnel::Application app(platform, varnel::DrawHistory::Supplied(), varnel::ProgramScreens());
   platform.Attach(app);
   platform.SetHistoryStore(&store);
+  // The played sets, in the same folder under the same lock.
+  varnel::storage::TicketStore tickets(store);
+  platform.SetTicketStore(&tickets);
   // The history saved by an earlier run, if there is a good one, is read once the main window is
   // on the screen: it shows nothing of it, and anything that does is reached through an event,
   // before which the platform has it read (RunAfterFirstPaint). What became of a damaged history
   // file or journal is told once, over the main window.
-  platform.RunAfterFirstPaint([&app, &store, &platform, &readOnly] {
+  platform.RunAfterFirstPaint([&app, &store, &tickets, &platform, &readOnly] {
     varnel::storage::HistoryStore::Loaded loaded = varnel::storage::LoadAtStart(store);
     if (!readOnly.empty())
       loaded.notice = readOnly + (loaded.notice.empty() ? "" : "\n\n") + loaded.notice;
     app.history() = std::move(loaded.history);  // its recent draws are built
+    varnel::storage::TicketStore::Loaded sets = tickets.Load();
+    if (!sets.notice.empty())
+      loaded.notice += (loaded.notice.empty() ? "" : "\n\n") + sets.notice;
+    platform.SetPlayedSets(std::move(sets.sets));
     if (!loaded.notice.empty()) {
       QTimer::singleShot(0, [&platform, notice = std::move(loaded.notice)] {
         platform.Tell("Varnel Lottery Analyzer", notice);

@@ -1,6 +1,6 @@
 // The screens' context menu (a right click on the client area, Shift+F10, the Menu key): the
-// picture keys, printing, and the figures as the companion prints them. An addition: the
-// documented menus and pictures stay as they are.
+// picture keys, printing, the figures as the companion prints them, and the played sets. An
+// addition: the documented menus and pictures stay as they are.
 
 #include <QAction>
 #include <QClipboard>
@@ -16,6 +16,8 @@
 #include "qt/active_figures.h"
 #include "qt/print_page.h"
 #include "qt/qt_platform.h"
+#include "shell/application.h"
+#include "shell/command_ids.h"
 #include "shell/shared_state.h"
 
 namespace varnel::qt {
@@ -158,7 +160,16 @@ void QtPlatform::AddContextMenu() {
     if (QWidget* client = activeClient())
       ShowContextMenu(client->mapToGlobal(QPoint(client->width() / 8, client->height() / 8)));
   });
-  top->addActions({print, figures, open});
+  // "My numbers", Ctrl+M from every screen: the window beside this one.
+  auto* myNumbers = new QAction(QStringLiteral("My numbers"), top);
+  myNumbers->setObjectName(QStringLiteral("myNumbers"));
+  myNumbers->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+  QObject::connect(myNumbers, &QAction::triggered, top, [this] {
+    RunStartWork();
+    if (app_ != nullptr && app_->running())
+      app_->Command(app_->activeWindow(), commands::kMyNumbers);
+  });
+  top->addActions({print, figures, open, myNumbers});
   top->installEventFilter(new ContextMenuFilter(*this, top));
 }
 
@@ -176,9 +187,21 @@ std::unique_ptr<QMenu> QtPlatform::ContextMenu() {
     menu->addSeparator();
     menu->addAction(top->findChild<QAction*>(QStringLiteral("copyFigures")));
   }
-  // On every screen: the window says what chance gives there, or that it gives nothing to show.
   menu->addSeparator();
+  if (app_ != nullptr && app_->state().screenState == screens::kRandomGenerator) {
+    // Its key is the screen's own (Ctrl+K reaches the shell as a key); the menu only names it.
+    auto* keep = menu->addAction(QStringLiteral("Keep as my numbers"));
+    keep->setObjectName(QStringLiteral("keepAsMyNumbers"));
+    keep->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    keep->setShortcutContext(Qt::WidgetShortcut);
+    QObject::connect(keep, &QAction::triggered, top, [this] {
+      if (app_ != nullptr && app_->running())
+        app_->Command(app_->activeWindow(), commands::kKeepAsMyNumbers);
+    });
+  }
+  // On every screen: the window says what chance gives there, or that it gives nothing to show.
   menu->addAction(top->findChild<QAction*>(QStringLiteral("whatChanceGives")));
+  menu->addAction(top->findChild<QAction*>(QStringLiteral("myNumbers")));
   return menu;
 }
 

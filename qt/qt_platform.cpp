@@ -39,6 +39,8 @@ std::optional<Key> TranslateKey(const QKeyEvent& event) {
       (event.key() == Qt::Key_Q && modifiers == Qt::ControlModifier)) {
     return Key::kQuit;
   }
+  if (event.key() == Qt::Key_K && modifiers == Qt::ControlModifier)
+    return Key::kKeep;
   if (modifiers != Qt::NoModifier)
     return std::nullopt;
   if (event.key() >= Qt::Key_0 && event.key() <= Qt::Key_9)
@@ -198,6 +200,8 @@ void QtPlatform::Quit() {
 }
 
 bool QtPlatform::KeepHistory(const DrawHistory& history, std::string* error) {
+  // The drawing is in the history whether or not it reaches the disk: the checks follow it.
+  CheckPlayedSets(history);
   if (historyStore_ == nullptr) {
     if (error)
       *error = "no place to keep the history was set up";

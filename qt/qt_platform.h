@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "history/played_sets_file.h"
 #include "shell/application.h"
 #include "shell/platform.h"
 #include "shell/recording_surface.h"
@@ -30,16 +31,19 @@ class QWidget;
 
 namespace varnel::storage {
 class HistoryStore;
-}
+class TicketStore;
+}  // namespace varnel::storage
 
 namespace varnel::qt {
 
 using storage::HistoryStore;
+using storage::TicketStore;
 
 struct PrintPage;
 
 class ChanceWindow;
 class ClientWidget;
+class MyNumbersWindow;
 class Page;
 class TopWindow;
 
@@ -67,7 +71,10 @@ class QtPlatform : public Platform {
   QtPlatform& operator=(const QtPlatform&) = delete;
 
   // The application that receives the events; set before app.Start().
-  void Attach(Application& app) { app_ = &app; }
+  void Attach(Application& app) {
+    app_ = &app;
+    checkedDrawCount_ = app.history().drawCount();
+  }
 
   std::unique_ptr<WindowHost> Show(MainWindow& window) override;
   ClockReading TimeOfDay() override;
@@ -76,6 +83,16 @@ class QtPlatform : public Platform {
   bool KeepHistory(const DrawHistory& history, std::string* error) override;
   // A modal message box over the window, or the message handler when one is set.
   void Tell(std::string_view title, std::string_view text) override;
+  // Through the played sets' store; the set gets the next id, and the My numbers window shows it
+  // with a line that says it was kept (my_numbers.cpp).
+  bool KeepPlayedSet(const PlayedSet& set, std::string* error) override;
+  // The My numbers window, beside the program's window, made on first use.
+  void ShowPlayedSets() override;
+  // The played sets as read at start (after the first paint, with the history): every check
+  // anew, and a drawing saved after the history as it is now is the new one.
+  void SetPlayedSets(PlayedSets sets);
+  const PlayedSets& playedSets() const { return playedSets_; }
+  MyNumbersWindow* myNumbersWindow() const;  // nullptr until it was first needed
 
   // --- Options for tools and tests ---
   // A fixed clock reading instead of the local time (nullopt: the local time again).
@@ -93,6 +110,8 @@ class QtPlatform : public Platform {
   void SetMenuHandler(MenuHandler handler) { menuHandler_ = std::move(handler); }
   // Where KeepHistory writes (not owned; nullptr: nowhere).
   void SetHistoryStore(HistoryStore* store) { historyStore_ = store; }
+  // Where KeepPlayedSet and the My numbers window's Delete write (not owned; nullptr: nowhere).
+  void SetTicketStore(TicketStore* store) { ticketStore_ = store; }
   // Messages are handed to `handler` instead of a modal message box; an empty handler restores
   // the message box.
   using MessageHandler = std::function<void(std::string_view title, std::string_view text)>;
@@ -179,6 +198,10 @@ class QtPlatform : public Platform {
   void SavePicture();
   void AddContextMenu();
   void PrintPicture();
+  MyNumbersWindow& MyNumbers();
+  // After the history changed (a Save): every check anew, and the note of a set that matches
+  // three or more in a drawing added since the last check.
+  void CheckPlayedSets(const DrawHistory& history);
 
   void AddChanceWindow();
   // Something the chance window shows may have changed (a screen opened or closed, a picture
@@ -239,6 +262,15 @@ class QtPlatform : public Platform {
   QPoint chanceOffset_;                // its frame's corner from the window's frame's top-right one
   std::vector<QPoint> chanceTargets_;  // places it was sent to, whose moves are not the user's
   std::pair<QMargins, QMargins> chanceFrames_;  // the frames of both when it was last placed
+  QPointer<MyNumbersWindow> myNumbers_;
+  // Writes `sets` through the ticket store as `action`; the platform's sets only when written.
+  bool SavePlayedSets(const PlayedSets& sets, const std::string& action, std::string* error);
+  bool RemovePlayedSets(const std::vector<int>& ids, QString* error);
+
+  TicketStore* ticketStore_ = nullptr;
+  PlayedSets playedSets_;
+  int checkedDrawCount_ = -1;  // the history's size at the last check; -1: none yet
+  int newDrawing_ = -1;        // the drawing saved last as new, of which the rows tell
 };
 
 }  // namespace varnel::qt

@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "qt/chance_window.h"
+#include "qt/my_numbers_window.h"
 #include "qt/pages.h"
 #include "qt/pixel_scale.h"
 #include "qt/qt_font.h"
@@ -54,6 +55,8 @@ void QtPlatform::SetZoom(double zoom) {
     chance_->FitZoom(top_->height());
     FollowWindow();
   }
+  if (myNumbers_)
+    myNumbers_->SetZoom(zoom_);
 }
 
 // Keys only, on the top-level window: the menus stay exactly as the program has always had them.

@@ -84,6 +84,11 @@ inline constexpr int kEightDrawsAhead = 1024;
 inline constexpr int kFirstEnteredDraw = 1025;
 inline constexpr int kLastEnteredDraw = 1026;
 
+// The sets a player plays: no documented button or menu sends these, a key and the context menu
+// do.
+inline constexpr int kMyNumbers = 1050;        // the "My numbers" window beside the program's
+inline constexpr int kKeepAsMyNumbers = 1051;  // the generator's set kept as a played set
+
 constexpr bool IsTimePeriodItem(int id) {
   return id >= kPast260Draws && id <= kSinceJanuary17;
 }
@@ -143,6 +148,7 @@ inline constexpr CommandRange kAllCommands[] = {
     {kExit, kExit},
     {kNumberDown, kExitView},
     {kGenerateNewRandomNumbers, kLastEnteredDraw},
+    {kMyNumbers, kKeepAsMyNumbers},
     {kChartSelectDateHelp, kChartViewHelp},
     {kEntrySelectDateHelp, kEntryViewHelp},
     {kGraphSelectDateHelp, kGraphViewHelp},

@@ -26,6 +26,7 @@ enum class Key {
   kDigit9,
   kPageUp,    // the date selectors' calendar: a month back
   kPageDown,  // and a month ahead
+  kKeep,      // Ctrl+K: the Random Numbers Generator's set kept as a played set
 };
 
 constexpr Key DigitKey(int digit) {

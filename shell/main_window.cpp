@@ -152,6 +152,9 @@ void MainWindow::Command(int id) {
     case commands::kOpenView:
       OpenSelectorView();
       return;
+    case commands::kMyNumbers:
+      app_.platform().ShowPlayedSets();
+      return;
     default:
       return;
   }

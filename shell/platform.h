@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "history/played_set.h"
 #include "history/random_set.h"
 #include "shell/surface.h"
 
@@ -52,6 +53,17 @@ class Platform {
       *error = "this version of the program has no place to keep the history";
     return false;
   }
+  // Keeps `set` among the sets the player plays, with an id and the time of adding of its own,
+  // and says so in a line that needs no answer. False, with the reason in plain words in
+  // `error`, when it could not be kept.
+  virtual bool KeepPlayedSet(const PlayedSet& set, std::string* error) {
+    (void)set;
+    if (error)
+      *error = "this version of the program has no place to keep played sets";
+    return false;
+  }
+  // Shows the sets the player plays, checked against the history, beside the program's window.
+  virtual void ShowPlayedSets() {}
   // Tells the user something in plain words and returns when it has been read (modal on the
   // desktop). A platform without a user, such as a benchmark, has no one to tell.
   virtual void Tell(std::string_view title, std::string_view text) {

@@ -1,7 +1,8 @@
 // varnel-snapshot: drives the real program headless and writes what its active window shows.
 //
 //   varnel-snapshot [--clock HH:MM:SS.CC] [--data-dir DIR] [--scale K] [--do ID | --click X,Y]...
-//                   [--png FILE [--window [--beside]]] [--chance-png FILE] [--ops FILE]
+//                   [--png FILE [--window [--beside]]] [--chance-png FILE]
+//                   [--my-numbers-png FILE] [--ops FILE]
 //
 // The program starts as usual (main window, shared state), then the steps run in order, events
 // being processed after each so that the paints they cause happen:
@@ -17,12 +18,14 @@
 //                 place; with --beside, the window "What chance gives" stands to the right of
 //                 it, tops aligned, as it stands beside the program's window
 //   --chance-png FILE  the window "What chance gives" alone, as PNG (it must be shown: --do 2000)
+//   --my-numbers-png FILE  the window "My numbers" alone, as PNG, at the zoom of --scale (it
+//                 must be shown: --do 1050, or a step that keeps a set or tells of one)
 //   --ops FILE    the drawing operations of the last paint and of the immediate drawing after it,
 //                 one per line, in the RecordingSurface format
 //   --clock ...   the time of day the platform reports (the random sets depend on it)
-//   --data-dir DIR  the program's data folder: the saved history is read from DIR/history.txt at
-//                 start, as the program reads it from the user's data folder, and Save writes it
-//                 there (DIR is made if missing)
+//   --data-dir DIR  the program's data folder: the saved history is read from DIR/history.txt
+//                 and the played sets from DIR/tickets.txt at start, as the program reads them
+//                 from the user's data folder, and Save writes there (DIR is made if missing)
 //   --scale K     the pictures at K times the size (1, 1.25, 1.5, 2, 2.5 or 3), drawn as the
 //                 window draws them at that factor; clicks and --ops stay in client coordinates
 //
@@ -56,6 +59,7 @@
 #include "app/program_screens.h"
 #include "history/draw_history.h"
 #include "qt/chance_window.h"
+#include "qt/my_numbers_window.h"
 #include "qt/pixel_scale.h"
 #include "qt/qt_font.h"
 #include "qt/qt_platform.h"
@@ -65,13 +69,15 @@
 #include "shell/recording_surface.h"
 #include "storage/history_store.h"
 #include "storage/journal_store.h"
+#include "storage/ticket_store.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: varnel-snapshot [--clock HH:MM:SS.CC] [--data-dir DIR] [--scale K] "
     "[--do ID | --click X,Y]... "
-    "[--png FILE [--window [--beside]]] [--chance-png FILE] [--ops FILE]";
+    "[--png FILE [--window [--beside]]] [--chance-png FILE] [--my-numbers-png FILE] "
+    "[--ops FILE]";
 
 struct Step {
   bool click = false;
@@ -85,6 +91,7 @@ struct Options {
   std::optional<varnel::ClockReading> clock;
   std::string png;
   std::string chancePng;
+  std::string myNumbersPng;
   std::string ops;
   std::string dataDir;  // empty: a temporary folder
   double scale = 1.0;
@@ -182,6 +189,10 @@ Options ParseArguments(int argc, char** argv) {
       options.chancePng = needValue();
       if (options.chancePng.empty())
         Fail(2, "--chance-png needs a file name");
+    } else if (arg == "--my-numbers-png") {
+      options.myNumbersPng = needValue();
+      if (options.myNumbersPng.empty())
+        Fail(2, "--my-numbers-png needs a file name");
     } else if (arg == "--ops") {
       options.ops = needValue();
       if (options.ops.empty())
@@ -286,9 +297,15 @@ int Run(const Options& options) {
   // As the program starts: the saved history if there is a good one, and its journal.
   varnel::storage::HistoryStore store(dataFolder);
   varnel::storage::HistoryStore::Loaded loaded = varnel::storage::LoadAtStart(store);
+  varnel::storage::TicketStore tickets(store);
+  varnel::storage::TicketStore::Loaded sets = tickets.Load();
+  if (!sets.notice.empty())
+    loaded.notice += (loaded.notice.empty() ? "" : "\n\n") + sets.notice;
   varnel::Application app(platform, std::move(loaded.history), varnel::ProgramScreens());
   platform.Attach(app);
   platform.SetHistoryStore(&store);
+  platform.SetTicketStore(&tickets);
+  platform.SetPlayedSets(std::move(sets.sets));
   platform.SetMessageHandler([](std::string_view title, std::string_view text) {
     std::printf("message %.*s: %.*s\n", static_cast<int>(title.size()), title.data(),
                 static_cast<int>(text.size()), text.data());
@@ -359,6 +376,14 @@ int Run(const Options& options) {
     const QImage side = chance->grab().toImage().convertToFormat(QImage::Format_RGB32);
     if (!side.save(QString::fromLocal8Bit(options.chancePng.c_str()), "PNG"))
       return Report(1, "cannot write " + options.chancePng);
+  }
+  if (!options.myNumbersPng.empty()) {
+    QWidget* window = platform.myNumbersWindow();
+    if (window == nullptr || !window->isVisible())
+      return Report(1, "the window My numbers is not shown for --my-numbers-png (--do 1050)");
+    const QImage picture = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (!picture.save(QString::fromLocal8Bit(options.myNumbersPng.c_str()), "PNG"))
+      return Report(1, "cannot write " + options.myNumbersPng);
   }
   if (!options.ops.empty()) {
     QFile file(QString::fromLocal8Bit(options.ops.c_str()));

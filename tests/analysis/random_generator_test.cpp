@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "app/program_screens.h"
 #include "shell/application.h"
 #include "shell/command_ids.h"
+#include "shell/key.h"
 #include "support/fake_platform.h"
 
 namespace varnel {
@@ -173,6 +175,55 @@ TEST(RandomNumbersGenerator, OnlyItsOwnScreenDrawsANewSet) {
   screen.app.Command(screen.app.mainWindow(), kGenerateNewRandomNumbers);
   EXPECT_EQ(screen.app.state().randomSet, (RandomSet{1, 2, 34, 8, 11}));
   EXPECT_TRUE(screen.host().invalidated.empty());
+}
+
+// Ctrl+K (and the command the context menu sends) keeps the set as shown, sorted, even before
+// the repaint has sorted it, played from the next drawing on; only on this screen.
+TEST(RandomNumbersGenerator, KeepsTheShownSetAsAPlayedSetByKeyAndCommand) {
+  RandomScreen screen({12, 34, 56, 78});
+  const int drawn = screen.app.history().drawCount();
+  EXPECT_TRUE(screen.app.KeyDown(screen.app.activeWindow(), Key::kKeep));
+  screen.platform.clock = {0, 0, 0, 0};
+  screen.app.Command(screen.app.activeWindow(), kGenerateNewRandomNumbers);
+  ASSERT_EQ(screen.app.state().randomSet, (RandomSet{1, 2, 34, 8, 11}));  // not sorted yet
+  screen.app.Command(screen.app.activeWindow(), kKeepAsMyNumbers);
+  ASSERT_EQ(screen.platform.keptSets.size(), 2u);
+  const std::array<int, 5> expected[2] = {{21, 22, 26, 27, 31}, {1, 2, 8, 11, 34}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    const PlayedSet& set = screen.platform.keptSets[i];
+    EXPECT_EQ(set.numbers, expected[i]);
+    EXPECT_EQ(set.from, drawn);
+    EXPECT_EQ(set.knownBefore, drawn);
+    EXPECT_FALSE(set.draws.has_value());
+    EXPECT_TRUE(set.name.empty());
+  }
+  EXPECT_TRUE(screen.platform.told.empty());
+
+  // A set that cannot be kept is told, with the reason.
+  screen.platform.keepError = "the disk is full";
+  screen.app.Command(screen.app.activeWindow(), kKeepAsMyNumbers);
+  ASSERT_EQ(screen.platform.told.size(), 1u);
+  EXPECT_NE(screen.platform.told[0].text.find("the disk is full"), std::string::npos);
+  screen.platform.keepError.clear();
+
+  // Elsewhere neither the key nor the command keeps anything.
+  screen.app.Command(screen.app.activeWindow(), kExit);
+  EXPECT_FALSE(screen.app.KeyDown(screen.app.activeWindow(), Key::kKeep));
+  screen.app.Command(screen.app.activeWindow(), kKeepAsMyNumbers);
+  screen.app.Command(screen.app.mainWindow(), kFrequencyAnalyses);
+  EXPECT_FALSE(screen.app.KeyDown(screen.app.activeWindow(), Key::kKeep));
+  screen.app.Command(screen.app.activeWindow(), kKeepAsMyNumbers);
+  EXPECT_EQ(screen.platform.keptSets.size(), 2u);
+}
+
+// The My numbers window is reached from every window, as the shortcut reaches it.
+TEST(RandomNumbersGenerator, EveryWindowOpensTheWindowOfThePlayedSets) {
+  RandomScreen screen({0, 0, 0, 0});
+  screen.app.Command(screen.app.activeWindow(), kMyNumbers);
+  screen.app.Command(screen.app.activeWindow(), kExit);
+  screen.app.Command(screen.app.activeWindow(), kMyNumbers);
+  EXPECT_EQ(screen.platform.playedSetsShown, 2);
+  EXPECT_EQ(screen.app.windowCount(), 1);
 }
 
 }  // namespace

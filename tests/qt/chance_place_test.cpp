@@ -226,7 +226,12 @@ TEST(ChancePlace, F9AndTheContextMenuShowAndHideItAndCtrlCCopiesRowsThereAndTheP
   for (bool shown : {true, false}) {
     std::unique_ptr<QMenu> menu = run.platform.ContextMenu();
     ASSERT_NE(menu, nullptr);
-    QAction* entry = menu->actions().constLast();
+    QAction* entry = nullptr;
+    for (QAction* action : menu->actions()) {
+      if (action->objectName() == QStringLiteral("whatChanceGives"))
+        entry = action;
+    }
+    ASSERT_NE(entry, nullptr);
     ASSERT_EQ(entry->text(), QStringLiteral("What chance gives"));
     EXPECT_TRUE(entry->isCheckable());
     EXPECT_EQ(entry->isChecked(), !shown);

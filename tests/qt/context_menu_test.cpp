@@ -67,7 +67,7 @@ TEST(ContextMenu, NamesItsEntriesAndTheirKeysAndOffersFiguresOnlyWhereAScreenHas
     std::unique_ptr<QMenu> menu = run.platform.ContextMenu();
     ASSERT_NE(menu, nullptr);
     const std::vector<Entry> entries = Entries(*menu);
-    ASSERT_EQ(entries.size(), 5u);
+    ASSERT_EQ(entries.size(), 6u);
     EXPECT_EQ(entries[0].text, QStringLiteral("Copy picture"));
     EXPECT_EQ(entries[0].keys, QKeySequence(QStringLiteral("Ctrl+C")));
     EXPECT_EQ(entries[1].text, QString::fromUtf8("Save picture\u2026"));
@@ -76,6 +76,8 @@ TEST(ContextMenu, NamesItsEntriesAndTheirKeysAndOffersFiguresOnlyWhereAScreenHas
     EXPECT_EQ(entries[3].text, QStringLiteral("Copy figures"));
     EXPECT_EQ(entries[4].text, QStringLiteral("What chance gives"));
     EXPECT_EQ(entries[4].keys, QKeySequence(QStringLiteral("F9")));
+    EXPECT_EQ(entries[5].text, QStringLiteral("My numbers"));
+    EXPECT_EQ(entries[5].keys, QKeySequence(QStringLiteral("Ctrl+M")));
     // Print... asks Qt's print dialog first (handed over here instead of opened).
     std::vector<std::string> asked;
     run.platform.SetDialogHandler([&](std::string_view name, QDialog& dialog) {
@@ -92,9 +94,17 @@ TEST(ContextMenu, NamesItsEntriesAndTheirKeysAndOffersFiguresOnlyWhereAScreenHas
     std::unique_ptr<QMenu> menu = run.platform.ContextMenu();
     ASSERT_NE(menu, nullptr);
     const std::vector<Entry> entries = Entries(*menu);
-    ASSERT_EQ(entries.size(), 4u) << launcher;
+    // The generator's set can be kept from its screen.
+    const bool generator = launcher == commands::kRandomGenerator;
+    ASSERT_EQ(entries.size(), generator ? 6u : 5u) << launcher;
     EXPECT_EQ(entries[2].text, QString::fromUtf8("Print\u2026"));
-    EXPECT_EQ(entries[3].text, QStringLiteral("What chance gives"));
+    if (generator) {
+      EXPECT_EQ(entries[3].text, QStringLiteral("Keep as my numbers"));
+      EXPECT_EQ(entries[3].keys, QKeySequence(QStringLiteral("Ctrl+K")));
+    }
+    EXPECT_EQ(entries[entries.size() - 2].text, QStringLiteral("What chance gives"));
+    EXPECT_EQ(entries.back().text, QStringLiteral("My numbers"));
+    EXPECT_EQ(entries.back().keys, QKeySequence(QStringLiteral("Ctrl+M")));
   }
 }
 
@@ -104,7 +114,7 @@ TEST(ContextMenu, OpensOnARightClickOnTheClientAreaAndFromTheKeyboard) {
   int opened = 0;
   run.platform.SetMenuHandler([&](QMenu& menu) {
     ++opened;
-    EXPECT_EQ(Entries(menu).size(), 5u);
+    EXPECT_EQ(Entries(menu).size(), 6u);
   });
   QWidget* client = run.platform.activeClient();
   const QPoint inside(100, 100);

@@ -50,6 +50,7 @@ TEST(SnapshotTool, ABadCommandLineEndsWithCode2AndOneLine) {
       {"--png", "x.png", "--beside"},  // without --window
       {"--chance-png"},
       {"--png"},
+      {"--my-numbers-png"},
       {"--data-dir"},
       {"--data-dir="},
       {"--do", QString::number(commands::kRandomGenerator), "extra"},
@@ -362,6 +363,44 @@ TEST(SnapshotTool, AClickOnAButtonsEdgePixelsPressesItAndOneBesideThemDoesNot) {
       }
     }
   }
+}
+
+// --do 1051 on the generator keeps its set in the data folder, --do 1050 opens My numbers, and
+// --my-numbers-png writes that window's picture, at the scale asked for; the screen's own picture
+// is what it is without them.
+TEST(SnapshotTool, KeepsTheGeneratorsSetAndPicturesTheMyNumbersWindow) {
+  QTemporaryDir dir;
+  const QString data = dir.filePath(QStringLiteral("data"));
+  const QString tool = dir.filePath(QStringLiteral("tool.png"));
+  const QString screen = dir.filePath(QStringLiteral("screen.png"));
+  const QString plain = dir.filePath(QStringLiteral("plain.png"));
+  const QString generator = QString::number(commands::kRandomGenerator);
+  testing::Finished run =
+      Snapshot({"--data-dir", data, "--clock", "12:34:56.78", "--do", generator, "--do",
+                QString::number(commands::kKeepAsMyNumbers), "--do",
+                QString::number(commands::kMyNumbers), "--my-numbers-png", tool, "--png", screen});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(run.out, QString()) << run.out.toStdString();
+  EXPECT_EQ(QImage(tool).size(), QSize(700, 480));
+  const QString sets = ReadAll(data + QStringLiteral("/tickets.txt"));
+  EXPECT_TRUE(sets.contains(QStringLiteral("\n1: 21 22 26 27 31 from 527 known 527 added ")))
+      << sets.toStdString();
+  EXPECT_TRUE(
+      ReadAll(data + QStringLiteral("/history.journal")).contains(QStringLiteral("add set 1")));
+  run = Snapshot({"--clock", "12:34:56.78", "--do", generator, "--png", plain});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(QImage(screen), QImage(plain));
+
+  // Twice the size at --scale 2; the set kept before is listed (read from the folder).
+  run = Snapshot({"--data-dir", data, "--scale", "2", "--do", QString::number(commands::kMyNumbers),
+                  "--my-numbers-png", tool});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(QImage(tool).size(), QSize(1400, 960));
+
+  // Without the window shown there is nothing to picture.
+  run = Snapshot({"--my-numbers-png", tool});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.err.contains(QStringLiteral("is not shown"))) << run.err.toStdString();
 }
 
 // With --data-dir the tool starts from the history saved there and its Save writes there, as the

@@ -80,6 +80,8 @@ TEST(CommandIds, EveryNameHasItsNumber) {
       {"kEightDrawsAhead", kEightDrawsAhead, 1024},
       {"kFirstEnteredDraw", kFirstEnteredDraw, 1025},
       {"kLastEnteredDraw", kLastEnteredDraw, 1026},
+      {"kMyNumbers", kMyNumbers, 1050},
+      {"kKeepAsMyNumbers", kKeepAsMyNumbers, 1051},
       {"CmCalendarUpdate", CmCalendarUpdate, 11115},
       {"CmPatternsUpdate", CmPatternsUpdate, 11116},
       {"CmSkipTableUpdate", CmSkipTableUpdate, 11117},

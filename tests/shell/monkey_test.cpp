@@ -102,6 +102,7 @@ std::vector<int> TableIds() {
   range(kDraws260, kDraws15);
   range(kFrequencyAnalyses, kRandomGenerator);
   range(kOneDrawBack, kLastEnteredDraw);
+  range(kMyNumbers, kKeepAsMyNumbers);
   range(kPast260Draws, kSinceJanuary17);
   range(kFrequencyAnalyzerHelp, kRandomGeneratorHelp);
   range(kGoBack100, kGoBack1000);
@@ -113,9 +114,9 @@ std::vector<int> TableIds() {
 
 // Ids next to the known ones, and far from them.
 const std::vector<int> kUnknownIds = {
-    INT_MIN, -65536, -1,   0,    1,    11,   13,   100,   107,   108,   119,   300,
-    305,     400,    405,  600,  640,  716,  722,  999,   1011,  1012,  1014,  1018,
-    1027,    1130,   1133, 1150, 1153, 1160, 1163, 11114, 11119, 32767, 65535, INT_MAX};
+    INT_MIN, -65536, -1,   0,    1,    11,   13,   100,   107,   108,   119,   300,    305,
+    400,     405,    600,  640,  716,  722,  999,  1011,  1012,  1014,  1018,  1027,   1049,
+    1052,    1130,   1133, 1150, 1153, 1160, 1163, 11114, 11119, 32767, 65535, INT_MAX};
 
 // One step, as it was taken: a command or a click, sent to the window `depth` levels below the
 // top (0 = the active window).

@@ -31,6 +31,16 @@ bool FakePlatform::KeepHistory(const DrawHistory& history, std::string* error) {
   return true;
 }
 
+bool FakePlatform::KeepPlayedSet(const PlayedSet& set, std::string* error) {
+  if (!keepError.empty()) {
+    if (error)
+      *error = keepError;
+    return false;
+  }
+  keptSets.push_back(set);
+  return true;
+}
+
 bool FakePlatform::PaintDue(Application& app) {
   if (hosts_.empty())
     return false;

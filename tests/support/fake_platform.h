@@ -51,6 +51,9 @@ class FakePlatform : public Platform {
   void Quit() override { quit = true; }
   // Keeps a copy of the history unless told to fail with `keepError`.
   bool KeepHistory(const DrawHistory& history, std::string* error) override;
+  // Keeps a copy of the set unless told to fail with `keepError`.
+  bool KeepPlayedSet(const PlayedSet& set, std::string* error) override;
+  void ShowPlayedSets() override { ++playedSetsShown; }
   void Tell(std::string_view title, std::string_view text) override {
     told.push_back({std::string(title), std::string(text)});
   }
@@ -70,6 +73,8 @@ class FakePlatform : public Platform {
   // Every history kept, oldest first; a non-empty keepError makes the next saves fail with it.
   std::vector<DrawHistory> kept;
   std::string keepError;
+  std::vector<PlayedSet> keptSets;
+  int playedSetsShown = 0;
   struct Message {
     std::string title;
     std::string text;
