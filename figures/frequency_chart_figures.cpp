@@ -34,9 +34,10 @@ void ChartScaleRows::Marks(double scale, int minCount, int labelStep,
   // a drawing many values share a row, and a short tick on the row of the mark before it would
   // only draw that mark's tick again. Heights never fall, so a row's first value is the one
   // after the last mark on a lower row.
-  marks.clear();
   const std::size_t n = heights_.size();
   const int step = std::max(labelStep, 1);
+  marks.clear();
+  marks.reserve(rowStarts_.size() + n / static_cast<std::size_t>(step) + 1);
   // The first i whose value minCount + i + 1 is a multiple of the step.
   std::size_t label = static_cast<std::size_t>((step - (minCount + 1) % step) % step);
   std::size_t row = 0;
