@@ -33,27 +33,30 @@ void ChartScaleRows::Marks(double scale, int minCount, int labelStep,
   // Upwards, the value first on its row and every labelled one below 335 pixels: below one pixel
   // a drawing many values share a row, and a short tick on the row of the mark before it would
   // only draw that mark's tick again. Heights never fall, so a row's first value is the one
-  // after the last mark on a lower row.
+  // after the last mark on a lower row. Between two labelled values the marks are the rows'
+  // first ones, copied as they come.
   const std::size_t n = heights_.size();
-  const int step = std::max(labelStep, 1);
-  marks.clear();
-  marks.reserve(rowStarts_.size() + n / static_cast<std::size_t>(step) + 1);
-  // The first i whose value minCount + i + 1 is a multiple of the step.
-  std::size_t label = static_cast<std::size_t>((step - (minCount + 1) % step) % step);
+  const std::size_t rows = rowStarts_.size();
+  const auto step = static_cast<std::size_t>(std::max(labelStep, 1));
+  marks.resize(rows + n / step + 1);
+  ChartScaleMark* out = marks.data();
   std::size_t row = 0;
-  for (;;) {
-    const std::size_t start = row < rowStarts_.size() ? rowStarts_[row] : n;
-    const bool labelBelow = label < n && heights_[label] < 335;
-    if (!labelBelow && start == n)
-      break;
-    const std::size_t i = labelBelow ? std::min(label, start) : start;
-    const bool labelled = labelBelow && i == label;
-    marks.push_back({minCount + static_cast<int>(i) + 1, heights_[i], labelled});
-    if (i == start)
+  auto rowsBefore = [&](std::size_t end) {
+    for (; row < rows && rowStarts_[row] < end; ++row) {
+      const std::size_t i = rowStarts_[row];
+      *out++ = {minCount + static_cast<int>(i) + 1, heights_[i], false};
+    }
+  };
+  // From the first i whose value minCount + i + 1 is a multiple of the step.
+  for (std::size_t label = (step - static_cast<std::size_t>(minCount + 1) % step) % step;
+       label < n && heights_[label] < 335; label += step) {
+    rowsBefore(label);
+    if (row < rows && rowStarts_[row] == label)
       ++row;
-    if (labelled)
-      label += static_cast<std::size_t>(step);
+    *out++ = {minCount + static_cast<int>(label) + 1, heights_[label], true};
   }
+  rowsBefore(n);
+  marks.resize(static_cast<std::size_t>(out - marks.data()));
 }
 
 FrequencyChartFigures ComputeFrequencyChartFigures(const DrawHistory& history, int lastDraw) {
