@@ -67,12 +67,14 @@ void BM_CalendarUpdateToRecording(benchmark::State& state) {
 }
 BENCHMARK(BM_CalendarUpdateToRecording);
 
-// With the running counts the screen keeps: what a paint costs, at both sizes.
+// With the running counts and the scale's rows the screen keeps: what a paint costs, at both
+// sizes.
 void BM_FrequencyChartFigures(benchmark::State& state) {
   const DrawHistory h = bench::HistoryOf(static_cast<int>(state.range(0)));
   RunningCounts counts;
+  ChartScaleRows rows;
   for (auto _ : state)
-    benchmark::DoNotOptimize(ComputeFrequencyChartFigures(counts, h, h.drawCount() - 1));
+    benchmark::DoNotOptimize(ComputeFrequencyChartFigures(counts, rows, h, h.drawCount() - 1));
 }
 BENCHMARK(BM_FrequencyChartFigures)->Arg(527)->Arg(DrawHistory::kMaxDraws);
 

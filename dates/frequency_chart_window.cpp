@@ -22,7 +22,8 @@ void FrequencyChartWindow::Paint(Surface& surface) {
   DrawText(surface, 51, 415, CountedDateText(selectedDraw), colors::kBlue);
   DrawCountAxis(surface);
 
-  const FrequencyChartFigures f = ComputeFrequencyChartFigures(counts_, history(), selectedDraw);
+  const FrequencyChartFigures f =
+      ComputeFrequencyChartFigures(counts_, scaleRows_, history(), selectedDraw);
   for (const ChartScaleMark& m : f.marks) {
     const int y = 355 - m.height;
     if (m.labelled) {

@@ -15,6 +15,8 @@ class FrequencyChartWindow : public ScreenWindow {
  private:
   // Kept between paints, counted again when the history has changed.
   RunningCounts counts_;
+  // Found again when the scale changes.
+  ChartScaleRows scaleRows_;
 };
 
 }  // namespace varnel

@@ -1,7 +1,6 @@
 #include "figures/frequency_chart_figures.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 
 namespace varnel {
@@ -11,12 +10,62 @@ constexpr double kTallestBar = 331.0;
 
 }  // namespace
 
-FrequencyChartFigures ComputeFrequencyChartFigures(const DrawHistory& history, int lastDraw) {
-  RunningCounts counts;
-  return ComputeFrequencyChartFigures(counts, history, lastDraw);
+void ChartScaleRows::Marks(double scale, int minCount, int labelStep,
+                           std::vector<ChartScaleMark>& marks) {
+  if (scale != scale_) {
+    // The heights are truncated from the running sum, not summed from truncated steps; the sum
+    // stops once the next height would reach 350.
+    heights_.clear();
+    rowStarts_.clear();
+    double acc = 0.0;
+    int y = 0;
+    int lastHeight = -1;
+    while (y + scale < 350.0) {
+      acc += scale;
+      y = static_cast<int>(acc);
+      if (y < 335 && y != lastHeight)
+        rowStarts_.push_back(static_cast<std::uint16_t>(heights_.size()));
+      lastHeight = y;
+      heights_.push_back(static_cast<std::uint16_t>(y));
+    }
+    scale_ = scale;
+  }
+  // Upwards, the value first on its row and every labelled one below 335 pixels: below one pixel
+  // a drawing many values share a row, and a short tick on the row of the mark before it would
+  // only draw that mark's tick again. Heights never fall, so a row's first value is the one
+  // after the last mark on a lower row. Between two labelled values the marks are the rows'
+  // first ones, copied as they come.
+  const std::size_t n = heights_.size();
+  const std::size_t rows = rowStarts_.size();
+  const auto step = static_cast<std::size_t>(std::max(labelStep, 1));
+  marks.resize(rows + n / step + 1);
+  ChartScaleMark* out = marks.data();
+  std::size_t row = 0;
+  auto rowsBefore = [&](std::size_t end) {
+    for (; row < rows && rowStarts_[row] < end; ++row) {
+      const std::size_t i = rowStarts_[row];
+      *out++ = {minCount + static_cast<int>(i) + 1, heights_[i], false};
+    }
+  };
+  // From the first i whose value minCount + i + 1 is a multiple of the step.
+  for (std::size_t label = (step - static_cast<std::size_t>(minCount + 1) % step) % step;
+       label < n && heights_[label] < 335; label += step) {
+    rowsBefore(label);
+    if (row < rows && rowStarts_[row] == label)
+      ++row;
+    *out++ = {minCount + static_cast<int>(label) + 1, heights_[label], true};
+  }
+  rowsBefore(n);
+  marks.resize(static_cast<std::size_t>(out - marks.data()));
 }
 
-FrequencyChartFigures ComputeFrequencyChartFigures(RunningCounts& counts,
+FrequencyChartFigures ComputeFrequencyChartFigures(const DrawHistory& history, int lastDraw) {
+  RunningCounts counts;
+  ChartScaleRows rows;
+  return ComputeFrequencyChartFigures(counts, rows, history, lastDraw);
+}
+
+FrequencyChartFigures ComputeFrequencyChartFigures(RunningCounts& counts, ChartScaleRows& rows,
                                                    const DrawHistory& history, int lastDraw) {
   FrequencyChartFigures f;
   f.count = counts.Through(history, lastDraw);
@@ -31,37 +80,7 @@ FrequencyChartFigures ComputeFrequencyChartFigures(RunningCounts& counts,
   const int range = std::max(f.maxCount - f.minCount, 1);
   f.chartScale = std::max(kTallestBar / range, 0.1);
   f.labelStep = static_cast<int>(16.0 / f.chartScale) + 1;
-
-  // The heights are truncated from the running sum, not summed from truncated steps. With a long
-  // history the loop runs once for each of thousands of values, so it is kept free of branches
-  // that would guess wrong: a mark is written in any case and kept by moving past it.
-  const double scale = f.chartScale;
-  const int step = f.labelStep;
-  // Each height 0..334 keeps one unlabelled mark at most, and labelled marks are more than 16
-  // pixels apart, so at most 335 + 22 are kept; the last write may be one place further.
-  std::array<ChartScaleMark, 400> kept;
-  std::size_t count = 0;
-  int lastHeight = -1;
-  double acc = 0.0;
-  int y = 0;
-  int v = f.minCount;
-  // v modulo the label step, followed as v steps up, rather than a division every time.
-  int place = v % step;
-  while (y + scale < 350.0) {
-    acc += scale;
-    y = static_cast<int>(acc);
-    ++v;
-    place = place + 1 == step ? 0 : place + 1;
-    const bool labelled = place == 0;
-    // Below one pixel a drawing, many values share a row; a short tick on the row of the mark
-    // before it would only draw that mark's tick again. Heights from 335 on are not marked.
-    const bool keep = y < 335 && (labelled || y != lastHeight);
-    kept[count] = {v, y, labelled};
-    // The bound is never reached; the test keeps the writes inside the array all the same.
-    count += keep && count + 1 < kept.size() ? 1 : 0;
-    lastHeight = keep ? y : lastHeight;
-  }
-  f.marks.assign(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(count));
+  rows.Marks(f.chartScale, f.minCount, f.labelStep, f.marks);
   return f;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "figures/count_axis.h"
@@ -32,11 +33,32 @@ struct FrequencyChartFigures {
   std::vector<ChartScaleMark> marks;
 };
 
+// The heights of the value scale's marks at one chart scale, kept between paints. A mark's
+// height is the running sum of the scale, truncated, so finding them takes one addition after
+// another for every value up the chart: 3,500 of them at the floor of 0.1 pixels a drawing,
+// which any history with a range of 3,310 drawings or more shares. Kept, only the rows' first
+// values and the labelled ones are looked at.
+class ChartScaleRows {
+ public:
+  // The marks of a chart at `scale` pixels a drawing whose base line stands for minCount, every
+  // multiple of labelStep labelled (see FrequencyChartFigures::marks).
+  void Marks(double scale, int minCount, int labelStep, std::vector<ChartScaleMark>& marks);
+
+ private:
+  double scale_ = 0.0;  // none yet
+  // heights_[i]: the height of the value i + 1 above minCount, for every value the sum reaches
+  // before a height would stand at 350 pixels.
+  std::vector<std::uint16_t> heights_;
+  // The i that begin a row below 335 pixels, upwards.
+  std::vector<std::uint16_t> rowStarts_;
+};
+
 // The figures for the archive rows 0..lastDraw (clamped to the stored draws).
 FrequencyChartFigures ComputeFrequencyChartFigures(const DrawHistory& history, int lastDraw);
-// The same with the running counts the screen keeps between paints: the counts are looked up in
-// them, not counted again from the first draw.
-FrequencyChartFigures ComputeFrequencyChartFigures(RunningCounts& counts,
+// The same with what the screen keeps between paints: the counts are looked up in the running
+// counts, not counted again from the first draw, and the scale's rows are found again only when
+// the scale changes.
+FrequencyChartFigures ComputeFrequencyChartFigures(RunningCounts& counts, ChartScaleRows& rows,
                                                    const DrawHistory& history, int lastDraw);
 
 // The top of the bar of a number counted `count` times, drawn up from y 355; a number at the

@@ -25,8 +25,11 @@ void RunningCounts::Follow(const DrawHistory& history) {
                                              tallies[3][n]);
       }
     }
-    if (d == drawCount)
+    if (d == drawCount) {
+      for (std::size_t n = 0; n < total_.size(); ++n)
+        total_[n] = tallies[0][n] + tallies[1][n] + tallies[2][n] + tallies[3][n];
       break;
+    }
     const Draw& draw = history.Archive(d);
     std::array<int, kHighestNumber + 1>& tally = tallies[static_cast<std::size_t>(d % 4)];
     static_assert(kNumbersPerDraw == 5);
@@ -45,11 +48,28 @@ NumberDrawCounts RunningCounts::Through(const DrawHistory& history, int lastDraw
   if (last < 0)
     return count;
   Follow(history);
-  const int from = (last + 1) / kStride * kStride;
-  const std::array<std::uint16_t, kHighestNumber + 1>& kept =
-      at_[static_cast<std::size_t>(from / kStride)];
+  // From the nearer of the kept counts below and above: those through the draw before a multiple
+  // of the stride, or through the newest draw, the one a chart opens on.
+  const int end = last + 1;  // the draws counted are 0..end-1
+  const int below = end / kStride * kStride;
+  const int above = std::min(below + kStride, history.drawCount());
+  if (above - end < end - below) {
+    if (above == history.drawCount()) {
+      count = total_;
+    } else {
+      const auto& kept = at_[static_cast<std::size_t>(above / kStride)];
+      std::copy(kept.begin(), kept.end(), count.begin());
+    }
+    for (int d = end; d < above; ++d) {
+      const Draw& draw = history.Archive(d);
+      for (int slot = 1; slot <= kNumbersPerDraw; ++slot)
+        --count[draw[slot]];
+    }
+    return count;
+  }
+  const auto& kept = at_[static_cast<std::size_t>(below / kStride)];
   std::copy(kept.begin(), kept.end(), count.begin());
-  for (int d = from; d <= last; ++d) {
+  for (int d = below; d < end; ++d) {
     const Draw& draw = history.Archive(d);
     for (int slot = 1; slot <= kNumbersPerDraw; ++slot)
       ++count[draw[slot]];

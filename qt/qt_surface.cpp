@@ -172,10 +172,15 @@ void QtSurface::Flush() {
 }
 
 void QtSurface::Line(int x1, int y1, int x2, int y2, PenStyle style, int width, Color color) {
-  if (x1 != x2 || style != PenStyle::kSolid) {
+  if (style != PenStyle::kSolid) {
     OtherLine(x1, y1, x2, y2, style, width, color);
-  } else if (y1 != y2) {
-    VerticalLine(x1, y1, y2, width, Rgb(color));
+  } else if (x1 == x2) {
+    if (y1 != y2)
+      VerticalLine(x1, y1, y2, width, Rgb(color));
+  } else if (y1 == y2) {
+    HorizontalLine(x1, x2, y1, width, Rgb(color));
+  } else {
+    OtherLine(x1, y1, x2, y2, style, width, color);
   }
 }
 

@@ -128,7 +128,9 @@ class QtSurface : public Surface {
 
   // A solid line from (x, y1) to (x, y2), y1 != y2.
   void VerticalLine(int x, int y1, int y2, int width, QRgb pixel);
-  // Any other line.
+  // A solid line from (x1, y) to (x2, y), x1 != x2.
+  void HorizontalLine(int x1, int x2, int y, int width, QRgb pixel);
+  // A slanted or dotted line.
   void OtherLine(int x1, int y1, int x2, int y2, PenStyle style, int width, Color color);
   // Through QPainter, for a text with a character the glyph cache does not hold.
   void PaintedText(int x, int y, std::string_view text, Color color);

@@ -1,4 +1,4 @@
-// The lines that are not solid vertical ones: slanted, horizontal and dotted.
+// The lines that are not solid vertical ones: horizontal, slanted and dotted.
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +9,28 @@
 #include "qt/surface_canvas.h"
 
 namespace varnel::qt {
+
+// The ticks of a scale, hundreds to a chart, and the rules of the tables: the shortest way to
+// their pixels, start included and end excluded, the pen centred on the row.
+void QtSurface::HorizontalLine(int x1, int x2, int y, int width, QRgb pixel) {
+  Flush();
+  const PixelScale& k = scale_;
+  const int w = std::max(width, 1);
+  const int lo = x1 < x2 ? x1 : x2 + 1;
+  const int hi = x1 < x2 ? x2 : x1 + 1;
+  const int left = k.Edge(lo);
+  const int right = k.Edge(hi);
+  const int top = k.Band(y - w / 2, w);
+  const int bottom = top + k.Width(w);
+  const Canvas canvas(*this);
+  // A tick inside one clip box, with no drawn area to tell, as straight stores.
+  if (drawn_ == nullptr && right - left <= 8 &&
+      canvas.Holding(left, top, right, bottom) != nullptr) {
+    canvas.Put(left, top, right, bottom, pixel);
+    return;
+  }
+  canvas.FillChanged(left, top, right, bottom, pixel);
+}
 
 void QtSurface::OtherLine(int x1, int y1, int x2, int y2, PenStyle style, int width, Color color) {
   if (x1 == x2 && y1 == y2)
@@ -22,13 +44,6 @@ void QtSurface::OtherLine(int x1, int y1, int x2, int y2, PenStyle style, int wi
   const int across = k.Width(w);  // the pen's width in device pixels
 
   Flush();
-  if (!dotted && y1 == y2) {  // start included, end excluded, whichever way it runs
-    const int lo = x1 < x2 ? x1 : x2 + 1;
-    const int hi = x1 < x2 ? x2 : x1 + 1;
-    const int top = k.Band(y1 - half, w);
-    canvas.FillChanged(k.Edge(lo), top, k.Edge(hi), top + across, pixel);
-    return;
-  }
   if (dotted && (x1 == x2 || y1 == y2)) {
     canvas.Dots(x1, y1, x2, y2, k, pixel);
     return;

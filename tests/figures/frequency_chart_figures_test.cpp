@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -121,6 +122,66 @@ TEST(FrequencyChartFigures, OneMarkARowWhereValuesShareIt) {
     every161.push_back(v);
   EXPECT_EQ(labelled, every161);
   EXPECT_LE(f.marks.size(), 335u + every161.size());
+}
+
+// The marks as the chart defines them, value by value up the scale: each value's height is the
+// running sum of the scale, truncated; a value is marked below 335 pixels if it is labelled or
+// stands on another row than the mark before it; the values end once the next height would
+// reach 350.
+std::vector<ChartScaleMark> MarksValueByValue(double scale, int minCount, int labelStep) {
+  std::vector<ChartScaleMark> marks;
+  double sum = 0.0;
+  int height = 0;
+  int lastMarked = -1;
+  for (int v = minCount + 1; height + scale < 350.0; ++v) {
+    sum += scale;
+    height = static_cast<int>(sum);
+    const bool labelled = v % labelStep == 0;
+    if (height < 335 && (labelled || height != lastMarked)) {
+      marks.push_back({v, height, labelled});
+      lastMarked = height;
+    }
+  }
+  return marks;
+}
+
+// One ChartScaleRows kept across charts, as the screen keeps it: each chart's marks are those
+// found value by value, whether its scale is new, the one before (with another base or label
+// step), or one that came back.
+TEST(FrequencyChartFigures, KeptScaleRowsGiveTheMarksOfEveryChart) {
+  struct Case {
+    double scale;
+    int minCount, labelStep;
+  };
+  const Case cases[] = {
+      {0.1, 982, 161},          // the floor: 3,500 values, ten a row
+      {0.1, 0, 161},            // the same scale from another base
+      {0.1, 160, 161},          // the first value above the base is labelled
+      {0.1, 4, 7},              // labels closer than the rows
+      {331.0 / 256, 4, 13},     // values a little more than a pixel apart
+      {331.0 / 27, 55, 2},      // the supplied history's
+      {331.0, 0, 1},            // a range of one
+      {82.75, 0, 1},            // every value labelled
+      {0.1, 982, 161},          // back to the first
+      {331.0 / 3309, 17, 161},  // just above the floor
+  };
+  ChartScaleRows rows;
+  std::vector<ChartScaleMark> marks;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.scale << " from " << c.minCount);
+    rows.Marks(c.scale, c.minCount, c.labelStep, marks);
+    EXPECT_EQ(marks, MarksValueByValue(c.scale, c.minCount, c.labelStep));
+  }
+  // A figure of the counts at the floor, by hand: from 982, the first mark is 983 at 0 pixels
+  // and the first labelled one 1127 (7 x 161), the 145th value, at 14.
+  rows.Marks(0.1, 982, 161, marks);
+  ASSERT_FALSE(marks.empty());
+  EXPECT_EQ(marks.front(), (ChartScaleMark{983, 0, false}));
+  const auto labelled =
+      std::find_if(marks.begin(), marks.end(), [](const ChartScaleMark& m) { return m.labelled; });
+  ASSERT_NE(labelled, marks.end());
+  EXPECT_EQ(labelled->value, 1127);
+  EXPECT_NEAR(labelled->height, 14, 1);
 }
 
 TEST(FrequencyChartFigures, SuppliedHistory) {
