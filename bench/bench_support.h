@@ -6,7 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,25 @@ inline DrawHistory HistoryOf(int drawCount) {
   for (int i = 0; history.drawCount() < drawCount; ++i) {
     const int a = i % 35 + 1;
     history.StoreDraw(DrawHistory::kNextRow, {a, a + 1, a + 2, a + 3, a + 4});
+  }
+  return history;
+}
+
+// The supplied history grown to `drawCount` draws as a fair game would grow it: five different
+// numbers drawn uniformly at every draw (seeded, so every run paints the same). HistoryOf's
+// pattern draws some numbers a fifth as often as the rest, so at 32,767 draws its bar charts
+// stand at the top of their scale; this one gives the charts a real history's shape.
+inline DrawHistory FairHistoryOf(int drawCount) {
+  DrawHistory history = DrawHistory::Supplied();
+  std::mt19937 generator(20270104);
+  std::array<int, kHighestNumber> pool{};
+  std::iota(pool.begin(), pool.end(), 1);
+  while (history.drawCount() < drawCount) {
+    for (int k = 0; k < 5; ++k) {
+      std::uniform_int_distribution<int> pick(k, kHighestNumber - 1);
+      std::swap(pool[static_cast<std::size_t>(k)], pool[static_cast<std::size_t>(pick(generator))]);
+    }
+    history.StoreDraw(DrawHistory::kNextRow, {pool[0], pool[1], pool[2], pool[3], pool[4]});
   }
   return history;
 }

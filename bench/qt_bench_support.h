@@ -96,8 +96,10 @@ class ImagePlatform : public Platform {
 // given commands, each sent to the window then active, on a light-grey picture drawn at `scale`
 // times the size.
 struct Screen {
-  explicit Screen(std::vector<int> commands, int drawCount = 527, double scale = 1.0)
-      : platform(qt::PixelScale(scale)), app(platform, HistoryOf(drawCount), ProgramScreens()) {
+  explicit Screen(std::vector<int> commands, int drawCount = 527, double scale = 1.0,
+                  bool fair = false)
+      : platform(qt::PixelScale(scale)),
+        app(platform, fair ? FairHistoryOf(drawCount) : HistoryOf(drawCount), ProgramScreens()) {
     platform.image.fill(QColor(0xC0, 0xC0, 0xC0));
     app.Start();
     for (int id : commands)
