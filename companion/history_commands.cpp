@@ -143,18 +143,8 @@ int Tool::Export(const Arguments& a) {
   const std::optional<DrawHistory> history = LoadHistory();
   if (!history)
     return kExitFailed;
-  const std::string csv = ExportCsv(*history);
-  const std::string& path = a.positional.front();
-  if (path == "-") {
-    out_ << csv;
-    return kExitDone;
-  }
-  std::string why;
-  if (!system_.WriteNewFile(path, csv, &why))
-    return Fail(path + ": " + why);
-  err_ << "Exported " << Plural(static_cast<std::size_t>(history->drawCount()), "draw") << " to "
-       << path << ".\n";
-  return kExitDone;
+  return WriteExport(a.positional.front(), ExportCsv(*history),
+                     Plural(static_cast<std::size_t>(history->drawCount()), "draw"));
 }
 
 int Tool::Import(const Arguments& a) {
@@ -176,11 +166,10 @@ int Tool::Import(const Arguments& a) {
     return kExitFailed;
   ParsedImport parsed;
   {
-    const InputStream input = system_.OpenInput(path);
-    if (!input.stream)
-      return Fail(path + ": " +
-                  (input.missing ? std::string("there is no such file") : input.error));
-    parsed = ParseImport(*input.stream, format);
+    const std::unique_ptr<std::istream> input = OpenImport(path);
+    if (!input)
+      return kExitFailed;
+    parsed = ParseImport(*input, format);
   }
   if (!parsed.problems.empty()) {
     ListProblems(path, parsed.problems);

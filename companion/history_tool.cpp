@@ -293,68 +293,57 @@ bool Tool::TakeFolder(std::string_view what) {
   return false;
 }
 
-std::optional<DrawHistory> Tool::LoadHistory() {
+// A file of the data folder parsed by `parse`: `whenMissing` when it is not there, nullopt after
+// saying why when it cannot be read or parsed.
+template <typename T, typename Reader, typename Missing>
+std::optional<T> Tool::LoadDataFile(const std::string& path, Missing whenMissing, Reader parse) {
   if (!FolderThere())
     return std::nullopt;
-  const std::string path = system_.HistoryPath(folder_);
   const FileText file = system_.ReadDataFile(path);
   if (file.missing)
-    return DrawHistory::Supplied();
+    return whenMissing();
   if (!file.text) {
     Fail(path + ": " + file.error);
     return std::nullopt;
   }
   std::string why;
-  std::optional<DrawHistory> history = ParseHistoryFile(*file.text, &why);
-  if (!history)
+  std::optional<T> parsed = parse(*file.text, &why);
+  if (!parsed)
     Fail(path + ": " + why);
-  return history;
+  return parsed;
+}
+
+std::optional<DrawHistory> Tool::LoadHistory() {
+  return LoadDataFile<DrawHistory>(
+      system_.HistoryPath(folder_), [] { return DrawHistory::Supplied(); },
+      [](std::string_view text, std::string* why) { return ParseHistoryFile(text, why); });
 }
 
 std::optional<std::vector<JournalEntry>> Tool::LoadJournal() {
-  if (!FolderThere())
-    return std::nullopt;
-  const std::string path = system_.JournalPath(folder_);
-  const FileText file = system_.ReadDataFile(path);
-  if (file.missing)
-    return std::vector<JournalEntry>{};
-  if (!file.text) {
-    Fail(path + ": " + file.error);
-    return std::nullopt;
-  }
-  std::string why;
-  std::optional<std::vector<JournalEntry>> entries = ParseJournal(*file.text, &why);
-  if (!entries)
-    Fail(path + ": " + why);
-  return entries;
+  return LoadDataFile<std::vector<JournalEntry>>(
+      system_.JournalPath(folder_), [] { return std::vector<JournalEntry>{}; },
+      [](std::string_view text, std::string* why) { return ParseJournal(text, why); });
 }
 
 std::optional<PlayedSets> Tool::LoadSets() {
-  if (!FolderThere())
-    return std::nullopt;
-  const std::string path = system_.TicketsPath(folder_);
-  const FileText file = system_.ReadDataFile(path);
-  if (file.missing)
-    return PlayedSets{};
-  if (!file.text) {
-    Fail(path + ": " + file.error);
-    return std::nullopt;
-  }
-  std::string why;
-  std::optional<PlayedSets> sets = ParsePlayedSetsFile(*file.text, &why);
-  if (!sets)
-    Fail(path + ": " + why);
-  return sets;
+  return LoadDataFile<PlayedSets>(
+      system_.TicketsPath(folder_), [] { return PlayedSets{}; },
+      [](std::string_view text, std::string* why) { return ParsePlayedSetsFile(text, why); });
 }
 
 int Tool::SaveSets(const PlayedSets& sets, const std::string& action) {
   std::string why;
   std::string notice;
   const bool saved = system_.SaveTickets(folder_, sets, action, &why, &notice);
+  return Saved(saved, "the played sets", why, notice);
+}
+
+int Tool::Saved(bool saved, std::string_view what, const std::string& why,
+                const std::string& notice) {
   if (!notice.empty())
     err_ << kTool << notice << "\n";
   if (!saved)
-    return Fail("the played sets could not be saved: " + why + ". Nothing was changed.");
+    return Fail(std::string(what) + " could not be saved: " + why + ". Nothing was changed.");
   saved_ = true;
   return kExitDone;
 }
@@ -375,11 +364,25 @@ int Tool::SaveChanges(const DrawHistory& changed, const std::string& action) {
   std::string why;
   std::string notice;
   const bool saved = system_.SaveHistory(folder_, changed, action, &why, &notice);
-  if (!notice.empty())
-    err_ << kTool << notice << "\n";
-  if (!saved)
-    return Fail("the history could not be saved: " + why + ". Nothing was changed.");
-  saved_ = true;
+  return Saved(saved, "the history", why, notice);
+}
+
+std::unique_ptr<std::istream> Tool::OpenImport(const std::string& path) {
+  InputStream input = system_.OpenInput(path);
+  if (!input.stream)
+    Fail(path + ": " + (input.missing ? std::string("there is no such file") : input.error));
+  return std::move(input.stream);
+}
+
+int Tool::WriteExport(const std::string& path, const std::string& csv, const std::string& what) {
+  if (path == "-") {
+    out_ << csv;
+    return kExitDone;
+  }
+  std::string why;
+  if (!system_.WriteNewFile(path, csv, &why))
+    return Fail(path + ": " + why);
+  err_ << "Exported " << what << " to " << path << ".\n";
   return kExitDone;
 }
 

@@ -4,7 +4,9 @@
 // saves and messages), which history_tool.cpp defines. Only the companion's own sources see it.
 
 #include <cstddef>
+#include <istream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -72,8 +74,18 @@ class Tool {
   std::optional<DrawHistory> LoadHistory();
   // The journal's entries (none when there is no journal), or nullopt after saying why.
   std::optional<std::vector<JournalEntry>> LoadJournal();
+  // A file of the data folder, read and parsed, or nullopt after saying why.
+  template <typename T, typename Reader, typename Missing>
+  std::optional<T> LoadDataFile(const std::string& path, Missing whenMissing, Reader parse);
   // Writes the changes out and saves, or says why not.
   int SaveChanges(const DrawHistory& changed, const std::string& action);
+  // What a save of `what` ("the history") did, told: `why` it failed, the journal's `notice`.
+  int Saved(bool saved, std::string_view what, const std::string& why, const std::string& notice);
+  // The input of an import ("-": standard input), or null after saying why it cannot be read.
+  std::unique_ptr<std::istream> OpenImport(const std::string& path);
+  // Writes an export's `csv` to `path` ("-": standard output), a new file, and tells how much
+  // (`what`: "5 draws") went there; or says why not.
+  int WriteExport(const std::string& path, const std::string& csv, const std::string& what);
   // Takes the data folder, or says who holds it and fails. One writer at a time: what was read
   // before is read again after this.
   bool TakeFolder(std::string_view what);

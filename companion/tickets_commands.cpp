@@ -257,17 +257,8 @@ int Tool::TicketsExport(const Arguments& a) {
   const std::optional<PlayedSets> sets = LoadSets();
   if (!sets)
     return kExitFailed;
-  const std::string csv = ExportSetsCsv(*sets);
-  const std::string& path = a.positional[1];
-  if (path == "-") {
-    out_ << csv;
-    return kExitDone;
-  }
-  std::string why;
-  if (!system_.WriteNewFile(path, csv, &why))
-    return Fail(path + ": " + why);
-  err_ << "Exported " << Plural(sets->sets.size(), "played set") << " to " << path << ".\n";
-  return kExitDone;
+  return WriteExport(a.positional[1], ExportSetsCsv(*sets),
+                     Plural(sets->sets.size(), "played set"));
 }
 
 int Tool::TicketsRemove(const Arguments& a) {
@@ -303,11 +294,10 @@ int Tool::TicketsImport(const Arguments& a) {
     return kExitFailed;
   ParsedSets parsed;
   {
-    const InputStream input = system_.OpenInput(path);
-    if (!input.stream)
-      return Fail(path + ": " +
-                  (input.missing ? std::string("there is no such file") : input.error));
-    parsed = ParseSetsCsv(*input.stream);
+    const std::unique_ptr<std::istream> input = OpenImport(path);
+    if (!input)
+      return kExitFailed;
+    parsed = ParseSetsCsv(*input);
   }
   if (!parsed.problems.empty()) {
     ListProblems(path, parsed.problems);
