@@ -77,6 +77,14 @@ std::string Problem(std::string_view text, std::size_t lineStart, int lineNumber
   return {};
 }
 
+std::string WholeLinesProblem(std::string_view text) {
+  if (text.empty())
+    return "the file is empty";
+  if (text.back() != '\n')
+    return "the file does not end with a complete line; it may have been cut short";
+  return {};
+}
+
 std::string MissingProblem(int lastLine, std::string_view what) {
   return "the file ends at line " + std::to_string(lastLine) + " without its end line (\"" +
          Form(what) + "\"); it has been cut short";

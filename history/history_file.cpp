@@ -190,12 +190,8 @@ std::optional<DrawHistory> ParseHistoryFile(std::string_view text, std::string* 
       *error = std::move(why);
     return std::nullopt;
   };
-  if (text.empty())
-    return refuse("the file is empty");
-  // Every line, the last one included, ends with a newline; a missing one means the file was cut
-  // short while it was written.
-  if (text.back() != '\n')
-    return refuse("the file does not end with a complete line; it may have been cut short");
+  if (std::string why = end_line::WholeLinesProblem(text); !why.empty())
+    return refuse(std::move(why));
 
   std::vector<Draw> archive;
   // Every draw line takes ten bytes at least ("1 2 3 4 5\n").

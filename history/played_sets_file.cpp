@@ -250,10 +250,8 @@ std::optional<PlayedSets> ParsePlayedSetsFile(std::string_view text, std::string
       *error = std::move(why);
     return std::nullopt;
   };
-  if (text.empty())
-    return refuse("the file is empty");
-  if (text.back() != '\n')
-    return refuse("the file does not end with a complete line; it may have been cut short");
+  if (std::string why = end_line::WholeLinesProblem(text); !why.empty())
+    return refuse(std::move(why));
   PlayedSets sets;
   bool ended = false;
   int lineNumber = 0;
