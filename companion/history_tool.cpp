@@ -1,3 +1,6 @@
+// varnel-history's frame: its help, its table of commands and their arguments, and the loads,
+// saves and messages every command shares.
+
 #include "companion/history_tool.h"
 
 #include <algorithm>
@@ -136,7 +139,6 @@ std::string HelpText(const std::string& folder) {
 
 }  // namespace
 
-// "1 change", "3 changes"; `plural` where adding an s will not do.
 std::string Plural(std::size_t n, std::string_view word, std::string_view plural) {
   if (n == 1)
     return "1 " + std::string(word);
