@@ -76,23 +76,20 @@ int ColumnNamed(std::string_view name) {
   return kOtherColumn;
 }
 
-struct SplitLine {
-  std::vector<std::string> fields;
-  bool header = false;  // a field is a word that names a column
-  std::string why;      // what is wrong with the line's quotes
-};
+// Whether a field is a word that names a column: the line is a header.
+bool NamesAColumn(const std::vector<std::string>& fields) {
+  return std::any_of(fields.begin(), fields.end(), [](const std::string& field) {
+    const bool word = !field.empty() && ((field[0] >= 'a' && field[0] <= 'z') ||
+                                         (field[0] >= 'A' && field[0] <= 'Z'));
+    return word && ColumnNamed(field) != kOtherColumn;
+  });
+}
 
 // The fields of a line, without the blanks around them; a field in double quotes may hold the
 // separator, and "" within it is one double quote.
-SplitLine Split(std::string_view line, char separator) {
-  SplitLine split;
-  auto add = [&](std::string field) {
-    const bool word = !field.empty() && ((field[0] >= 'a' && field[0] <= 'z') ||
-                                         (field[0] >= 'A' && field[0] <= 'Z'));
-    if (word && ColumnNamed(field) != kOtherColumn)
-      split.header = true;
-    split.fields.push_back(std::move(field));
-  };
+CsvFields Split(std::string_view line, char separator) {
+  CsvFields split;
+  auto add = [&](std::string field) { split.fields.push_back(std::move(field)); };
   if (separator == kBlanks) {
     for (std::size_t at = 0;;) {
       at = line.find_first_not_of(" \t", at);
@@ -515,13 +512,21 @@ bool BoundedLines::Next(std::string_view& line) {
   return true;
 }
 
-char CsvSeparatorOf(std::string_view line) {
-  return SeparatorOf(line);
-}
-
-CsvFields SplitCsvLine(std::string_view line, char separator) {
-  SplitLine split = Split(line, separator);
-  return {std::move(split.fields), std::move(split.why)};
+bool CsvRows::Next() {
+  while (lines_.Next(line_)) {
+    line_ = Trimmed(line_);
+    if (line_.empty() || line_.starts_with('#'))
+      continue;
+    if (separator_ == 0)
+      separator_ = SeparatorOf(line_);
+    split_ = Split(line_, separator_);
+    // A spreadsheet's empty row is a line of separators.
+    if (split_.why.empty() && std::all_of(split_.fields.begin(), split_.fields.end(),
+                                          [](const std::string& f) { return f.empty(); }))
+      continue;
+    return true;
+  }
+  return false;
 }
 
 std::string CsvField(std::string_view text) {
@@ -540,27 +545,19 @@ std::string CsvField(std::string_view text) {
 
 ParsedImport ParseImport(std::istream& in, DateFormat format) {
   ParsedImport parsed;
-  std::optional<char> separator;  // decided by the first line read
   std::optional<Columns> columns;
   bool badHeader = false;  // its rows are not read: what they hold is not known
   DateReader dates(format);
   int lastIndex = -1;
   int rowCount = 0;
   const std::string stopped = ": reading stopped here";
-  BoundedLines lines(in, "a row of draws");
-  for (std::string_view line; lines.Next(line);) {
+  CsvRows lines(in, "a row of draws");
+  while (lines.Next()) {
     const int lineNumber = lines.lineNumber();
-    line = Trimmed(line);
-    if (line.empty() || line.starts_with('#'))
-      continue;
-    if (!separator)
-      separator = SeparatorOf(line);
-    SplitLine split = Split(line, *separator);
-    // A spreadsheet's empty row is a line of separators.
-    if (split.why.empty() && std::all_of(split.fields.begin(), split.fields.end(),
-                                         [](const std::string& f) { return f.empty(); }))
-      continue;
-    if (!columns && !badHeader && split.why.empty() && split.header) {
+    const std::string_view line = lines.line();
+    const char separator = lines.separator();
+    const CsvFields& split = lines.fields();
+    if (!columns && !badHeader && split.why.empty() && NamesAColumn(split.fields)) {
       std::string why;
       columns = ColumnsOfHeader(split.fields, why);
       if (!columns) {
@@ -587,14 +584,14 @@ ParsedImport ParseImport(std::istream& in, DateFormat format) {
                             "5 numbers (or index, date and the five, as 'export' writes them) "
                             "expected, " +
                                 std::to_string(split.fields.size()) + " found" +
-                                SeparatorHint(line, *separator, 5, split.fields.size()));
+                                SeparatorHint(line, separator, 5, split.fields.size()));
         continue;
       }
     }
     ImportRow row;
     row.line = lineNumber;
     row.index = lastIndex + 1;
-    std::string why = ParseRow(split.fields, line, *separator, *columns, dates, lineNumber, row);
+    std::string why = ParseRow(split.fields, line, separator, *columns, dates, lineNumber, row);
     if (why.empty() && row.index <= lastIndex) {
       why = "draw " + std::to_string(row.index) + " comes after draw " + std::to_string(lastIndex) +
             "; the rows must be in ascending order of index, each " + "index once";
@@ -606,8 +603,8 @@ ParsedImport ParseImport(std::istream& in, DateFormat format) {
     lastIndex = row.index;
     parsed.rows.push_back(row);
   }
-  if (lines.problem)
-    parsed.problems.Add(lines.problem->line, lines.problem->why);
+  if (lines.problem())
+    parsed.problems.Add(lines.problem()->line, lines.problem()->why);
   if (const std::optional<ImportProblem> ambiguity = dates.Ambiguity())
     parsed.problems.AddFirst(ambiguity->line, ambiguity->why);
   if (parsed.rows.empty() && parsed.problems.empty())

@@ -75,10 +75,6 @@ class BoundedLines {
   std::array<char, kMaxImportLine + 2> buffer_;
 };
 
-// The separator of a file as a spreadsheet writes it, from its first line: ',', ';' or a tab,
-// the one it uses most outside double quotes; ' ' for runs of blanks and tabs.
-char CsvSeparatorOf(std::string_view line);
-
 // The fields of a line, without the blanks around them; a field in double quotes may hold the
 // separator, and "" within it is one double quote. `why` says what is wrong with the line's
 // quotes, if anything.
@@ -86,7 +82,29 @@ struct CsvFields {
   std::vector<std::string> fields;
   std::string why;
 };
-CsvFields SplitCsvLine(std::string_view line, char separator);
+
+// The rows of a file as a spreadsheet writes it, read within the bounds of BoundedLines: blank
+// lines, lines starting with '#' and rows of empty fields (a spreadsheet's empty row) are passed
+// over. The separator is the first line's: ',', ';' or a tab, the one it uses most outside
+// double quotes; ' ' for runs of blanks and tabs.
+class CsvRows {
+ public:
+  CsvRows(std::istream& in, std::string_view row) : lines_(in, row) {}
+  // The next row; false at the end, or where reading stopped (problem() then says why).
+  bool Next();
+  int lineNumber() const { return lines_.lineNumber(); }
+  // The row's line without the blanks around it, valid until the next row is read.
+  std::string_view line() const { return line_; }
+  char separator() const { return separator_; }
+  const CsvFields& fields() const { return split_; }
+  const std::optional<ImportProblem>& problem() const { return lines_.problem; }
+
+ private:
+  BoundedLines lines_;
+  std::string_view line_;
+  char separator_ = 0;  // none until the first line is read
+  CsvFields split_;
+};
 
 // A field as spreadsheets write it: in double quotes, each double quote doubled, when it holds a
 // comma, a double quote or a line's end, or begins or ends with a blank; else as it is.

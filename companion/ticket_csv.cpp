@@ -78,21 +78,13 @@ std::string ExportSetsCsv(const PlayedSets& sets) {
 
 ParsedSets ParseSetsCsv(std::istream& in) {
   ParsedSets parsed;
-  std::optional<char> separator;
   bool header = false;
   int rows = 0;
-  BoundedLines lines(in, "a row of played sets");
-  for (std::string_view line; lines.Next(line);) {
+  CsvRows lines(in, "a row of played sets");
+  while (lines.Next()) {
     const int lineNumber = lines.lineNumber();
-    line = Trimmed(line);
-    if (line.empty() || line.starts_with('#'))
-      continue;
-    if (!separator)
-      separator = CsvSeparatorOf(line);
-    CsvFields split = SplitCsvLine(line, *separator);
-    if (split.why.empty() && std::all_of(split.fields.begin(), split.fields.end(),
-                                         [](const std::string& f) { return f.empty(); }))
-      continue;
+    const std::string_view line = lines.line();
+    const CsvFields& split = lines.fields();
     if (!header) {
       std::string names;
       for (const std::string& field : split.fields)
@@ -123,8 +115,8 @@ ParsedSets ParseSetsCsv(std::istream& in) {
     }
     parsed.sets.push_back(std::move(imported));
   }
-  if (lines.problem)
-    parsed.problems.Add(lines.problem->line, lines.problem->why);
+  if (lines.problem())
+    parsed.problems.Add(lines.problem()->line, lines.problem()->why);
   if (!header && parsed.problems.empty())
     parsed.problems.Add(
         0, "it is empty; the header \"" + std::string(kSetsCsvHeader) + "\" was expected first");

@@ -1,8 +1,9 @@
 #include "history/history_file.h"
 
+#include "history/end_line.h"
+
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <vector>
 
 #include "history/draw_text.h"
@@ -10,8 +11,9 @@
 namespace varnel {
 namespace {
 
-constexpr std::string_view kEndLineStart = "# end ";
-constexpr std::string_view kEndLineForm = "# end COUNT draws crc32 CHECKSUM";
+constexpr std::string_view kWhat = "draws";
+// The most draws an end line can state: nine digits.
+constexpr long long kMostStated = 999'999'999;
 
 // The CRC tables for eight bytes at a time ("slicing by 8"): kCrcTables[0] is the classic
 // byte-wise table, kCrcTables[k] advances a byte's remainder by k more zero bytes.
@@ -131,40 +133,6 @@ std::size_t ReadWrittenDrawLine(std::string_view text, std::size_t i, Draw& draw
   return i < n && text[i] == '\n' ? i : std::string_view::npos;
 }
 
-struct EndLine {
-  long long draws = 0;
-  std::uint32_t crc = 0;
-};
-
-// "# end COUNT draws crc32 CHECKSUM", COUNT in decimal without leading zeros, CHECKSUM eight
-// lower-case hex digits: exactly what HistoryFileEndLine writes.
-std::optional<EndLine> ParseEndLine(std::string_view line) {
-  if (!line.starts_with(kEndLineStart))
-    return {};
-  line.remove_prefix(kEndLineStart.size());
-  const std::size_t space = line.find(' ');
-  const std::string_view count = line.substr(0, space);
-  if (space == std::string_view::npos || !AllDigits(count) || count.size() > 9 ||
-      (count.size() > 1 && count.front() == '0')) {
-    return {};
-  }
-  line.remove_prefix(space);
-  constexpr std::string_view kMiddle = " draws crc32 ";
-  if (!line.starts_with(kMiddle))
-    return {};
-  line.remove_prefix(kMiddle.size());
-  if (line.size() != 8)
-    return {};
-  for (char c : line) {
-    if (!IsDigit(c) && !(c >= 'a' && c <= 'f'))
-      return {};
-  }
-  EndLine end;
-  std::from_chars(count.data(), count.data() + count.size(), end.draws);
-  std::from_chars(line.data(), line.data() + line.size(), end.crc, 16);
-  return end;
-}
-
 }  // namespace
 
 std::uint32_t Crc32(std::string_view bytes) {
@@ -192,7 +160,7 @@ std::string Crc32Hex(std::uint32_t crc) {
 }
 
 std::string HistoryFileEndLine(int draws, std::uint32_t crc) {
-  return std::string(kEndLineStart) + std::to_string(draws) + " draws crc32 " + Crc32Hex(crc);
+  return end_line::Format(draws, kWhat, crc);
 }
 
 std::string FormatHistoryFile(const DrawHistory& history) {
@@ -222,18 +190,14 @@ std::optional<DrawHistory> ParseHistoryFile(std::string_view text, std::string* 
       *error = std::move(why);
     return std::nullopt;
   };
-  if (text.empty())
-    return refuse("the file is empty");
-  // Every line, the last one included, ends with a newline; a missing one means the file was cut
-  // short while it was written.
-  if (text.back() != '\n')
-    return refuse("the file does not end with a complete line; it may have been cut short");
+  if (std::string why = end_line::WholeLinesProblem(text); !why.empty())
+    return refuse(std::move(why));
 
   std::vector<Draw> archive;
   // Every draw line takes ten bytes at least ("1 2 3 4 5\n").
   archive.reserve(std::min(text.size() / 10, static_cast<std::size_t>(DrawHistory::kMaxDraws)));
   bool withEndLine = true;
-  std::optional<EndLine> end;
+  bool ended = false;
   int lineNumber = 0;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -266,23 +230,12 @@ std::optional<DrawHistory> ParseHistoryFile(std::string_view text, std::string* 
       }
       continue;
     }
-    if (withEndLine && line.starts_with(kEndLineStart)) {
-      const std::string where = "line " + std::to_string(lineNumber) + ": ";
-      if (start < text.size())
-        return refuse(where + "the end line must be the last line of the file");
-      end = ParseEndLine(line);
-      if (!end)
-        return refuse(where + "the end line does not read \"" + std::string(kEndLineForm) + "\"");
-      if (end->draws != static_cast<long long>(archive.size())) {
-        return refuse("the end line states " + std::to_string(end->draws) +
-                      " draws, but the file holds " + std::to_string(archive.size()) +
-                      "; it has been cut short or changed");
-      }
-      if (end->crc != Crc32(text.substr(0, lineStart))) {
-        return refuse(
-            "the checksum on the end line does not match the file; it has been changed or "
-            "damaged");
-      }
+    if (withEndLine && line.starts_with(end_line::kStart)) {
+      if (std::string why =
+              end_line::Problem(text, lineStart, lineNumber, archive.size(), kWhat, kMostStated);
+          !why.empty())
+        return refuse(std::move(why));
+      ended = true;
       break;
     }
     if (archive.size() >= static_cast<std::size_t>(DrawHistory::kMaxDraws)) {
@@ -294,11 +247,8 @@ std::optional<DrawHistory> ParseHistoryFile(std::string_view text, std::string* 
       return refuse("line " + std::to_string(lineNumber) + ": " + why);
     archive.push_back(draw);
   }
-  if (withEndLine && !end) {
-    return refuse("the file ends at line " + std::to_string(lineNumber) +
-                  " without its end line (\"" + std::string(kEndLineForm) +
-                  "\"); it has been cut short");
-  }
+  if (withEndLine && !ended)
+    return refuse(end_line::MissingProblem(lineNumber, kWhat));
   std::string why;
   std::optional<DrawHistory> history = DrawHistory::FromArchive(std::move(archive), &why);
   if (!history)

@@ -1,19 +1,18 @@
 #include "history/played_sets_file.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "history/draw.h"
 #include "history/draw_history.h"
 #include "history/draw_text.h"
+#include "history/end_line.h"
 #include "history/history_file.h"
 
 namespace varnel {
 namespace {
 
 constexpr std::string_view kNextIdStart = "# next id ";
-constexpr std::string_view kEndLineStart = "# end ";
-constexpr std::string_view kEndLineForm = "# end COUNT sets crc32 CHECKSUM";
+constexpr std::string_view kWhat = "sets";
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -63,34 +62,6 @@ std::optional<std::string> UnescapedName(std::string_view text) {
     i += 2;
   }
   return out;
-}
-
-struct EndLine {
-  long long sets = 0;
-  std::uint32_t crc = 0;
-};
-
-std::optional<EndLine> ParseEndLine(std::string_view line) {
-  if (!line.starts_with(kEndLineStart))
-    return {};
-  line.remove_prefix(kEndLineStart.size());
-  const std::size_t space = line.find(' ');
-  if (space == std::string_view::npos)
-    return {};
-  EndLine end;
-  end.sets = Count(line.substr(0, space), kMaxPlayedSets);
-  line.remove_prefix(space);
-  constexpr std::string_view kMiddle = " sets crc32 ";
-  if (end.sets < 0 || !line.starts_with(kMiddle))
-    return {};
-  line.remove_prefix(kMiddle.size());
-  if (line.size() != 8 || !std::all_of(line.begin(), line.end(), [](char c) {
-        return IsDigit(c) || (c >= 'a' && c <= 'f');
-      })) {
-    return {};
-  }
-  std::from_chars(line.data(), line.data() + line.size(), end.crc, 16);
-  return end;
 }
 
 }  // namespace
@@ -269,8 +240,7 @@ std::string FormatPlayedSetsFile(const PlayedSets& sets) {
   text += std::string(kNextIdStart) + std::to_string(sets.nextId) + '\n';
   for (const PlayedSet& set : sets.sets)
     text += std::to_string(set.id) + ": " + PlayedSetText(set) + '\n';
-  text += std::string(kEndLineStart) + std::to_string(sets.sets.size()) + " sets crc32 " +
-          Crc32Hex(Crc32(text)) + '\n';
+  text += end_line::Format(static_cast<long long>(sets.sets.size()), kWhat, Crc32(text)) + '\n';
   return text;
 }
 
@@ -280,12 +250,10 @@ std::optional<PlayedSets> ParsePlayedSetsFile(std::string_view text, std::string
       *error = std::move(why);
     return std::nullopt;
   };
-  if (text.empty())
-    return refuse("the file is empty");
-  if (text.back() != '\n')
-    return refuse("the file does not end with a complete line; it may have been cut short");
+  if (std::string why = end_line::WholeLinesProblem(text); !why.empty())
+    return refuse(std::move(why));
   PlayedSets sets;
-  std::optional<EndLine> end;
+  bool ended = false;
   int lineNumber = 0;
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t lineEnd = text.find('\n', start);
@@ -316,22 +284,12 @@ std::optional<PlayedSets> ParsePlayedSetsFile(std::string_view text, std::string
       sets.nextId = static_cast<int>(next);
       continue;
     }
-    if (line.starts_with(kEndLineStart)) {
-      if (start < text.size())
-        return refuse(where + "the end line must be the last line of the file");
-      end = ParseEndLine(line);
-      if (!end)
-        return refuse(where + "the end line does not read \"" + std::string(kEndLineForm) + "\"");
-      if (end->sets != static_cast<long long>(sets.sets.size())) {
-        return refuse("the end line states " + std::to_string(end->sets) +
-                      " sets, but the file holds " + std::to_string(sets.sets.size()) +
-                      "; it has been cut short or changed");
-      }
-      if (end->crc != Crc32(text.substr(0, lineStart))) {
-        return refuse(
-            "the checksum on the end line does not match the file; it has been changed or "
-            "damaged");
-      }
+    if (line.starts_with(end_line::kStart)) {
+      if (std::string why = end_line::Problem(text, lineStart, lineNumber, sets.sets.size(), kWhat,
+                                              kMaxPlayedSets);
+          !why.empty())
+        return refuse(std::move(why));
+      ended = true;
       break;
     }
     if (sets.sets.size() >= static_cast<std::size_t>(kMaxPlayedSets))
@@ -355,11 +313,8 @@ std::optional<PlayedSets> ParsePlayedSetsFile(std::string_view text, std::string
   }
   if (lineNumber < 2)
     return refuse("the file ends after its first line, without \"# next id N\"");
-  if (!end) {
-    return refuse("the file ends at line " + std::to_string(lineNumber) +
-                  " without its end line (\"" + std::string(kEndLineForm) +
-                  "\"); it has been cut short");
-  }
+  if (!ended)
+    return refuse(end_line::MissingProblem(lineNumber, kWhat));
   return sets;
 }
 

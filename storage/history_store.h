@@ -11,6 +11,7 @@
 #include "history/draw_history.h"
 #include "storage/data_folder.h"
 #include "storage/data_folder_lock.h"
+#include "storage/kept_file.h"
 #include "storage/posix_files.h"
 
 namespace varnel::storage {
@@ -67,18 +68,11 @@ class HistoryStore {
   bool Save(const DrawHistory& history, std::string* error, std::string journalAction = "save");
   // What the user must be told about the journal after the last Save (plain words), or empty;
   // told once, so it is cleared here.
-  std::string TakeNotice() { return std::exchange(notice_, {}); }
+  std::string TakeNotice() { return kept_.TakeNotice(); }
 
  private:
   std::shared_ptr<DataFolder> data_;
-  // What this store last read from or wrote to the file (nullopt inside: there was none), so
-  // that a store that takes the folder late sees whether another writer changed it meanwhile.
-  std::optional<std::optional<std::uint32_t>> known_;
-  // Set when the file found at start could not be read, or was damaged and could not be moved
-  // aside: saving would destroy it, so saving is refused with this reason for the rest of the
-  // run.
-  std::optional<std::string> blocked_;
-  std::string notice_;
+  KeptFile kept_;
 };
 
 }  // namespace varnel::storage

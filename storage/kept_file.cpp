@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 #include "history/history_file.h"
 #include "storage/data_files.h"
@@ -98,6 +99,58 @@ bool ReplaceJournalled(const Folder& folder, std::string_view name, std::string_
   record.Keep();
   *renamed = true;
   return true;
+}
+
+KeptFile::Start KeptFile::BeginSave(DataFolder& data, const std::string& shown) const {
+  Start start;
+  if (blocked) {
+    start.why = *blocked;
+    return start;
+  }
+  start.late = !data.held();
+  if (const std::string taken = data.Take(std::chrono::milliseconds(0), nullptr); !taken.empty()) {
+    start.why = shown + " could not be written: " + taken + "; nothing was saved";
+    return start;
+  }
+  const Folder& folder = *data.opened();
+  if (std::string why = CheckBeforeReplace(folder, name_, header_, shown); !why.empty()) {
+    start.why = std::move(why);
+    return start;
+  }
+  // What the file holds now: the journal records the change from it.
+  ReadResult read = ReadFileAt(folder, name_, maxSize_);
+  if (!read.text && !read.missing) {
+    start.why = shown + " could not be written: it could not be read first (" + read.error + ")";
+    return start;
+  }
+  start.text = std::move(read.text);
+  start.folder = &folder;
+  return start;
+}
+
+std::string KeptFile::ChangedMeanwhile(const Start& start, const std::string& shown,
+                                       std::string_view what) const {
+  if (!start.late || !known)
+    return {};
+  std::optional<std::uint32_t> onDisk;
+  if (start.text)
+    onDisk = Crc32(*start.text);
+  if (*known == onDisk)
+    return {};
+  return shown +
+         " was changed by another writer since this run read it; nothing was saved, so as not "
+         "to undo that change. Start the program again to see " +
+         std::string(what) + " now";
+}
+
+bool KeptFile::Replace(const Folder& folder, std::string_view text, JournalEntry entry,
+                       const std::string& shown, std::string* error) {
+  bool renamed = false;
+  const bool saved =
+      ReplaceJournalled(folder, name_, text, std::move(entry), shown, error, &notice_, &renamed);
+  if (renamed)
+    known.emplace(Crc32(text));
+  return saved;
 }
 
 }  // namespace varnel::storage

@@ -24,9 +24,10 @@ std::string NothingSaved(const std::string& what) {
 
 }  // namespace
 
-TicketStore::TicketStore(const HistoryStore& history) : data_(history.dataFolder()) {}
+TicketStore::TicketStore(const HistoryStore& history) : TicketStore(history.dataFolder()) {}
 
-TicketStore::TicketStore(std::shared_ptr<DataFolder> folder) : data_(std::move(folder)) {}
+TicketStore::TicketStore(std::shared_ptr<DataFolder> folder)
+    : data_(std::move(folder)), kept_(kName, kPlayedSetsFileHeader, kMaxFileSize) {}
 
 QString TicketStore::filePath() const {
   return QDir(data_->path()).filePath(QString::fromUtf8(kName.data(), kName.size()));
@@ -39,22 +40,22 @@ TicketStore::Loaded TicketStore::Load() {
   const FoundFile found = FindKeptFile(*data_, kName, kPlayedSetsFileHeader, kMaxFileSize);
   switch (found.kind) {
     case FoundFile::Kind::kMissing:
-      known_.emplace(std::nullopt);
+      kept_.known.emplace(std::nullopt);
       return {};
     case FoundFile::Kind::kUnknown: {
       const std::string hint =
           found.code == EACCES ? " (a folder on its way may not be searched by this user)" : "";
-      blocked_ = "at start it could not be found out whether played sets are saved in " + shown +
-                 ", and saving could overwrite them";
+      kept_.blocked = "at start it could not be found out whether played sets are saved in " +
+                      shown + ", and saving could overwrite them";
       return {{},
               "Whether played sets are saved in " + shown + " could not be found out: " +
                   found.error + hint + ".\n\n" + NothingSaved("sets that may be there")};
     }
     case FoundFile::Kind::kLeftAlone:
-      blocked_ = "the saved played sets " + shown +
-                 (found.link ? " are a link, and the program writes only files of its own"
-                             : " could not be read when the program started, and saving would "
-                               "overwrite them");
+      kept_.blocked = "the saved played sets " + shown +
+                      (found.link ? " are a link, and the program writes only files of its own"
+                                  : " could not be read when the program started, and saving would "
+                                    "overwrite them");
       return {{},
               "The saved played sets " + shown + " could not be read: " + found.error +
                   ".\n\nThe file has been left as it is. " + NothingSaved("it")};
@@ -67,7 +68,7 @@ TicketStore::Loaded TicketStore::Load() {
                         : found.error;
   if (found.kind == FoundFile::Kind::kText) {
     if (std::optional<PlayedSets> sets = ParsePlayedSetsFile(found.text, &why)) {
-      known_.emplace(Crc32(found.text));
+      kept_.known.emplace(Crc32(found.text));
       return {std::move(*sets), {}};
     }
   }
@@ -75,14 +76,14 @@ TicketStore::Loaded TicketStore::Load() {
   const std::string problem = "The saved played sets " + shown + " could not be read: " + why + ".";
   std::string error;
   if (const std::string aside = SetAsideAt(*folder, kName, &error); !aside.empty()) {
-    known_.emplace(std::nullopt);
+    kept_.known.emplace(std::nullopt);
     return {{},
             problem + "\n\nThe file has been kept unchanged as " + folder->PathOf(aside) +
                 ". The program starts with no played sets; the next change of them writes a new "
                 "file. The draw history is not affected."};
   }
-  blocked_ = "the unreadable file of played sets " + shown +
-             " could not be moved aside, and saving would overwrite it";
+  kept_.blocked = "the unreadable file of played sets " + shown +
+                  " could not be moved aside, and saving would overwrite it";
   return {{},
           problem + "\n\nIt could not be moved aside either (" + error +
               "), so it has been left as it is. " + NothingSaved("it")};
@@ -94,37 +95,21 @@ bool TicketStore::Save(const PlayedSets& sets, std::string* error, std::string j
       *error = std::move(why);
     return false;
   };
-  if (blocked_)
-    return fail(*blocked_);
   const std::string shown = PathText(filePath());
-  const bool late = !data_->held();
-  if (const std::string taken = data_->Take(std::chrono::milliseconds(0), nullptr); !taken.empty())
-    return fail(shown + " could not be written: " + taken + "; nothing was saved");
-  const Folder& folder = *data_->opened();
-  if (std::string why = CheckBeforeReplace(folder, kName, kPlayedSetsFileHeader, shown);
-      !why.empty())
-    return fail(std::move(why));
-
-  const ReadResult read = ReadFileAt(folder, kName, kMaxFileSize);
-  std::optional<std::uint32_t> onDisk;
+  const KeptFile::Start start = kept_.BeginSave(*data_, shown);
+  if (start.folder == nullptr)
+    return fail(start.why);
   PlayedSets before;
-  if (read.text) {
+  if (start.text) {
     std::string why;
-    std::optional<PlayedSets> parsed = ParsePlayedSetsFile(*read.text, &why);
+    std::optional<PlayedSets> parsed = ParsePlayedSetsFile(*start.text, &why);
     if (!parsed)
       return fail(shown + " could not be written: what it holds now cannot be read (" + why +
                   "), and it is not written over");
-    onDisk = Crc32(*read.text);
     before = std::move(*parsed);
-  } else if (!read.missing) {
-    return fail(shown + " could not be written: it could not be read first (" + read.error + ")");
   }
-  if (late && known_ && *known_ != onDisk) {
-    return fail(shown +
-                " was changed by another writer since this run read it; nothing was saved, so "
-                "as not to undo that change. Start the program again to see the sets as they "
-                "are now");
-  }
+  if (std::string why = kept_.ChangedMeanwhile(start, shown, "the sets as they are"); !why.empty())
+    return fail(std::move(why));
   for (const PlayedSet& set : sets.sets) {
     if (std::string why = PlayedSetProblem(set); !why.empty())
       return fail("set " + std::to_string(set.id) + " cannot be kept: " + why);
@@ -134,12 +119,7 @@ bool TicketStore::Save(const PlayedSets& sets, std::string* error, std::string j
     return fail("the sets cannot be kept: their ids are not ascending below the next id");
   JournalEntry entry{JournalTimeNow(), std::move(journalAction), {}, std::string(kJournalSetsFile)};
   DiffPlayedSets(before, sets, entry);
-  bool renamed = false;
-  const bool saved =
-      ReplaceJournalled(folder, kName, text, std::move(entry), shown, error, &notice_, &renamed);
-  if (renamed)
-    known_.emplace(Crc32(text));
-  return saved;
+  return kept_.Replace(*start.folder, text, std::move(entry), shown, error);
 }
 
 }  // namespace varnel::storage

@@ -10,6 +10,7 @@
 #include "history/played_sets_file.h"
 #include "storage/data_folder.h"
 #include "storage/history_store.h"
+#include "storage/kept_file.h"
 
 namespace varnel::storage {
 
@@ -47,14 +48,11 @@ class TicketStore {
 
   // What the user must be told about the journal after the last Save (plain words), or empty;
   // told once, so it is cleared here.
-  std::string TakeNotice() { return std::exchange(notice_, {}); }
+  std::string TakeNotice() { return kept_.TakeNotice(); }
 
  private:
   std::shared_ptr<DataFolder> data_;
-  // As in HistoryStore: what this store last read or wrote (nullopt inside: no file).
-  std::optional<std::optional<std::uint32_t>> known_;
-  std::optional<std::string> blocked_;
-  std::string notice_;
+  KeptFile kept_;
 };
 
 // The journal's actions of a change of the sets: varnel::AddSetAction and RemoveSetAction

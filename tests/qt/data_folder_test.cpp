@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "companion_runs.h"
 #include "file_faults.h"
 #include "history/history_file.h"
 #include "history/journal.h"
@@ -31,6 +32,7 @@ namespace {
 
 using namespace varnel::storage;
 using testing::ReadAll;
+using testing::Tool;
 using testing::WriteAll;
 
 QByteArray FileOf(const DrawHistory& history) {
@@ -44,13 +46,6 @@ DrawHistory WithDraw(int index, std::array<int, 5> numbers) {
     draw.slots[j] = static_cast<std::uint8_t>(numbers[j]);
   archive[static_cast<std::size_t>(index)] = draw;
   return *DrawHistory::FromArchive(std::move(archive));
-}
-
-testing::Finished Tool(const QString& folder, const QStringList& args,
-                       const QString& runtime = QString()) {
-  return testing::RunToEnd(QStringLiteral(VARNEL_HISTORY_EXE),
-                           QStringList{QStringLiteral("--data-dir"), folder} + args,
-                           testing::HeadlessEnvironment(runtime));
 }
 
 // A data folder given that is not there: the built program refuses to read it, and an applied
@@ -291,51 +286,23 @@ TEST(DataFolder, TheFolderIsSyncedAfterEveryNewName) {
   QTemporaryDir dir;
   const QString csv = dir.filePath(QStringLiteral("in.csv"));
   WriteAll(csv, "index,date,n1,n2,n3,n4,n5\n3,,1,2,3,4,5\n");
-  const QString trace = dir.filePath(QStringLiteral("trace"));
-  const testing::Finished run = testing::RunToEnd(
-      QStringLiteral("strace"),
-      {QStringLiteral("-o"), trace, QStringLiteral("-e"),
-       QStringLiteral("trace=openat,renameat,renameat2,fsync,fdatasync"),
-       QStringLiteral(VARNEL_HISTORY_EXE), QStringLiteral("--data-dir"), dir.path(),
-       QStringLiteral("import"), csv, QStringLiteral("--apply")},
-      [] {
-        // LeakSanitizer cannot run under a tracer; the sanitized build's other tests cover leaks.
-        QProcessEnvironment env = testing::HeadlessEnvironment();
-        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-        return env;
-      }());
-  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-  const QStringList calls = QString::fromLatin1(ReadAll(trace)).split(QLatin1Char('\n'));
-  auto fdOf = [&](const QString& opened) -> QString {
-    for (const QString& call : calls) {
-      if (call.contains(opened) && call.contains(QStringLiteral(" = ")))
-        return call.section(QStringLiteral(" = "), 1).section(QLatin1Char(' '), 0, 0);
-    }
-    return {};
-  };
-  // The data folder's own descriptor (a sanitizer's runtime opens folders of its own too).
-  const QString folder = fdOf(QLatin1Char('"') + dir.path() + QStringLiteral("\", O_RDONLY"));
+  testing::TracedCalls traced(dir.path(),
+                              {QStringLiteral("import"), csv, QStringLiteral("--apply")},
+                              dir.filePath(QStringLiteral("trace")));
+  ASSERT_EQ(traced.run().exitCode, 0) << traced.run().err.toStdString();
+  const QString folder = traced.folder();
   ASSERT_FALSE(folder.isEmpty());
   // In order: the draft synced, the journal synced, the rename, the folder synced.
-  qsizetype at = 0;
-  auto next = [&](const QString& what) {
-    for (qsizetype i = at; i < calls.size(); ++i) {
-      if (calls[i].startsWith(what)) {
-        at = i + 1;
-        return true;
-      }
-    }
-    return false;
-  };
   EXPECT_TRUE(
-      next(QStringLiteral("openat(") + folder + QStringLiteral(", \"history.txt.saving\"")));
-  EXPECT_TRUE(next(QStringLiteral("fsync(")));
-  EXPECT_TRUE(next(QStringLiteral("openat(") + folder + QStringLiteral(", \"history.journal\"")));
-  EXPECT_TRUE(next(QStringLiteral("fsync(")));
+      traced.Next(QStringLiteral("openat(") + folder + QStringLiteral(", \"history.txt.saving\"")));
+  EXPECT_TRUE(traced.Next(QStringLiteral("fsync(")));
   EXPECT_TRUE(
-      next(QStringLiteral("renameat(") + folder + QStringLiteral(", \"history.txt.saving\"")));
-  EXPECT_TRUE(next(QStringLiteral("fsync(") + folder + QStringLiteral(")")))
-      << ReadAll(trace).toStdString();
+      traced.Next(QStringLiteral("openat(") + folder + QStringLiteral(", \"history.journal\"")));
+  EXPECT_TRUE(traced.Next(QStringLiteral("fsync(")));
+  EXPECT_TRUE(traced.Next(QStringLiteral("renameat(") + folder +
+                          QStringLiteral(", \"history.txt.saving\"")));
+  EXPECT_TRUE(traced.Next(QStringLiteral("fsync(") + folder + QStringLiteral(")")))
+      << traced.text().toStdString();
 }
 
 // varnel-history killed at any moment of an import: afterwards the history and the journal agree
@@ -344,23 +311,14 @@ TEST(DataFolder, TheFolderIsSyncedAfterEveryNewName) {
 TEST(DataFolder, ACompanionKilledAnywhereInAChangeLeavesThePairAgreeing) {
   QTemporaryDir dir;
   const QString csv = dir.filePath(QStringLiteral("in.csv"));
-  const QProcessEnvironment env = testing::HeadlessEnvironment();
   int killed = 0;
   for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE(round);
     // Each round a draw of its own: one a killed round did not change is taken by a later one.
     WriteAll(csv, "index,date,n1,n2,n3,n4,n5\n" + QByteArray::number(round + 10) + ",,1,2,3,4,5\n");
-    QProcess import;
-    import.setProcessEnvironment(env);
-    import.start(QStringLiteral(VARNEL_HISTORY_EXE),
-                 {QStringLiteral("--data-dir"), dir.path(), QStringLiteral("import"), csv,
-                  QStringLiteral("--apply")});
-    ASSERT_TRUE(import.waitForStarted());
-    // Spread over the import's few milliseconds, so that every step gets its kills.
-    ::usleep(static_cast<useconds_t>((round * 397) % 6000));
-    import.kill();
-    import.waitForFinished();
-    killed += import.exitStatus() == QProcess::CrashExit;
+    killed += testing::KilledPartWay({QStringLiteral("--data-dir"), dir.path(),
+                                      QStringLiteral("import"), csv, QStringLiteral("--apply")},
+                                     round);
     const testing::Finished check = Tool(dir.path(), {QStringLiteral("check")});
     ASSERT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
     // The history holds what the newest made entry says it does.
@@ -372,13 +330,9 @@ TEST(DataFolder, ACompanionKilledAnywhereInAChangeLeavesThePairAgreeing) {
       const auto entries = ParseJournal(journal.toStdString(), nullptr, nullptr);
       ASSERT_TRUE(entries);
       ASSERT_TRUE(RevertEntries(*history, *entries, 0, nullptr, &notMade));
-      for (std::size_t n = entries->size(); n > 0; --n) {
-        if (std::find(notMade.begin(), notMade.end(), n) == notMade.end()) {
-          EXPECT_EQ((*entries)[n - 1].crc,
-                    Crc32(ReadAll(dir.filePath(QStringLiteral("history.txt"))).toStdString()));
-          break;
-        }
-      }
+      testing::ExpectNewestMadeEntryNames(
+          *entries, notMade,
+          Crc32(ReadAll(dir.filePath(QStringLiteral("history.txt"))).toStdString()));
     }
   }
   RecordProperty("killed", killed);
@@ -409,14 +363,8 @@ TEST(DataFolder, OnAFullDiskTheCompanionChangesNothing) {
        {QStringList{QStringLiteral("import"), csv, QStringLiteral("--apply")},
         QStringList{QStringLiteral("undo")}}) {
     SCOPED_TRACE(change.front().toStdString());
-    const testing::Finished refused = Tool(folder, change);
-    EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_TRUE(refused.err.contains(QStringLiteral("No space left on device")))
-        << refused.err.toStdString();
-    EXPECT_FALSE(refused.out.contains(QStringLiteral("Done."))) << refused.out.toStdString();
-    EXPECT_EQ(ReadAll(folder + QStringLiteral("/history.txt")), history);
-    EXPECT_EQ(ReadAll(JournalPath(folder)), journal);
-    EXPECT_EQ(Tool(folder, {QStringLiteral("check")}).exitCode, 0);
+    testing::ExpectRefusedOnAFullDisk(folder, change, folder + QStringLiteral("/history.txt"),
+                                      history, journal);
   }
   QFile::remove(folder + QStringLiteral("/filler"));
   EXPECT_EQ(Tool(folder, {QStringLiteral("undo")}).exitCode, 0);

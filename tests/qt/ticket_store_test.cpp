@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "companion_runs.h"
 #include "file_faults.h"
 #include "history/history_file.h"
 #include "history/journal.h"
@@ -30,6 +31,7 @@ namespace {
 
 using namespace varnel::storage;
 using testing::ReadAll;
+using testing::Tool;
 using testing::WriteAll;
 
 PlayedSet Set(std::array<int, 5> numbers, std::string name = {}) {
@@ -67,12 +69,6 @@ std::vector<JournalEntry> Entries(const QString& folder) {
 
 QString TicketsFile(const QTemporaryDir& dir) {
   return dir.filePath(QStringLiteral("tickets.txt"));
-}
-
-testing::Finished Tool(const QString& folder, const QStringList& args) {
-  return testing::RunToEnd(QStringLiteral(VARNEL_HISTORY_EXE),
-                           QStringList{QStringLiteral("--data-dir"), folder} + args,
-                           testing::HeadlessEnvironment());
 }
 
 TEST(TicketStore, SetsAreKeptBesideTheHistoryEachChangeJournalledAndTheHistoryUntouched) {
@@ -320,14 +316,8 @@ TEST(TicketStore, OnAFullDiskTheCompanionChangesNoSet) {
        {add, QStringList{QStringLiteral("tickets"), QStringLiteral("remove"), QStringLiteral("1")},
         QStringList{QStringLiteral("undo")}}) {
     SCOPED_TRACE(change.join(' ').toStdString());
-    const testing::Finished refused = Tool(folder, change);
-    EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_TRUE(refused.err.contains(QStringLiteral("No space left on device")))
-        << refused.err.toStdString();
-    EXPECT_FALSE(refused.out.contains(QStringLiteral("Done."))) << refused.out.toStdString();
-    EXPECT_EQ(ReadAll(folder + QStringLiteral("/tickets.txt")), sets);
-    EXPECT_EQ(ReadAll(JournalPath(folder)), journal);
-    EXPECT_EQ(Tool(folder, {QStringLiteral("check")}).exitCode, 0);
+    testing::ExpectRefusedOnAFullDisk(folder, change, folder + QStringLiteral("/tickets.txt"), sets,
+                                      journal);
   }
   QFile::remove(folder + QStringLiteral("/filler"));
   EXPECT_EQ(Tool(folder, {QStringLiteral("undo")}).exitCode, 0);
@@ -338,12 +328,9 @@ TEST(TicketStore, OnAFullDiskTheCompanionChangesNoSet) {
 // finds the journal agreeing with it, and the newest entry that was made names its checksum.
 TEST(TicketStore, ACompanionKilledAnywhereInAChangeOfTheSetsLeavesThemAgreeing) {
   QTemporaryDir dir;
-  const QProcessEnvironment env = testing::HeadlessEnvironment();
   int killed = 0;
   for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE(round);
-    QProcess change;
-    change.setProcessEnvironment(env);
     QStringList args = {QStringLiteral("--data-dir"), dir.path(), QStringLiteral("tickets")};
     // Adds, and every third round a removal of the newest set.
     if (round % 3 == 2) {
@@ -352,12 +339,7 @@ TEST(TicketStore, ACompanionKilledAnywhereInAChangeOfTheSetsLeavesThemAgreeing) 
       args << QStringLiteral("add") << QString::number(1 + round % 30) << QStringLiteral("31")
            << QStringLiteral("32") << QStringLiteral("33") << QStringLiteral("34");
     }
-    change.start(QStringLiteral(VARNEL_HISTORY_EXE), args);
-    ASSERT_TRUE(change.waitForStarted());
-    ::usleep(static_cast<useconds_t>((round * 397) % 6000));
-    change.kill();
-    change.waitForFinished();
-    killed += change.exitStatus() == QProcess::CrashExit;
+    killed += testing::KilledPartWay(args, round);
     const testing::Finished check = Tool(dir.path(), {QStringLiteral("check")});
     ASSERT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
     const QByteArray file = ReadAll(TicketsFile(dir));
@@ -370,12 +352,7 @@ TEST(TicketStore, ACompanionKilledAnywhereInAChangeOfTheSetsLeavesThemAgreeing) 
     ASSERT_TRUE(entries);
     std::vector<std::size_t> notMade;
     ASSERT_TRUE(RevertSetEntries(*sets, *entries, 0, nullptr, &notMade));
-    for (std::size_t n = entries->size(); n > 0; --n) {
-      if (std::find(notMade.begin(), notMade.end(), n) == notMade.end()) {
-        EXPECT_EQ((*entries)[n - 1].crc, Crc32(file.toStdString()));
-        break;
-      }
-    }
+    testing::ExpectNewestMadeEntryNames(*entries, notMade, Crc32(file.toStdString()));
     // The next start finds no draft left: one a kill left behind is ours, and goes.
     const TicketStore::Loaded loaded = TicketStore(HistoryStore(dir.path())).Load();
     EXPECT_TRUE(loaded.notice.empty()) << loaded.notice;
@@ -422,51 +399,28 @@ TEST(TicketStore, AChangeOfTheSetsSyncsTheDraftTheJournalAndTheFolderInTurn) {
   if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
     GTEST_SKIP() << "strace is not installed";
   QTemporaryDir dir;
-  const QString trace = dir.filePath(QStringLiteral("trace"));
-  QProcessEnvironment env = testing::HeadlessEnvironment();
-  // LeakSanitizer cannot run under a tracer; the sanitized build's other tests cover leaks.
-  env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-  const testing::Finished run = testing::RunToEnd(
-      QStringLiteral("strace"),
-      {QStringLiteral("-o"), trace, QStringLiteral("-e"),
-       QStringLiteral("trace=openat,renameat,renameat2,fsync,fdatasync"),
-       QStringLiteral(VARNEL_HISTORY_EXE), QStringLiteral("--data-dir"), dir.path(),
-       QStringLiteral("tickets"), QStringLiteral("add"), QStringLiteral("1"), QStringLiteral("2"),
+  testing::TracedCalls traced(
+      dir.path(),
+      {QStringLiteral("tickets"), QStringLiteral("add"), QStringLiteral("1"), QStringLiteral("2"),
        QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")},
-      env);
-  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-  const QStringList calls = QString::fromLatin1(ReadAll(trace)).split(QLatin1Char('\n'));
-  QString folder;
-  for (const QString& call : calls) {
-    if (call.contains(QLatin1Char('"') + dir.path() + QStringLiteral("\", O_RDONLY")) &&
-        call.contains(QStringLiteral(" = "))) {
-      folder = call.section(QStringLiteral(" = "), 1).section(QLatin1Char(' '), 0, 0);
-      break;
-    }
-  }
+      dir.filePath(QStringLiteral("trace")));
+  ASSERT_EQ(traced.run().exitCode, 0) << traced.run().err.toStdString();
+  const QString folder = traced.folder();
   ASSERT_FALSE(folder.isEmpty());
-  qsizetype at = 0;
-  auto next = [&](const QString& what, const QString& also = {}) {
-    for (qsizetype i = at; i < calls.size(); ++i) {
-      if (calls[i].startsWith(what) && calls[i].contains(also)) {
-        at = i + 1;
-        return true;
-      }
-    }
-    return false;
-  };
-  EXPECT_TRUE(next(QStringLiteral("openat(") + folder + QStringLiteral(", \"tickets.txt.saving\""),
-                   QStringLiteral("O_EXCL|O_NOFOLLOW|O_CLOEXEC")))
-      << ReadAll(trace).toStdString();
-  EXPECT_TRUE(next(QStringLiteral("fsync(")));
-  EXPECT_TRUE(next(QStringLiteral("openat(") + folder + QStringLiteral(", \"history.journal\""),
-                   QStringLiteral("O_NOFOLLOW|O_CLOEXEC")));
-  EXPECT_TRUE(next(QStringLiteral("fsync(")));
   EXPECT_TRUE(
-      next(QStringLiteral("renameat(") + folder + QStringLiteral(", \"tickets.txt.saving\"")));
-  EXPECT_TRUE(next(QStringLiteral("fsync(") + folder + QStringLiteral(")")))
-      << ReadAll(trace).toStdString();
-  for (const QString& call : calls) {
+      traced.Next(QStringLiteral("openat(") + folder + QStringLiteral(", \"tickets.txt.saving\""),
+                  QStringLiteral("O_EXCL|O_NOFOLLOW|O_CLOEXEC")))
+      << traced.text().toStdString();
+  EXPECT_TRUE(traced.Next(QStringLiteral("fsync(")));
+  EXPECT_TRUE(
+      traced.Next(QStringLiteral("openat(") + folder + QStringLiteral(", \"history.journal\""),
+                  QStringLiteral("O_NOFOLLOW|O_CLOEXEC")));
+  EXPECT_TRUE(traced.Next(QStringLiteral("fsync(")));
+  EXPECT_TRUE(traced.Next(QStringLiteral("renameat(") + folder +
+                          QStringLiteral(", \"tickets.txt.saving\"")));
+  EXPECT_TRUE(traced.Next(QStringLiteral("fsync(") + folder + QStringLiteral(")")))
+      << traced.text().toStdString();
+  for (const QString& call : traced.calls()) {
     EXPECT_FALSE(
         call.contains(QStringLiteral("history.txt")) &&
         (call.contains(QStringLiteral("O_WRONLY")) || call.contains(QStringLiteral("O_RDWR"))))
