@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
-#include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -180,7 +179,7 @@ TEST(MyNumbers, ASetThatCannotBeSavedIsToldAndNotKept) {
   EXPECT_FALSE(QFile::exists(p.dir.filePath(QStringLiteral("elsewhere"))));
 }
 
-TEST(MyNumbers, CtrlMAndTheContextMenuOpenTheWindowBesideTheProgramsFromEveryScreen) {
+TEST(MyNumbers, CtrlMAndTheContextMenuShowAndHideTheWindowBesideTheProgramsFromEveryScreen) {
   Program p;
   std::unique_ptr<QMenu> menu = p.platform.ContextMenu();
   ASSERT_NE(menu, nullptr);
@@ -192,17 +191,23 @@ TEST(MyNumbers, CtrlMAndTheContextMenuOpenTheWindowBesideTheProgramsFromEveryScr
   ASSERT_FALSE(entries.isEmpty());
   EXPECT_EQ(entries.back()->text(), QStringLiteral("My numbers"));
   EXPECT_EQ(entries.back()->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
+  EXPECT_TRUE(entries.back()->isCheckable());
+  EXPECT_FALSE(entries.back()->isChecked());
   entries.back()->trigger();
   MyNumbersWindow* window = p.platform.myNumbersWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
-  // Beside the program's window where the screen has room, else inside the screen.
+  EXPECT_TRUE(entries.back()->isChecked());
+  // Beside the program's window, never over it: the screen here (at most 800 wide) has room on
+  // neither side of it at (0, 0), and more of the window shows on the right.
   const QRect main = p.platform.topLevel()->frameGeometry();
-  const QRect room = p.platform.topLevel()->screen()->availableGeometry();
   EXPECT_EQ(window->frameGeometry().top(), main.top());
-  EXPECT_EQ(window->frameGeometry().left(),
-            std::min(main.right() + 5, room.right() + 1 - window->frameGeometry().width()));
-  window->hide();
+  EXPECT_EQ(window->frameGeometry().left(), main.right() + 1);
+  // Closed by its close box, it is hidden as by Ctrl+M.
+  window->close();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_FALSE(p.platform.myNumbersShown());
+  EXPECT_FALSE(entries.back()->isChecked());
 
   // Ctrl+M over a screen, as the window system delivers it.
   p.app.Command(p.app.activeWindow(), commands::kOverdueChart);
@@ -213,6 +218,12 @@ TEST(MyNumbers, CtrlMAndTheContextMenuOpenTheWindowBesideTheProgramsFromEveryScr
   EXPECT_EQ(p.app.state().screenState, screens::kOverdueChart);
   // The program's window keeps its documented size.
   EXPECT_EQ(p.platform.activeClient()->size(), QSize(640, 440));
+  // Ctrl+M again, in the window itself, which has the focus: hidden.
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QTest::keyClick(window->view(), Qt::Key_M, Qt::ControlModifier);
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_FALSE(p.platform.myNumbersShown());
+  EXPECT_EQ(p.app.state().screenState, screens::kOverdueChart);
 }
 
 // A new drawing saved on the data-entry screen: a set played in it with three or more of its
@@ -233,7 +244,7 @@ TEST(MyNumbers, ASavedDrawingWithThreeOrMoreMatchesIsToldOnceAndEveryCheckFollow
     ASSERT_EQ(AddPlayedSet(sets, set), "");
   }
   p.platform.SetPlayedSets(sets);
-  p.platform.ShowPlayedSets();
+  p.platform.SetMyNumbersShown(true);
   MyNumbersWindow* window = p.platform.myNumbersWindow();
   ASSERT_NE(window, nullptr);
   window->hide();

@@ -1,0 +1,94 @@
+#include "qt/tool_place.h"
+
+#include <algorithm>
+
+#include "qt/chance_window.h"  // ChanceWindowLeft, the side rule of a single window
+
+namespace varnel::qt {
+namespace {
+
+int InsideHeight(int top, int height, const QRect& room) {
+  return std::max(room.top(), std::min(top, room.bottom() + 1 - height));
+}
+
+bool InsideWidth(const QRect& frame, const QRect& room) {
+  return frame.left() >= room.left() && frame.right() <= room.right();
+}
+
+bool InsideHeight(const QRect& frame, const QRect& room) {
+  return frame.top() >= room.top() && frame.bottom() <= room.bottom();
+}
+
+}  // namespace
+
+QPoint ToolWindowAnchor(const QRect& frame) {
+  return frame.topLeft() + QPoint(frame.width(), 0);
+}
+
+std::vector<QPoint> PlaceToolWindows(const QRect& room, const QRect& main,
+                                     const std::vector<ShownToolWindow>& windows) {
+  const QPoint anchor = ToolWindowAnchor(main);
+  auto sidePlace = [&](const ShownToolWindow& window) {
+    const QPoint at = anchor + window.offset;
+    return QPoint(
+        ChanceWindowLeft(at.x(), window.frame.width(), main.left(), room.left(), room.right() + 1),
+        InsideHeight(at.y(), window.frame.height(), room));
+  };
+  std::vector<QPoint> places(windows.size());
+  std::vector<QRect> placed;
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    if (windows[i].offset != QPoint(0, 0)) {
+      places[i] = sidePlace(windows[i]);
+      placed.emplace_back(places[i], windows[i].frame);
+    }
+  }
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    if (windows[i].offset != QPoint(0, 0))
+      continue;
+    const QSize size = windows[i].frame;
+    const int top = InsideHeight(main.top(), size.height(), room);
+    auto free = [&](const QRect& frame, bool across) {
+      if (!InsideWidth(frame, room) || (across && !InsideHeight(frame, room)) ||
+          frame.intersects(main)) {
+        return false;
+      }
+      return std::none_of(placed.begin(), placed.end(),
+                          [&](const QRect& other) { return frame.intersects(other); });
+    };
+    std::vector<QRect> beside = {QRect(QPoint(main.right() + 1, top), size),
+                                 QRect(QPoint(main.left() - size.width(), top), size)};
+    for (const QRect& other : placed) {
+      beside.emplace_back(QPoint(other.right() + 1, top), size);
+      beside.emplace_back(QPoint(other.left() - size.width(), top), size);
+    }
+    // No free place: beside the window as a moved one stands, or on its other side where that
+    // covers no window placed before it and this one would.
+    auto uncovering = [&](QPoint at) {
+      auto covers = [&](QPoint corner) {
+        const QRect frame(corner, size);
+        return std::any_of(placed.begin(), placed.end(),
+                           [&](const QRect& other) { return frame.intersects(other); });
+      };
+      const QPoint other(at.x() > main.left() ? main.left() - size.width() : main.right() + 1,
+                         at.y());
+      return covers(at) && !covers(other) && QRect(other, size).intersects(room) ? other : at;
+    };
+    const int left = std::max(room.left(), std::min(main.left(), room.right() + 1 - size.width()));
+    const QRect below(QPoint(left, main.bottom() + 1), size);
+    const QRect above(QPoint(left, main.top() - size.height()), size);
+    auto chosen = std::find_if(beside.begin(), beside.end(),
+                               [&](const QRect& frame) { return free(frame, false); });
+    if (chosen != beside.end())
+      places[i] = chosen->topLeft();
+    else if (free(below, true))
+      places[i] = below.topLeft();
+    else if (free(above, true))
+      places[i] = above.topLeft();
+    else
+      places[i] = uncovering(sidePlace(windows[i]));
+    placed.emplace_back(places[i], size);
+  }
+  return places;
+}
+
+}  // namespace varnel::qt
