@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMargins>
 #include <QPoint>
 #include <QPointF>
@@ -210,19 +211,22 @@ class QtPlatform : public Platform {
   void CheckPlayedSets(const DrawHistory& history);
 
   // A tool window as the code that stands it beside the window sees it: what is kept of its place
-  // (its offset, the places it was sent to, the frames when it was placed) and where in the
-  // settings (tool_windows.cpp).
+  // (its offset, the places it was sent to, the frames when it was placed, the moves not yet
+  // reported) (tool_windows.cpp).
   struct ToolSide {
     QWidget* window;
     bool wanted;
     QPoint& offset;
     std::vector<QPoint>& targets;
     std::pair<QMargins, QMargins>& frames;
+    int& unanswered;      // moves it was sent since shown that the window system has not reported
+    QElapsedTimer& sent;  // since the last of them
   };
   ToolSide ChanceSide();
   ToolSide MyNumbersSide();
   // Learns a place the user gave the tool window, from a move of its frame to `framePos`.
   void ToolWindowMoved(const ToolSide& side, QPoint framePos);
+  QRect ToolRoom() const;  // the screen's room the tool windows stand in
   // The tool windows shown at the last end, in the order they were shown, at their places.
   void RestoreToolWindows();
   void KeepToolPlaces();
@@ -290,6 +294,10 @@ class QtPlatform : public Platform {
   QPoint myNumbersOffset_;  // as the chance window's
   std::vector<QPoint> myNumbersTargets_;
   std::pair<QMargins, QMargins> myNumbersFrames_;
+  int chanceUnanswered_ = 0;
+  int myNumbersUnanswered_ = 0;
+  QElapsedTimer chanceSent_;
+  QElapsedTimer myNumbersSent_;
   std::vector<const QWidget*> toolOrder_;  // the tool windows shown, first shown first
   // Writes `sets` through the ticket store as `action`; the platform's sets only when written.
   bool SavePlayedSets(const PlayedSets& sets, const std::string& action, std::string* error);

@@ -1,6 +1,7 @@
 #include "qt/tool_place.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "qt/chance_window.h"  // ChanceWindowLeft, the side rule of a single window
 
@@ -73,19 +74,45 @@ std::vector<QPoint> PlaceToolWindows(const QRect& room, const QRect& main,
                          at.y());
       return covers(at) && !covers(other) && QRect(other, size).intersects(room) ? other : at;
     };
+    // Below the window, else below it and every window placed (one beside it may be taller),
+    // then above in the same way; from the window's left edge, inside the room.
     const int left = std::max(room.left(), std::min(main.left(), room.right() + 1 - size.width()));
-    const QRect below(QPoint(left, main.bottom() + 1), size);
-    const QRect above(QPoint(left, main.top() - size.height()), size);
+    int lowest = main.bottom();
+    int highest = main.top();
+    for (const QRect& other : placed) {
+      lowest = std::max(lowest, other.bottom());
+      highest = std::min(highest, other.top());
+    }
+    const QRect across[] = {QRect(QPoint(left, main.bottom() + 1), size),
+                            QRect(QPoint(left, lowest + 1), size),
+                            QRect(QPoint(left, main.top() - size.height()), size),
+                            QRect(QPoint(left, highest - size.height()), size)};
     auto chosen = std::find_if(beside.begin(), beside.end(),
                                [&](const QRect& frame) { return free(frame, false); });
-    if (chosen != beside.end())
+    auto chosenAcross = std::find_if(std::begin(across), std::end(across),
+                                     [&](const QRect& frame) { return free(frame, true); });
+    if (chosen != beside.end()) {
       places[i] = chosen->topLeft();
-    else if (free(below, true))
-      places[i] = below.topLeft();
-    else if (free(above, true))
-      places[i] = above.topLeft();
-    else
-      places[i] = uncovering(sidePlace(windows[i]));
+    } else if (chosenAcross != std::end(across)) {
+      places[i] = chosenAcross->topLeft();
+    } else {
+      // None wholly on the room: the one of them that shows most of it, covering nothing.
+      std::vector<QRect> all = beside;
+      all.insert(all.end(), std::begin(across), std::end(across));
+      long long most = 0;
+      std::optional<QPoint> best;
+      for (const QRect& frame : all) {
+        const QRect shown = frame.intersected(room);
+        const long long area = static_cast<long long>(shown.width()) * shown.height();
+        if (area > most && !frame.intersects(main) &&
+            std::none_of(placed.begin(), placed.end(),
+                         [&](const QRect& other) { return frame.intersects(other); })) {
+          most = area;
+          best = frame.topLeft();
+        }
+      }
+      places[i] = best ? *best : uncovering(sidePlace(windows[i]));
+    }
     placed.emplace_back(places[i], size);
   }
   return places;

@@ -30,8 +30,10 @@ QPoint ToolWindowAnchor(const QRect& frame);
 // - Every other window, first shown first, takes the first of these places that lies inside the
 //   room's width and covers neither the program's window nor a window placed before it: right of
 //   the program's window, left of it, right of each window placed before it, left of each, below
-//   the program's window, above it. The side places are at the program's window's top. Where none
-//   is free, it stands as a moved window does at offset (0, 0), or on the program's
+//   the program's window, below it and every window placed before, above it, above them all. The
+//   side places are at the program's window's top, the others from its left edge. Where none
+//   is free, it takes the one of them that covers nothing and shows most of it on the room; where
+//   each covers something, it stands as a moved window does at offset (0, 0), or on the program's
 //   window's other side where that covers no window placed before it, the first would, and
 //   some of it is on the room.
 // - Every window is kept inside the room's height where it fits it, and starts at its top where

@@ -36,6 +36,8 @@ QString OffsetKey(const QString& group) {
 // How many of the places a window was sent to are told from the user's moves: the window system
 // reports a move some time after it was asked for, and a window dragged fast asks often.
 constexpr std::size_t kTargetsKept = 16;
+// How soon the window manager answers a move it was asked for, at the latest.
+constexpr qint64 kAnswerMs = 1000;
 
 // What the window manager's frame adds around a window (nothing before it is framed).
 QMargins FrameOf(const QWidget& window) {
@@ -48,12 +50,13 @@ QMargins FrameOf(const QWidget& window) {
 }  // namespace
 
 QtPlatform::ToolSide QtPlatform::ChanceSide() {
-  return {chance_, chanceWanted_, chanceOffset_, chanceTargets_, chanceFrames_};
+  return {chance_,       chanceWanted_,     chanceOffset_, chanceTargets_,
+          chanceFrames_, chanceUnanswered_, chanceSent_};
 }
 
 QtPlatform::ToolSide QtPlatform::MyNumbersSide() {
-  return {myNumbers_.data(), myNumbersWanted_, myNumbersOffset_, myNumbersTargets_,
-          myNumbersFrames_};
+  return {myNumbers_.data(), myNumbersWanted_,     myNumbersOffset_, myNumbersTargets_,
+          myNumbersFrames_,  myNumbersUnanswered_, myNumbersSent_};
 }
 
 void QtPlatform::FollowWindow() {
@@ -72,8 +75,8 @@ void QtPlatform::FollowWindow() {
       toolOrder_.push_back(side.window);
     }
   }
-  const QScreen* screen = top_->screen();
-  if (screen == nullptr || toolOrder_.empty())
+  const QRect room = ToolRoom();
+  if (room.isEmpty() || toolOrder_.empty())
     return;
   std::vector<ToolSide*> shown;
   std::vector<ShownToolWindow> windows;
@@ -85,7 +88,6 @@ void QtPlatform::FollowWindow() {
       }
     }
   }
-  const QRect room(screen->availableGeometry().topLeft(), ScreenRoom());
   const std::vector<QPoint> places = PlaceToolWindows(room, top_->frameGeometry(), windows);
   for (std::size_t i = 0; i < shown.size(); ++i) {
     ToolSide& side = *shown[i];
@@ -95,8 +97,18 @@ void QtPlatform::FollowWindow() {
     side.targets.push_back(places[i]);
     if (side.targets.size() > kTargetsKept)
       side.targets.erase(side.targets.begin());
+    if (side.window->isVisible())
+      side.unanswered = std::min(side.unanswered + 1, static_cast<int>(kTargetsKept));
+    else
+      side.unanswered = 0;  // shown, it is where it was sent
+    side.sent.start();
     side.window->move(places[i]);
   }
+}
+
+QRect QtPlatform::ToolRoom() const {
+  const QScreen* screen = top_->screen();
+  return screen != nullptr ? QRect(screen->availableGeometry().topLeft(), ScreenRoom()) : QRect();
 }
 
 void QtPlatform::ToolWindowMoved(const ToolSide& side, QPoint framePos) {
@@ -108,8 +120,23 @@ void QtPlatform::ToolWindowMoved(const ToolSide& side, QPoint framePos) {
     FollowWindow();
     return;
   }
+  const bool answer = side.unanswered > 0;
+  side.unanswered = std::max(0, side.unanswered - 1);
   if (std::find(side.targets.begin(), side.targets.end(), framePos) != side.targets.end())
     return;  // where it was sent
+  // Sent partly off the screen and found on it at once: a window manager that keeps windows on
+  // the screen put it there.
+  const QRect room = ToolRoom();
+  const bool keptOnScreen =
+      !side.targets.empty() && side.sent.isValid() && side.sent.elapsed() < kAnswerMs &&
+      !room.contains(QRect(side.targets.back(), side.window->frameGeometry().size())) &&
+      room.contains(QRect(framePos, side.window->frameGeometry().size()));
+  if (answer || keptOnScreen) {
+    // Where the window manager put it instead: not the user's choice, and reported again as the
+    // program's.
+    side.targets.push_back(framePos);
+    return;
+  }
   // The user put it there: it stays there beside the window.
   side.offset = framePos - ChanceAnchor();
   side.targets.clear();

@@ -232,6 +232,12 @@ TEST(ChanceWindow, StandsBesideTheWindowWhereTheScreenHasRoomAndNeverOverIt) {
        {600, 100, 640, 500},
        {{chance, {}}, {mine, {}}},
        {{1240, 100}, {600, 600}}},
+      // The chance window 10 taller than the window reaches 10 below it: below them both.
+      {"the second below the taller first",
+       hd,
+       {600, 50, 640, 500},
+       {{{400, 510}, {}}, {mine, {}}},
+       {{1240, 50}, {600, 560}}},
       {"the first below, the second right",
        hd,
        {600, 100, 640, 500},
@@ -261,30 +267,32 @@ TEST(ChanceWindow, StandsBesideTheWindowWhereTheScreenHasRoomAndNeverOverIt) {
        {{mine, {}}},
        {{580, 0}}},
       {"inside the room's height", hd, {0, 700, 640, 300}, {{mine, {}}}, {{640, 600}}},
-      // Wider than the room: right of the window shows 1180 of it, left 100.
-      {"wider than the room", hd, {100, 0, 640, 500}, {{{2000, 480}, {}}}, {{740, 0}}},
-      // 1600 × 1000 at 150 %: neither fits on a side, below or above. Right of the window shows
-      // 340 of each, left 300: the first there, the second, which would cover it, on the left,
-      // from 300 - 1050; neither over the window.
+      // Wider than the room: right of the window shows 1180 of it, left 100, below it from the
+      // room's left edge 1920 (980 <= 1080).
+      {"wider than the room", hd, {100, 0, 640, 500}, {{{2000, 480}, {}}}, {{0, 500}}},
+      // 1600 × 1000 at 150 %: neither fits on a side, below or above. The first shows 340 × 740
+      // right of the window, 300 × 740 left, 600 × 260 below: right. The second would cover it
+      // right of the window, shows 300 × 720 left, nothing right of the first, 1050 × 260 below:
+      // below, from the window's left edge.
       {"no room for both",
        {0, 0, 1600, 1000},
        {300, 0, 960, 740},
        {{{600, 740}, {}}, {{1050, 720}, {}}},
-       {{1260, 0}, {-750, 0}}},
+       {{1260, 0}, {300, 740}}},
       // A second screen right of the first: below the window at 500 has room, 980 < 1000.
       {"on a second screen",
        {1920, 0, 1600, 1000},
        {2000, 0, 640, 500},
        {{chance, {}}, {mine, {}}},
        {{2640, 0}, {2000, 500}}},
-      // There the window 100 lower leaves no room below or above: right of the window, where a
-      // moved window at (0, 0) would stand, it would cover the chance window, so on the left,
-      // 2000 - 700, partly on the first screen.
+      // There the window 100 lower leaves no whole room below or above: of what covers nothing,
+      // left of the window shows 80 × 480, right of the chance window 480 × 480, below the
+      // window 700 × 400, above it 700 × 100: below.
       {"on a second screen, lower",
        {1920, 0, 1600, 1000},
        {2000, 100, 640, 500},
        {{chance, {}}, {mine, {}}},
-       {{2640, 100}, {1300, 100}}},
+       {{2640, 100}, {2000, 600}}},
   };
   for (const Shown& c : shown)
     EXPECT_EQ(PlaceToolWindows(c.room, c.main, c.windows), c.expected) << c.what;

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -198,11 +199,12 @@ TEST(MyNumbers, CtrlMAndTheContextMenuShowAndHideTheWindowBesideTheProgramsFromE
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
   EXPECT_TRUE(entries.back()->isChecked());
-  // Beside the program's window, never over it: the screen here (at most 800 wide) has room on
-  // neither side of it at (0, 0), and more of the window shows on the right.
+  // Beside the program's window, never over it: the screen here (800 × 800) has whole room on no
+  // side of it at (0, 0); below it more of the window shows than on its right.
   const QRect main = p.platform.topLevel()->frameGeometry();
-  EXPECT_EQ(window->frameGeometry().top(), main.top());
-  EXPECT_EQ(window->frameGeometry().left(), main.right() + 1);
+  ASSERT_EQ(p.platform.topLevel()->screen()->availableGeometry(), QRect(0, 0, 800, 800));
+  EXPECT_EQ(window->frameGeometry().top(), main.bottom() + 1);
+  EXPECT_EQ(window->frameGeometry().left(), main.left());
   // Closed by its close box, it is hidden as by Ctrl+M.
   window->close();
   EXPECT_FALSE(window->isVisible());
