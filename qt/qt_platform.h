@@ -211,16 +211,15 @@ class QtPlatform : public Platform {
   void CheckPlayedSets(const DrawHistory& history);
 
   // A tool window as the code that stands it beside the window sees it: what is kept of its place
-  // (its offset, the places it was sent to, the frames when it was placed, the moves not yet
-  // reported) (tool_windows.cpp).
+  // (its offset, the places it was sent to, the frames when it was placed, when it was last sent)
+  // (tool_windows.cpp).
   struct ToolSide {
     QWidget* window;
     bool wanted;
     QPoint& offset;
     std::vector<QPoint>& targets;
     std::pair<QMargins, QMargins>& frames;
-    int& unanswered;      // moves it was sent since shown that the window system has not reported
-    QElapsedTimer& sent;  // since the last of them
+    QElapsedTimer& sent;  // since it was last sent somewhere
   };
   ToolSide ChanceSide();
   ToolSide MyNumbersSide();
@@ -294,10 +293,10 @@ class QtPlatform : public Platform {
   QPoint myNumbersOffset_;  // as the chance window's
   std::vector<QPoint> myNumbersTargets_;
   std::pair<QMargins, QMargins> myNumbersFrames_;
-  int chanceUnanswered_ = 0;
-  int myNumbersUnanswered_ = 0;
   QElapsedTimer chanceSent_;
   QElapsedTimer myNumbersSent_;
+  QObject* toolMoves_ = nullptr;           // tells toolMoveSpontaneous_, on every tool window
+  bool toolMoveSpontaneous_ = false;       // whether the window system reported the last move
   std::vector<const QWidget*> toolOrder_;  // the tool windows shown, first shown first
   // Writes `sets` through the ticket store as `action`; the platform's sets only when written.
   bool SavePlayedSets(const PlayedSets& sets, const std::string& action, std::string* error);

@@ -4,6 +4,7 @@
 // next start.
 
 #include <QAction>
+#include <QEvent>
 #include <QMargins>
 #include <QScreen>
 #include <QSettings>
@@ -47,16 +48,32 @@ QMargins FrameOf(const QWidget& window) {
                   frame.right() - inner.right(), frame.bottom() - inner.bottom());
 }
 
+// Tells whether the move a tool window is told of next was reported by the window system (a
+// user's drag, the window manager's answer) or by Qt, at once, for a move asked for.
+class MoveOrigin : public QObject {
+ public:
+  MoveOrigin(bool& spontaneous, QObject* parent) : QObject(parent), spontaneous_(spontaneous) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Move)
+      spontaneous_ = event->spontaneous();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  bool& spontaneous_;
+};
+
 }  // namespace
 
 QtPlatform::ToolSide QtPlatform::ChanceSide() {
-  return {chance_,       chanceWanted_,     chanceOffset_, chanceTargets_,
-          chanceFrames_, chanceUnanswered_, chanceSent_};
+  return {chance_, chanceWanted_, chanceOffset_, chanceTargets_, chanceFrames_, chanceSent_};
 }
 
 QtPlatform::ToolSide QtPlatform::MyNumbersSide() {
-  return {myNumbers_.data(), myNumbersWanted_,     myNumbersOffset_, myNumbersTargets_,
-          myNumbersFrames_,  myNumbersUnanswered_, myNumbersSent_};
+  return {myNumbers_.data(), myNumbersWanted_, myNumbersOffset_,
+          myNumbersTargets_, myNumbersFrames_, myNumbersSent_};
 }
 
 void QtPlatform::FollowWindow() {
@@ -73,6 +90,9 @@ void QtPlatform::FollowWindow() {
     if (side.window != nullptr && side.wanted &&
         std::find(toolOrder_.begin(), toolOrder_.end(), side.window) == toolOrder_.end()) {
       toolOrder_.push_back(side.window);
+      if (toolMoves_ == nullptr)
+        toolMoves_ = new MoveOrigin(toolMoveSpontaneous_, top_.get());
+      side.window->installEventFilter(toolMoves_);
     }
   }
   const QRect room = ToolRoom();
@@ -97,10 +117,6 @@ void QtPlatform::FollowWindow() {
     side.targets.push_back(places[i]);
     if (side.targets.size() > kTargetsKept)
       side.targets.erase(side.targets.begin());
-    if (side.window->isVisible())
-      side.unanswered = std::min(side.unanswered + 1, static_cast<int>(kTargetsKept));
-    else
-      side.unanswered = 0;  // shown, it is where it was sent
     side.sent.start();
     side.window->move(places[i]);
   }
@@ -120,20 +136,12 @@ void QtPlatform::ToolWindowMoved(const ToolSide& side, QPoint framePos) {
     FollowWindow();
     return;
   }
-  const bool answer = side.unanswered > 0;
-  side.unanswered = std::max(0, side.unanswered - 1);
   if (std::find(side.targets.begin(), side.targets.end(), framePos) != side.targets.end())
     return;  // where it was sent
-  // Sent partly off the screen and found on it at once: a window manager that keeps windows on
-  // the screen put it there.
-  const QRect room = ToolRoom();
-  const bool keptOnScreen =
-      !side.targets.empty() && side.sent.isValid() && side.sent.elapsed() < kAnswerMs &&
-      !room.contains(QRect(side.targets.back(), side.window->frameGeometry().size())) &&
-      room.contains(QRect(framePos, side.window->frameGeometry().size()));
-  if (answer || keptOnScreen) {
-    // Where the window manager put it instead: not the user's choice, and reported again as the
-    // program's.
+  // Qt reports a move it is asked for at once, where it was asked; the window system's report
+  // elsewhere soon after is where the window manager put it instead (one that keeps windows on
+  // the screen), not the user's choice: taken as the program's from then on.
+  if (toolMoveSpontaneous_ && side.sent.isValid() && side.sent.elapsed() < kAnswerMs) {
     side.targets.push_back(framePos);
     return;
   }
