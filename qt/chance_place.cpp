@@ -17,6 +17,7 @@
 #include "qt/chance_window.h"
 #include "qt/pages.h"
 #include "qt/qt_platform.h"
+#include "qt/tool_place.h"
 #include "shell/command_ids.h"
 #include "shell/shared_state.h"
 
@@ -24,11 +25,6 @@ namespace varnel::qt {
 namespace {
 
 const QString kShownKey = QStringLiteral("chanceWindow/shown");
-const QString kOffsetKey = QStringLiteral("chanceWindow/offset");
-
-// How many of the places the window was sent to are told from the user's moves: the window
-// system reports a move some time after it was asked for, and a window dragged fast asks often.
-constexpr std::size_t kTargetsKept = 16;
 
 }  // namespace
 
@@ -137,71 +133,11 @@ void QtPlatform::UpdateChanceWindow() {
 }
 
 QPoint QtPlatform::ChanceAnchor() const {
-  const QRect frame = top_->frameGeometry();
-  return frame.topLeft() + QPoint(frame.width(), 0);
-}
-
-namespace {
-
-// What the window manager's frame adds around a window (nothing before it is framed).
-QMargins FrameOf(const QWidget& window) {
-  const QRect frame = window.frameGeometry();
-  const QRect inner = window.geometry();
-  return QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
-                  frame.right() - inner.right(), frame.bottom() - inner.bottom());
-}
-
-}  // namespace
-
-void QtPlatform::FollowWindow() {
-  if (chance_ == nullptr || !chanceWanted_)
-    return;
-  if (chance_->height() != top_->height())
-    chance_->FitZoom(top_->height());
-  chanceFrames_ = {FrameOf(*top_), FrameOf(*chance_)};
-  QPoint target = ChanceAnchor() + chanceOffset_;
-  if (const QScreen* screen = top_->screen()) {
-    const QRect room(screen->availableGeometry().topLeft(), ScreenRoom());
-    target.setX(ChanceWindowLeft(target.x(), chance_->frameGeometry().width(),
-                                 top_->frameGeometry().left(), room.left(), room.right() + 1));
-  }
-  if (chance_->isVisible() && chance_->frameGeometry().topLeft() == target)
-    return;
-  chanceTargets_.push_back(target);
-  if (chanceTargets_.size() > kTargetsKept)
-    chanceTargets_.erase(chanceTargets_.begin());
-  chance_->move(target);
+  return ToolWindowAnchor(top_->frameGeometry());
 }
 
 void QtPlatform::ChanceWindowMoved(QPoint framePos) {
-  if (!chance_->isVisible())
-    return;
-  // Framed by the window manager since it was placed (a first show, or the window's own first
-  // frame): placed again, now that the frames are known.
-  if (std::pair(FrameOf(*top_), FrameOf(*chance_)) != chanceFrames_) {
-    FollowWindow();
-    return;
-  }
-  if (std::find(chanceTargets_.begin(), chanceTargets_.end(), framePos) != chanceTargets_.end())
-    return;  // where it was sent
-  // The user put it there: it stays there beside the window.
-  chanceOffset_ = framePos - ChanceAnchor();
-  chanceTargets_.clear();
-}
-
-void QtPlatform::RestoreChanceWindow() {
-  if (placeSettings_ == nullptr)
-    return;
-  chanceOffset_ = placeSettings_->value(kOffsetKey, QPoint(0, 0)).toPoint();
-  if (placeSettings_->value(kShownKey, false).toBool())
-    SetChanceWindowShown(true);
-}
-
-void QtPlatform::KeepChancePlace() {
-  if (placeSettings_ == nullptr)
-    return;
-  placeSettings_->setValue(kShownKey, chanceWanted_);
-  placeSettings_->setValue(kOffsetKey, chanceOffset_);
+  ToolWindowMoved(ChanceSide(), framePos);
 }
 
 }  // namespace varnel::qt

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSignalBlocker>
 #include <QWidget>
 
 #include "figures/screen_figures.h"
@@ -160,14 +161,21 @@ void QtPlatform::AddContextMenu() {
     if (QWidget* client = activeClient())
       ShowContextMenu(client->mapToGlobal(QPoint(client->width() / 8, client->height() / 8)));
   });
-  // "My numbers", Ctrl+M from every screen: the window beside this one.
+  // "My numbers", Ctrl+M from every screen: shows or hides the window beside this one, checked
+  // while it is shown.
   auto* myNumbers = new QAction(QStringLiteral("My numbers"), top);
   myNumbers->setObjectName(QStringLiteral("myNumbers"));
+  myNumbers->setCheckable(true);
   myNumbers->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
   QObject::connect(myNumbers, &QAction::triggered, top, [this] {
     RunStartWork();
     if (app_ != nullptr && app_->running())
       app_->Command(app_->activeWindow(), commands::kMyNumbers);
+    // The check says whether the window is shown, whatever the trigger made of it.
+    if (auto* toggle = topLevel()->findChild<QAction*>(QStringLiteral("myNumbers"))) {
+      const QSignalBlocker quiet(toggle);
+      toggle->setChecked(myNumbersWanted_);
+    }
   });
   top->addActions({print, figures, open, myNumbers});
   top->installEventFilter(new ContextMenuFilter(*this, top));

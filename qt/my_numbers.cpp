@@ -1,6 +1,7 @@
 // The played sets on the desktop: the My numbers window, keeping the generator's set, and the
 // note when a new drawing brings a set three or more of its numbers.
 
+#include <QAction>
 #include <QString>
 #include <QWidget>
 #include <algorithm>
@@ -62,14 +63,19 @@ MyNumbersWindow& QtPlatform::MyNumbers() {
   };
   myNumbers_ = new MyNumbersWindow(topLevel(), std::move(source));
   myNumbers_->SetZoom(zoom_);
+  myNumbers_->moved = [this](QPoint framePos) { ToolWindowMoved(MyNumbersSide(), framePos); };
+  myNumbers_->closed = [this] { SetMyNumbersShown(false); };
+  myNumbers_->showAsked = [this] { SetMyNumbersShown(true); };
+  // The key works in either window.
+  if (auto* toggle = topLevel()->findChild<QAction*>(QStringLiteral("myNumbers")))
+    myNumbers_->addAction(toggle);
   return *myNumbers_;
 }
 
-void QtPlatform::ShowPlayedSets() {
-  RunStartWork();
-  MyNumbersWindow& window = MyNumbers();
-  window.Refresh();
-  window.ShowBeside(true);
+void QtPlatform::TogglePlayedSets() {
+  RunStartWork();  // the sets read at start, before they are shown
+  // Asked for by the user: it takes the keyboard, for its list's Ctrl+C and Delete.
+  SetMyNumbersShown(!myNumbersWanted_, true);
 }
 
 void QtPlatform::SetPlayedSets(PlayedSets sets) {
@@ -116,7 +122,7 @@ bool QtPlatform::KeepPlayedSet(const PlayedSet& set, std::string* error) {
                        .arg(id)
                        .arg(NumbersText(set.numbers))
                        .arg(set.from));
-  window.ShowBeside(false);
+  SetMyNumbersShown(true);
   return true;
 }
 

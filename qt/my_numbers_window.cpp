@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
-#include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QStyle>
 #include <QSystemTrayIcon>
@@ -30,13 +29,11 @@ namespace {
 // The window's size at 100 %: as tall as the program's window, wide enough for the record.
 constexpr int kWidth = 700;
 constexpr int kHeight = 480;
-// Between the program's window and this one.
-constexpr int kGap = 4;
 
 }  // namespace
 
 MyNumbersWindow::MyNumbersWindow(QWidget* mainWindow, Source source)
-    : QWidget(mainWindow, Qt::Tool), main_(mainWindow), source_(std::move(source)) {
+    : QWidget(mainWindow, Qt::Tool), source_(std::move(source)) {
   setObjectName(QStringLiteral("myNumbersWindow"));
   setWindowTitle(QStringLiteral("My numbers"));
   setAccessibleName(QStringLiteral("My numbers"));
@@ -109,8 +106,6 @@ MyNumbersWindow::MyNumbersWindow(QWidget* mainWindow, Source source)
   view_->installEventFilter(this);
 
   QObject::connect(selector_, &QComboBox::currentIndexChanged, this, [this] { ShowRows(); });
-  if (main_)
-    main_->installEventFilter(this);
   SetZoom(1.0);
   Refresh();
 }
@@ -211,21 +206,27 @@ void MyNumbersWindow::Announce(const QString& text) {
     tray_->showMessage(QStringLiteral("My numbers"), text, QSystemTrayIcon::Information);
     return;
   }
-  ShowBeside(false);
+  if (isVisible())
+    return;
+  if (showAsked) {
+    showAsked();
+    return;
+  }
+  setAttribute(Qt::WA_ShowWithoutActivating, true);
+  show();
+  setAttribute(Qt::WA_ShowWithoutActivating, false);
 }
 
-void MyNumbersWindow::ShowBeside(bool activate) {
-  if (!isVisible()) {
-    PlaceBeside();
-    setAttribute(Qt::WA_ShowWithoutActivating, !activate);
-    show();
-    setAttribute(Qt::WA_ShowWithoutActivating, false);
-    PlaceBeside();  // again, now that the window manager's frame is known
-  }
-  if (activate) {
-    raise();
-    activateWindow();
-  }
+void MyNumbersWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (moved)
+    moved(frameGeometry().topLeft());
+}
+
+void MyNumbersWindow::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (closed)
+    closed();
 }
 
 void MyNumbersWindow::SetZoom(double zoom) {
@@ -244,28 +245,6 @@ void MyNumbersWindow::SetZoom(double zoom) {
   // Rows as tall as the zoomed text, with room for the bold of a marked number.
   view_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + scale.Width(6));
   FitColumns();
-  if (isVisible())
-    PlaceBeside();
-}
-
-void MyNumbersWindow::PlaceBeside() {
-  if (!main_)
-    return;
-  const QRect frame = main_->frameGeometry();
-  const QSize size = frameGeometry().size();
-  QPoint at(frame.right() + 1 + kGap, frame.top());
-  if (const QScreen* screen = main_->screen()) {
-    const QRect room = screen->availableGeometry();
-    const int left = frame.left() - kGap - size.width();
-    if (at.x() + size.width() > room.right() + 1) {
-      if (left >= room.left())
-        at.setX(left);
-      else  // no room on either side: over the program's window, inside the screen
-        at.setX(std::max(room.left(), room.right() + 1 - size.width()));
-    }
-    at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - size.height())));
-  }
-  move(at);
 }
 
 bool MyNumbersWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -285,10 +264,6 @@ bool MyNumbersWindow::eventFilter(QObject* watched, QEvent* event) {
     else
       RemoveSelection();
     return true;
-  }
-  if (watched == main_ && isVisible() &&
-      (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
-    PlaceBeside();
   }
   return QWidget::eventFilter(watched, event);
 }

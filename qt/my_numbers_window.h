@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -16,9 +15,9 @@ class QTableView;
 
 namespace varnel::qt {
 
-// "My numbers": a tool window beside the program's window, which it follows when that moves or
-// changes size, listing the played sets and how each did in the drawing chosen in it. It shows
-// what its source gives; it computes nothing about the sets.
+// "My numbers": a tool window beside the program's window, listing the played sets and how each
+// did in the drawing chosen in it. It shows what its source gives; it computes nothing about the
+// sets. The platform stands it beside the program's window (tool_place.h).
 class MyNumbersWindow : public QWidget {
  public:
   struct Source {
@@ -44,16 +43,16 @@ class MyNumbersWindow : public QWidget {
   // A line at the foot of the window, in place of the one before.
   void SetNotice(const QString& text);
   // Says `text` once without stopping anyone: a tray message where the desktop has a tray,
-  // else the window's line, the window shown (without taking the focus) if it was not.
+  // else the window's line, the window shown (showAsked) if it was not.
   void Announce(const QString& text);
   // The text, font and sizes for the zoom (1 = 100 %).
   void SetZoom(double zoom);
-  // Puts the window beside the program's window: to its right, or to its left where the screen
-  // has no room on the right.
-  void PlaceBeside();
-  // Shows the window beside the program's, raised and given the focus when `activate`, else
-  // without taking the focus from where it is.
-  void ShowBeside(bool activate);
+  // Told the frame's new corner whenever the window moves, by the user or the program.
+  std::function<void(QPoint framePos)> moved;
+  // Told when the window manager's close button closes it.
+  std::function<void()> closed;
+  // Asked to show the window without taking the focus; empty: it shows itself so.
+  std::function<void()> showAsked;
 
   // The selected rows, in the order shown, as CSV with a header line (what Ctrl+C copies).
   QString SelectedCsv() const;
@@ -74,6 +73,8 @@ class MyNumbersWindow : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void FillSelector();
@@ -81,7 +82,6 @@ class MyNumbersWindow : public QWidget {
   // Every column as wide as its widest text, at the zoom.
   void FitColumns();
 
-  QPointer<QWidget> main_;
   Source source_;
   QComboBox* selector_ = nullptr;
   QLabel* drawn_ = nullptr;

@@ -174,7 +174,7 @@ std::unique_ptr<WindowHost> QtPlatform::Show(MainWindow& window) {
     PlaceWindow();
     top_->show();
     WatchScreen();
-    RestoreChanceWindow();
+    RestoreToolWindows();
   }
   return std::make_unique<QtHost>(*this, page);
 }
@@ -190,7 +190,7 @@ void QtPlatform::Quit() {
   quitRequested_ = true;
   if (placeSettings_ != nullptr && top_->isVisible()) {
     placeSettings_->setValue(kPlaceKey, top_->saveGeometry());
-    KeepChancePlace();
+    KeepToolPlaces();
   }
   top_->hide();
   // Leaves the running event loop. Outside any loop (tests, the snapshot tool) there is nothing to

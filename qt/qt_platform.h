@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMargins>
 #include <QPoint>
 #include <QPointF>
@@ -86,8 +87,14 @@ class QtPlatform : public Platform {
   // Through the played sets' store; the set gets the next id, and the My numbers window shows it
   // with a line that says it was kept (my_numbers.cpp).
   bool KeepPlayedSet(const PlayedSet& set, std::string* error) override;
-  // The My numbers window, beside the program's window, made on first use.
-  void ShowPlayedSets() override;
+  // Shows the My numbers window, made on first use, or hides it where it is shown.
+  void TogglePlayedSets() override;
+  // Shows or hides "My numbers", a tool window beside the window as "What chance gives" is: Ctrl+M
+  // and the context menu's entry "My numbers" show and hide it, and whether it is shown and where
+  // it stands beside the window are kept with the window's place (tool_windows.cpp). Shown with
+  // `activate`, it is raised and takes the focus.
+  void SetMyNumbersShown(bool shown, bool activate = false);
+  bool myNumbersShown() const { return myNumbersWanted_; }
   // The played sets as read at start (after the first paint, with the history): every check
   // anew, and a drawing saved after the history as it is now is the new one.
   void SetPlayedSets(PlayedSets sets);
@@ -203,6 +210,26 @@ class QtPlatform : public Platform {
   // three or more in a drawing added since the last check.
   void CheckPlayedSets(const DrawHistory& history);
 
+  // A tool window as the code that stands it beside the window sees it: what is kept of its place
+  // (its offset, the places it was sent to, the frames when it was placed, when it was last sent)
+  // (tool_windows.cpp).
+  struct ToolSide {
+    QWidget* window;
+    bool wanted;
+    QPoint& offset;
+    std::vector<QPoint>& targets;
+    std::pair<QMargins, QMargins>& frames;
+    QElapsedTimer& sent;  // since it was last sent somewhere
+  };
+  ToolSide ChanceSide();
+  ToolSide MyNumbersSide();
+  // Learns a place the user gave the tool window, from a move of its frame to `framePos`.
+  void ToolWindowMoved(const ToolSide& side, QPoint framePos);
+  QRect ToolRoom() const;  // the screen's room the tool windows stand in
+  // The tool windows shown at the last end, in the order they were shown, at their places.
+  void RestoreToolWindows();
+  void KeepToolPlaces();
+
   void AddChanceWindow();
   // Something the chance window shows may have changed (a screen opened or closed, a picture
   // redrawn for a new selection, a Save): it is brought up to date once the event is handled.
@@ -210,10 +237,9 @@ class QtPlatform : public Platform {
   void UpdateChanceWindow();
   // Stands the chance window at its place beside the window, and learns a place the user gave it.
   void FollowWindow();
+  // (It stands every other tool window shown with it: tool_place.h, tool_windows.cpp.)
   void ChanceWindowMoved(QPoint framePos);
   QPoint ChanceAnchor() const;
-  void RestoreChanceWindow();
-  void KeepChancePlace();
 
   void RunPaint(Page& page);
   void FirstPaintDone();
@@ -263,6 +289,15 @@ class QtPlatform : public Platform {
   std::vector<QPoint> chanceTargets_;  // places it was sent to, whose moves are not the user's
   std::pair<QMargins, QMargins> chanceFrames_;  // the frames of both when it was last placed
   QPointer<MyNumbersWindow> myNumbers_;
+  bool myNumbersWanted_ = false;
+  QPoint myNumbersOffset_;  // as the chance window's
+  std::vector<QPoint> myNumbersTargets_;
+  std::pair<QMargins, QMargins> myNumbersFrames_;
+  QElapsedTimer chanceSent_;
+  QElapsedTimer myNumbersSent_;
+  QObject* toolMoves_ = nullptr;           // tells toolMoveSpontaneous_, on every tool window
+  bool toolMoveSpontaneous_ = false;       // whether the window system reported the last move
+  std::vector<const QWidget*> toolOrder_;  // the tool windows shown, first shown first
   // Writes `sets` through the ticket store as `action`; the platform's sets only when written.
   bool SavePlayedSets(const PlayedSets& sets, const std::string& action, std::string* error);
   bool RemovePlayedSets(const std::vector<int>& ids, QString* error);

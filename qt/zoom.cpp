@@ -51,12 +51,11 @@ void QtPlatform::SetZoom(double zoom) {
   for (int i = 0; i < stack_->count(); ++i)
     static_cast<Page*>(stack_->widget(i))->Zoom();
   PageChanged();
-  if (chanceWanted_) {
+  if (chanceWanted_)
     chance_->FitZoom(top_->height());
-    FollowWindow();
-  }
   if (myNumbers_)
     myNumbers_->SetZoom(zoom_);
+  FollowWindow();  // both at their new sizes
 }
 
 // Keys only, on the top-level window: the menus stay exactly as the program has always had them.

@@ -86,7 +86,7 @@ inline constexpr int kLastEnteredDraw = 1026;
 
 // The sets a player plays: no documented button or menu sends these, a key and the context menu
 // do.
-inline constexpr int kMyNumbers = 1050;        // the "My numbers" window beside the program's
+inline constexpr int kMyNumbers = 1050;        // shows or hides the "My numbers" window
 inline constexpr int kKeepAsMyNumbers = 1051;  // the generator's set kept as a played set
 
 constexpr bool IsTimePeriodItem(int id) {

@@ -153,7 +153,7 @@ void MainWindow::Command(int id) {
       OpenSelectorView();
       return;
     case commands::kMyNumbers:
-      app_.platform().ShowPlayedSets();
+      app_.platform().TogglePlayedSets();
       return;
     default:
       return;

@@ -62,8 +62,9 @@ class Platform {
       *error = "this version of the program has no place to keep played sets";
     return false;
   }
-  // Shows the sets the player plays, checked against the history, beside the program's window.
-  virtual void ShowPlayedSets() {}
+  // Shows the sets the player plays, checked against the history, beside the program's window,
+  // or hides them where they are shown.
+  virtual void TogglePlayedSets() {}
   // Tells the user something in plain words and returns when it has been read (modal on the
   // desktop). A platform without a user, such as a benchmark, has no one to tell.
   virtual void Tell(std::string_view title, std::string_view text) {

@@ -22,8 +22,8 @@ shot trend_graph --do 1007 --do 1020
 shot entry_select --do 1006
 shot data_entry --do 1006 --do 1020
 shot what_chance_gives --do 1000 --do 2000 --window --beside
-# My numbers: four sets kept with the companion, then the next drawing entered (1 2 3 8 9) and
-# the window opened beside the program's.
+# My numbers: four sets kept with the companion, then the next drawing entered (1 2 3 8 9),
+# whose note of a set with three matches shows the window beside the program's.
 sets=$(mktemp -d)
 trap 'rm -rf "$sets"' EXIT
 add() { build/bin/varnel-history --data-dir "$sets" tickets add "$@" >/dev/null; }
@@ -32,5 +32,5 @@ add 8 9 14 27 33
 add 5 25 26 36 38 --from 500 --name Known
 add 7 11 19 24 35 --from 400 --draws 50
 "$snap" --data-dir "$sets" --do 1006 --do 1022 --do 1020 --click 70,160 --click 70,199 \
-  --click 70,238 --click 110,160 --click 110,199 --do 1000 --do 1050 \
+  --click 70,238 --click 110,160 --click 110,199 --do 1000 \
   --my-numbers-png "$out/my_numbers.png" >/dev/null

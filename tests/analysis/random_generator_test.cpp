@@ -222,7 +222,7 @@ TEST(RandomNumbersGenerator, EveryWindowOpensTheWindowOfThePlayedSets) {
   screen.app.Command(screen.app.activeWindow(), kMyNumbers);
   screen.app.Command(screen.app.activeWindow(), kExit);
   screen.app.Command(screen.app.activeWindow(), kMyNumbers);
-  EXPECT_EQ(screen.platform.playedSetsShown, 2);
+  EXPECT_EQ(screen.platform.playedSetsToggled, 2);
   EXPECT_EQ(screen.app.windowCount(), 1);
 }
 

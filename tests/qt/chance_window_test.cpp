@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "qt/chance_window.h"
+#include "qt/tool_place.h"
 #include "qt_test_app.h"
 
 namespace varnel::qt {
@@ -209,6 +210,92 @@ TEST(ChanceWindow, StandsBesideTheWindowWhereTheScreenHasRoomAndNeverOverIt) {
     EXPECT_EQ(ChanceWindowLeft(c.beside, 400, c.windowLeft, c.roomLeft, c.roomRight), c.expected)
         << c.beside << " " << c.windowLeft << " " << c.roomLeft << " " << c.roomRight;
   }
+
+  // The same rule for every tool window, with two shown: neither covers the program's window or
+  // the other where the room has space for them. "What chance gives" 400 × 500, "My numbers"
+  // 700 × 480, beside the program's 640 × 500 frame; the corners are worked out by hand.
+  const QSize chance(400, 500);
+  const QSize mine(700, 480);
+  const QRect hd(0, 0, 1920, 1080);
+  struct Shown {
+    const char* what;
+    QRect room, main;
+    std::vector<ShownToolWindow> windows;  // in the order shown
+    std::vector<QPoint> expected;
+  };
+  const Shown shown[] = {
+      {"alone: right of the window", hd, {600, 100, 640, 500}, {{chance, {}}}, {{1240, 100}}},
+      // Right of the chance window 1640 + 700 > 1920, left of the window -100 < 0, left of the
+      // chance window 540 over the window: below it, from its left edge, bottom 1079.
+      {"the second below",
+       hd,
+       {600, 100, 640, 500},
+       {{chance, {}}, {mine, {}}},
+       {{1240, 100}, {600, 600}}},
+      // The chance window 10 taller than the window reaches 10 below it: below them both.
+      {"the second below the taller first",
+       hd,
+       {600, 50, 640, 500},
+       {{{400, 510}, {}}, {mine, {}}},
+       {{1240, 50}, {600, 560}}},
+      {"the first below, the second right",
+       hd,
+       {600, 100, 640, 500},
+       {{mine, {}}, {chance, {}}},
+       {{600, 600}, {1240, 100}}},
+      {"the second right of the first",
+       hd,
+       {0, 0, 640, 500},
+       {{chance, {}}, {mine, {}}},
+       {{640, 0}, {1040, 0}}},
+      // The window against the right edge: the first on its left at 880, the second left of that.
+      {"both on the left",
+       hd,
+       {1280, 0, 640, 500},
+       {{chance, {}}, {mine, {}}},
+       {{880, 0}, {180, 0}}},
+      // Moved windows are placed first: the chance window at 640 + 25, 60; My numbers, shown first,
+      // right of it since right of the window it would cover it.
+      {"a moved window first",
+       hd,
+       {0, 0, 640, 500},
+       {{mine, {}}, {chance, {25, 60}}},
+       {{1065, 0}, {665, 60}}},
+      {"alone against the right edge: on the left",
+       hd,
+       {1280, 0, 640, 500},
+       {{mine, {}}},
+       {{580, 0}}},
+      {"inside the room's height", hd, {0, 700, 640, 300}, {{mine, {}}}, {{640, 600}}},
+      // Wider than the room: right of the window shows 1180 of it, left 100, below it from the
+      // room's left edge 1920 (980 <= 1080).
+      {"wider than the room", hd, {100, 0, 640, 500}, {{{2000, 480}, {}}}, {{0, 500}}},
+      // 1600 × 1000 at 150 %: neither fits on a side, below or above. The first shows 340 × 740
+      // right of the window, 300 × 740 left, 600 × 260 below: right. The second would cover it
+      // right of the window, shows 300 × 720 left, nothing right of the first, 1050 × 260 below:
+      // below, from the window's left edge.
+      {"no room for both",
+       {0, 0, 1600, 1000},
+       {300, 0, 960, 740},
+       {{{600, 740}, {}}, {{1050, 720}, {}}},
+       {{1260, 0}, {300, 740}}},
+      // A second screen right of the first: below the window at 500 has room, 980 < 1000.
+      {"on a second screen",
+       {1920, 0, 1600, 1000},
+       {2000, 0, 640, 500},
+       {{chance, {}}, {mine, {}}},
+       {{2640, 0}, {2000, 500}}},
+      // There the window 100 lower leaves no whole room below or above: of what covers nothing,
+      // left of the window shows 80 × 480, right of the chance window 480 × 480, below the
+      // window 700 × 400, above it 700 × 100: below.
+      {"on a second screen, lower",
+       {1920, 0, 1600, 1000},
+       {2000, 100, 640, 500},
+       {{chance, {}}, {mine, {}}},
+       {{2640, 100}, {2000, 600}}},
+  };
+  for (const Shown& c : shown)
+    EXPECT_EQ(PlaceToolWindows(c.room, c.main, c.windows), c.expected) << c.what;
 }
 
 }  // namespace

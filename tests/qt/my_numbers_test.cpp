@@ -180,7 +180,7 @@ TEST(MyNumbers, ASetThatCannotBeSavedIsToldAndNotKept) {
   EXPECT_FALSE(QFile::exists(p.dir.filePath(QStringLiteral("elsewhere"))));
 }
 
-TEST(MyNumbers, CtrlMAndTheContextMenuOpenTheWindowBesideTheProgramsFromEveryScreen) {
+TEST(MyNumbers, CtrlMAndTheContextMenuShowAndHideTheWindowBesideTheProgramsFromEveryScreen) {
   Program p;
   std::unique_ptr<QMenu> menu = p.platform.ContextMenu();
   ASSERT_NE(menu, nullptr);
@@ -192,17 +192,24 @@ TEST(MyNumbers, CtrlMAndTheContextMenuOpenTheWindowBesideTheProgramsFromEveryScr
   ASSERT_FALSE(entries.isEmpty());
   EXPECT_EQ(entries.back()->text(), QStringLiteral("My numbers"));
   EXPECT_EQ(entries.back()->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
+  EXPECT_TRUE(entries.back()->isCheckable());
+  EXPECT_FALSE(entries.back()->isChecked());
   entries.back()->trigger();
   MyNumbersWindow* window = p.platform.myNumbersWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
-  // Beside the program's window where the screen has room, else inside the screen.
+  EXPECT_TRUE(entries.back()->isChecked());
+  // Beside the program's window, never over it: the screen here (800 × 800) has whole room on no
+  // side of it at (0, 0); below it more of the window shows than on its right.
   const QRect main = p.platform.topLevel()->frameGeometry();
-  const QRect room = p.platform.topLevel()->screen()->availableGeometry();
-  EXPECT_EQ(window->frameGeometry().top(), main.top());
-  EXPECT_EQ(window->frameGeometry().left(),
-            std::min(main.right() + 5, room.right() + 1 - window->frameGeometry().width()));
-  window->hide();
+  ASSERT_EQ(p.platform.topLevel()->screen()->availableGeometry(), QRect(0, 0, 800, 800));
+  EXPECT_EQ(window->frameGeometry().top(), main.bottom() + 1);
+  EXPECT_EQ(window->frameGeometry().left(), main.left());
+  // Closed by its close box, it is hidden as by Ctrl+M.
+  window->close();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_FALSE(p.platform.myNumbersShown());
+  EXPECT_FALSE(entries.back()->isChecked());
 
   // Ctrl+M over a screen, as the window system delivers it.
   p.app.Command(p.app.activeWindow(), commands::kOverdueChart);
@@ -213,6 +220,12 @@ TEST(MyNumbers, CtrlMAndTheContextMenuOpenTheWindowBesideTheProgramsFromEveryScr
   EXPECT_EQ(p.app.state().screenState, screens::kOverdueChart);
   // The program's window keeps its documented size.
   EXPECT_EQ(p.platform.activeClient()->size(), QSize(640, 440));
+  // Ctrl+M again, in the window itself, which has the focus: hidden.
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QTest::keyClick(window->view(), Qt::Key_M, Qt::ControlModifier);
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_FALSE(p.platform.myNumbersShown());
+  EXPECT_EQ(p.app.state().screenState, screens::kOverdueChart);
 }
 
 // A new drawing saved on the data-entry screen: a set played in it with three or more of its
@@ -233,7 +246,7 @@ TEST(MyNumbers, ASavedDrawingWithThreeOrMoreMatchesIsToldOnceAndEveryCheckFollow
     ASSERT_EQ(AddPlayedSet(sets, set), "");
   }
   p.platform.SetPlayedSets(sets);
-  p.platform.ShowPlayedSets();
+  p.platform.SetMyNumbersShown(true);
   MyNumbersWindow* window = p.platform.myNumbersWindow();
   ASSERT_NE(window, nullptr);
   window->hide();

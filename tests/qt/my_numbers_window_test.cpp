@@ -1,6 +1,6 @@
 // The "My numbers" window over rows filled in by hand: what each cell shows and tells a screen
-// reader, the drawing selector, sorting, the copy as CSV, removing, following the program's
-// window, and the zoom.
+// reader, the drawing selector, sorting, the copy as CSV, removing, and the zoom (where it stands
+// beside the program's window is the tool windows' rule, tool_place.h).
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QStyle>
 #include <QTableView>
@@ -244,54 +243,6 @@ TEST(MyNumbersWindow, DeleteRemovesTheSelectedSetsOnlyOnceConfirmed) {
   QTest::keyClick(f.window->view(), Qt::Key_Delete);
   EXPECT_EQ(f.removed, (std::vector<std::vector<int>>{{1, 3}}));
   EXPECT_EQ(f.window->noticeLine()->text(), QStringLiteral("Sets 1, 3 removed."));
-}
-
-// To the right of the program's window, to its left where the screen has no room on the right,
-// else inside the screen; it follows every move and change of size.
-TEST(MyNumbersWindow, StaysBesideTheProgramsWindowWhenThatMovesAndInsideTheScreen) {
-  Fixture f;
-  f.main.show();
-  const QRect room = f.main.screen()->availableGeometry();
-  ASSERT_GE(room.width(), 800);
-  ASSERT_GE(room.height(), 400);
-  f.window->resize(200, 150);  // as small as its layout lets it be
-  f.window->PlaceBeside();
-  f.window->show();
-  const QSize size = f.window->frameGeometry().size();
-  ASSERT_LT(size.width(), 400);
-  // Where the program's window's frame goes, and where this one's top left corner must then be.
-  struct Case {
-    const char* what;
-    QPoint at;
-    QSize main;
-  };
-  const int right = room.right() + 1;
-  const Case cases[] = {
-      {"room on the right", room.topLeft() + QPoint(10, 10), {300, 200}},
-      {"moved", room.topLeft() + QPoint(60, 40), {300, 200}},
-      {"at the right edge", {right - 300, room.top() + 10}, {300, 200}},
-      {"grown by a zoom step: no room either side", room.topLeft(), {room.width() - 40, 200}},
-      {"low on the screen", {room.left(), room.bottom() + 1 - 100}, {300, 100}},
-  };
-  for (const Case& c : cases) {
-    f.main.resize(c.main);
-    f.main.move(c.at);
-    QCoreApplication::processEvents();
-    const QRect main = f.main.frameGeometry();
-    ASSERT_EQ(main.topLeft(), c.at) << c.what;
-    QPoint expected(main.right() + 1 + 4, main.top());
-    if (expected.x() + size.width() > right) {
-      expected.setX(main.left() - 4 - size.width() >= room.left() ? main.left() - 4 - size.width()
-                                                                  : right - size.width());
-    }
-    expected.setY(std::min(expected.y(), room.bottom() + 1 - size.height()));
-    EXPECT_EQ(f.window->frameGeometry().topLeft(), expected) << c.what;
-    EXPECT_EQ(f.window->frameGeometry().size(), size) << c.what;
-  }
-  // Wider than the screen (a large zoom on a small one): from the screen's left edge.
-  f.window->resize(room.width() + 50, 150);
-  f.window->PlaceBeside();
-  EXPECT_EQ(f.window->frameGeometry().left(), room.left());
 }
 
 // At 100, 150 and 200 % the texts are the widgets' font at that size, and every column is wide

@@ -365,9 +365,9 @@ TEST(SnapshotTool, AClickOnAButtonsEdgePixelsPressesItAndOneBesideThemDoesNot) {
   }
 }
 
-// --do 1051 on the generator keeps its set in the data folder, --do 1050 opens My numbers, and
-// --my-numbers-png writes that window's picture, at the scale asked for; the screen's own picture
-// is what it is without them.
+// --do 1051 on the generator keeps its set in the data folder and shows My numbers with a line
+// that says so, --do 1050 shows or hides that window as Ctrl+M does, and --my-numbers-png writes
+// its picture, at the scale asked for; the screen's own picture is what it is without them.
 TEST(SnapshotTool, KeepsTheGeneratorsSetAndPicturesTheMyNumbersWindow) {
   QTemporaryDir dir;
   const QString data = dir.filePath(QStringLiteral("data"));
@@ -375,10 +375,9 @@ TEST(SnapshotTool, KeepsTheGeneratorsSetAndPicturesTheMyNumbersWindow) {
   const QString screen = dir.filePath(QStringLiteral("screen.png"));
   const QString plain = dir.filePath(QStringLiteral("plain.png"));
   const QString generator = QString::number(commands::kRandomGenerator);
-  testing::Finished run =
-      Snapshot({"--data-dir", data, "--clock", "12:34:56.78", "--do", generator, "--do",
-                QString::number(commands::kKeepAsMyNumbers), "--do",
-                QString::number(commands::kMyNumbers), "--my-numbers-png", tool, "--png", screen});
+  testing::Finished run = Snapshot({"--data-dir", data, "--clock", "12:34:56.78", "--do", generator,
+                                    "--do", QString::number(commands::kKeepAsMyNumbers),
+                                    "--my-numbers-png", tool, "--png", screen});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(run.out, QString()) << run.out.toStdString();
   EXPECT_EQ(QImage(tool).size(), QSize(700, 480));
@@ -397,8 +396,12 @@ TEST(SnapshotTool, KeepsTheGeneratorsSetAndPicturesTheMyNumbersWindow) {
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(QImage(tool).size(), QSize(1400, 960));
 
-  // Without the window shown there is nothing to picture.
+  // Without the window shown there is nothing to picture: not asked for, or hidden again.
   run = Snapshot({"--my-numbers-png", tool});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.err.contains(QStringLiteral("is not shown"))) << run.err.toStdString();
+  run = Snapshot({"--do", QString::number(commands::kMyNumbers), "--do",
+                  QString::number(commands::kMyNumbers), "--my-numbers-png", tool});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_TRUE(run.err.contains(QStringLiteral("is not shown"))) << run.err.toStdString();
 }

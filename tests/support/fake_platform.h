@@ -53,7 +53,7 @@ class FakePlatform : public Platform {
   bool KeepHistory(const DrawHistory& history, std::string* error) override;
   // Keeps a copy of the set unless told to fail with `keepError`.
   bool KeepPlayedSet(const PlayedSet& set, std::string* error) override;
-  void ShowPlayedSets() override { ++playedSetsShown; }
+  void TogglePlayedSets() override { ++playedSetsToggled; }
   void Tell(std::string_view title, std::string_view text) override {
     told.push_back({std::string(title), std::string(text)});
   }
@@ -74,7 +74,7 @@ class FakePlatform : public Platform {
   std::vector<DrawHistory> kept;
   std::string keepError;
   std::vector<PlayedSet> keptSets;
-  int playedSetsShown = 0;
+  int playedSetsToggled = 0;
   struct Message {
     std::string title;
     std::string text;

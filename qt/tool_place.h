@@ -1,0 +1,45 @@
+#pragma once
+
+// Where the program's tool windows ("What chance gives", "My numbers") stand beside its window:
+// one rule for all of them, so that none covers the program's window or another tool window
+// where the screen has room for them all.
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <vector>
+
+namespace varnel::qt {
+
+// A tool window shown beside the program's window.
+struct ShownToolWindow {
+  QSize frame;  // its frame's size
+  // Where the user put it: its frame's corner from the top-right corner of the program's window's
+  // frame (the first column right of it); (0, 0) where they did not move it.
+  QPoint offset;
+};
+
+// The corner from which a tool window's offset counts, for the program's window's `frame`.
+QPoint ToolWindowAnchor(const QRect& frame);
+
+// Where the frames' top-left corners of `windows` go beside the program's window's frame `main`
+// on the screen's available `room`, `windows` in the order they were shown:
+// - A window the user moved keeps its offset while it ends inside the room's right edge, else it
+//   stands left of the program's window, else on whichever side more of it shows
+//   (ChanceWindowLeft: never over the program's window). Moved windows are placed first.
+// - Every other window, first shown first, takes the first of these places that lies inside the
+//   room's width and covers neither the program's window nor a window placed before it: right of
+//   the program's window, left of it, right of each window placed before it, left of each, below
+//   the program's window, below it and every window placed before, above it, above them all. The
+//   side places are at the program's window's top, the others from its left edge. Where none
+//   is free, it takes the one of them that covers nothing and shows most of it on the room; where
+//   each covers something, it stands as a moved window does at offset (0, 0), or on the program's
+//   window's other side where that covers no window placed before it, the first would, and
+//   some of it is on the room.
+// - Every window is kept inside the room's height where it fits it, and starts at its top where
+//   it does not.
+// The answer has one corner per window, in the order given.
+std::vector<QPoint> PlaceToolWindows(const QRect& room, const QRect& main,
+                                     const std::vector<ShownToolWindow>& windows);
+
+}  // namespace varnel::qt
