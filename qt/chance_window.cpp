@@ -142,9 +142,17 @@ class ChanceCells : public QStyledItemDelegate {
 
 }  // namespace
 
-void ChanceModel::SetRows(std::vector<ChanceRow> rows, QString keyName, QString observedName) {
+void ChanceModel::SetRows(const std::vector<ChanceRow>& rows, QString keyName,
+                          QString observedName) {
+  if (rows.size() == rows_.size() && keyName == keyName_ && observedName == observedName_) {
+    if (rows.empty())
+      return;
+    rows_ = rows;
+    Q_EMIT dataChanged(index(0, 0), index(static_cast<int>(rows_.size()) - 1, kColumnCount - 1));
+    return;
+  }
   beginResetModel();
-  rows_ = std::move(rows);
+  rows_ = rows;
   keyName_ = std::move(keyName);
   observedName_ = std::move(observedName);
   endResetModel();
@@ -365,9 +373,15 @@ ChanceWindow::ChanceWindow(QWidget* owner)
   FitZoom(kHeight);
 }
 
-void ChanceWindow::ShowChart(const QString& title, const ChanceChart& chart) {
+void ChanceWindow::ShowChart(const QString& title, const ChanceChart& chart, bool pending) {
   setWindowTitle(QStringLiteral("What chance gives \u2013 ") + title);
-  sentence_->setText(QString::fromStdString(chart.sentence));
+  sentence_->setText(
+      pending ? (chart.rows.empty()
+                     ? QStringLiteral("Simulating fair games for this chart: its figures follow "
+                                      "in a moment.")
+                     : QStringLiteral("Simulating fair games for the chart as a whole: its "
+                                      "p-value and sentence follow in a moment."))
+              : QString::fromStdString(chart.sentence));
   const QString details = ChanceDetails(chart);
   details_->setText(details);
   details_->setVisible(!details.isEmpty());

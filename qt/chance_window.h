@@ -27,8 +27,10 @@ class ChanceModel : public QAbstractTableModel {
 
   using QAbstractTableModel::QAbstractTableModel;
 
-  // `keyName` heads the key column ("Number", "Skip"); `observedName` the observed one.
-  void SetRows(std::vector<ChanceRow> rows, QString keyName, QString observedName);
+  // `keyName` heads the key column ("Number", "Skip"); `observedName` the observed one. Rows of
+  // the same shape as before (as many, under the same heads) are changed in place, so that the
+  // view keeps its layout and repaints only.
+  void SetRows(const std::vector<ChanceRow>& rows, QString keyName, QString observedName);
   const std::vector<ChanceRow>& rows() const { return rows_; }
   const QString& keyName() const { return keyName_; }
   const QString& observedName() const { return observedName_; }
@@ -60,8 +62,10 @@ class ChanceWindow : public QWidget {
   // A tool window of `owner`'s, which it stays beside.
   explicit ChanceWindow(QWidget* owner);
 
-  // The chart of the screen titled `title`.
-  void ShowChart(const QString& title, const ChanceChart& chart);
+  // The chart of the screen titled `title`; `pending` while the simulation of the fair game it
+  // needs is being worked out: then `chart` holds what needs none (ChanceChartWithoutWaiting),
+  // and the sentence says that the rest is on its way.
+  void ShowChart(const QString& title, const ChanceChart& chart, bool pending = false);
   // A screen with no rows to set beside the fair game: `line` says what chance gives there.
   void ShowLine(const QString& title, const QString& line);
   // As tall as `height` (the program's window), as wide as its columns in the application's

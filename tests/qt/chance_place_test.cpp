@@ -37,6 +37,13 @@ void Settle() {
   }
 }
 
+// Settled, and the charts whose simulations a worker makes shown.
+void Settle(QtPlatform& platform) {
+  Settle();
+  platform.WaitForChanceCharts();
+  Settle();
+}
+
 struct Running {
   QtPlatform platform;
   Application app{platform, DrawHistory::Supplied(), ProgramScreens()};
@@ -44,12 +51,12 @@ struct Running {
   Running() {
     platform.Attach(app);
     app.Start();
-    Settle();
+    Settle(platform);
   }
   void Do(const std::vector<int>& commands) {
     for (int id : commands)
       app.Command(app.activeWindow(), id);
-    Settle();
+    Settle(platform);
   }
   ChanceWindow& chance() { return *platform.chanceWindow(); }
 };
@@ -91,7 +98,7 @@ TEST(ChancePlace, FollowsThePeriodTheNumberAndTheDrawWithoutAStaleRow) {
   Running run;
   ASSERT_FALSE(run.platform.chanceWindowShown());  // off until asked for
   ASSERT_TRUE(run.platform.PlatformCommand(commands::kWhatChanceGives));
-  Settle();
+  Settle(run.platform);
   ASSERT_TRUE(run.chance().isVisible());
   EXPECT_EQ(run.chance().model().rowCount(), 0);  // the main window has no figures
   EXPECT_FALSE(run.chance().sentence().isEmpty());
@@ -175,7 +182,7 @@ TEST(ChancePlace, FollowsTheHistoryWhenADrawingIsEnteredAndSaved) {
   for (int id : {commands::kExit, commands::kFrequencyAnalyses, commands::kDraws15})
     run.app.Command(run.app.activeWindow(), id);
   ASSERT_EQ(run.app.state().timePeriod, 5);
-  Settle();
+  Settle(run.platform);
   const ChanceChart now = Expected("frequency-analyzer", run.app.history(), {5, 1, {}});
   EXPECT_FALSE(SameRows(old, now));
   ExpectShows(run.chance(), now, "after the Save");
@@ -191,10 +198,10 @@ TEST(ChancePlace, F9AndTheContextMenuShowAndHideItAndCtrlCCopiesRowsThereAndTheP
   run.Do({commands::kOverdueChart});
   QWidget* top = run.platform.topLevel();
   top->activateWindow();
-  Settle();
+  Settle(run.platform);
   // F9 on the screen, then in the window itself.
   QTest::keyClick(run.platform.activeClient(), Qt::Key_F9);
-  Settle();
+  Settle(run.platform);
   EXPECT_TRUE(run.chance().isVisible());
   EXPECT_TRUE(Toggle(run.platform)->isChecked());
   ExpectShows(run.chance(), Expected("overdue-chart", run.app.history(), {}), "after F9");
@@ -207,7 +214,7 @@ TEST(ChancePlace, F9AndTheContextMenuShowAndHideItAndCtrlCCopiesRowsThereAndTheP
   // In the window it is the selected rows; the first shown is the first of the chart.
   run.chance().activateWindow();
   run.chance().table().setFocus();
-  Settle();
+  Settle(run.platform);
   run.chance().table().selectRow(0);
   QTest::keyClick(&run.chance().table(), Qt::Key_C, Qt::ControlModifier);
   const QStringList lines =
@@ -218,7 +225,7 @@ TEST(ChancePlace, F9AndTheContextMenuShowAndHideItAndCtrlCCopiesRowsThereAndTheP
   EXPECT_TRUE(lines[1].startsWith(QString::fromStdString(run.chance().model().rows()[0].label) +
                                   QLatin1Char(',')));
   QTest::keyClick(&run.chance().table(), Qt::Key_F9);
-  Settle();
+  Settle(run.platform);
   EXPECT_FALSE(run.chance().isVisible());
   EXPECT_FALSE(Toggle(run.platform)->isChecked());
 
@@ -231,15 +238,15 @@ TEST(ChancePlace, F9AndTheContextMenuShowAndHideItAndCtrlCCopiesRowsThereAndTheP
     EXPECT_TRUE(entry->isCheckable());
     EXPECT_EQ(entry->isChecked(), !shown);
     entry->trigger();
-    Settle();
+    Settle(run.platform);
     EXPECT_EQ(run.chance().isVisible(), shown);
     EXPECT_EQ(run.platform.chanceWindowShown(), shown);
   }
   // Closed by the window manager's close button, it is hidden as by F9.
   run.platform.SetChanceWindowShown(true);
-  Settle();
+  Settle(run.platform);
   run.chance().close();
-  Settle();
+  Settle(run.platform);
   EXPECT_FALSE(run.platform.chanceWindowShown());
   EXPECT_FALSE(Toggle(run.platform)->isChecked());
 }
@@ -290,10 +297,10 @@ TEST(ChancePlace, StandsBesideTheWindowFollowsItAndGrowsWithTheZoom) {
   run.platform.SetScreenRoom(QSize(4000, 3000));  // room for both side by side
   QWidget* top = run.platform.topLevel();
   top->move(40, 30);
-  Settle();
+  Settle(run.platform);
   const QSize alone = top->size();
   run.platform.SetChanceWindowShown(true);
-  Settle();
+  Settle(run.platform);
   ChanceWindow& chance = run.chance();
   auto rightOf = [top] {
     const QRect frame = top->frameGeometry();
@@ -303,19 +310,19 @@ TEST(ChancePlace, StandsBesideTheWindowFollowsItAndGrowsWithTheZoom) {
   EXPECT_EQ(chance.height(), top->height());
   EXPECT_EQ(top->size(), alone);  // the window keeps its size
   top->move(300, 120);
-  Settle();
+  Settle(run.platform);
   EXPECT_EQ(chance.frameGeometry().topLeft(), rightOf());
   // Moved by the user, it keeps that place beside the window.
   chance.move(rightOf() + QPoint(25, 60));
-  Settle();
+  Settle(run.platform);
   top->move(100, 50);
-  Settle();
+  Settle(run.platform);
   EXPECT_EQ(chance.frameGeometry().topLeft(), rightOf() + QPoint(25, 60));
   // At 200 % its texts and size double, and it stays beside the larger window.
   const int fontAt100 = chance.table().font().pixelSize();
   const QSize sizeAt100 = chance.size();
   run.platform.SetZoom(2.0);
-  Settle();
+  Settle(run.platform);
   EXPECT_EQ(chance.table().font().pixelSize(), 2 * fontAt100);
   // Its columns as wide as their texts, which are twice as wide (the scroll bar is not).
   EXPECT_GT(chance.width(), 2 * sizeAt100.width() - 40);
@@ -323,17 +330,17 @@ TEST(ChancePlace, StandsBesideTheWindowFollowsItAndGrowsWithTheZoom) {
   EXPECT_EQ(chance.height(), top->height());
   EXPECT_EQ(chance.frameGeometry().topLeft(), rightOf() + QPoint(25, 60));
   run.platform.SetZoom(1.0);
-  Settle();
+  Settle(run.platform);
 
   // Where the screen has no room on the right, it stands on the left (the rule in full is tested
   // by itself).
   const QPoint screen = QGuiApplication::primaryScreen()->availableGeometry().topLeft();
   const int width = chance.frameGeometry().width();
   top->move(screen + QPoint(width + 100, 50));
-  Settle();
+  Settle(run.platform);
   run.platform.SetScreenRoom(QSize(top->frameGeometry().right() + 1 - screen.x() + 300, 3000));
   top->move(screen + QPoint(width + 110, 50));
-  Settle();
+  Settle(run.platform);
   EXPECT_EQ(chance.frameGeometry().topLeft(), screen + QPoint(110, 110));
 }
 
@@ -350,10 +357,10 @@ TEST(ChancePlace, WhetherItIsShownAndWhereItStandsAreKeptForTheNextStart) {
     Application app(platform, DrawHistory::Supplied(), ProgramScreens());
     platform.Attach(app);
     app.Start();
-    Settle();
+    Settle(platform);
     body(platform);
     app.Command(app.mainWindow(), commands::kExitProgram);
-    Settle();
+    Settle(platform);
   };
   auto besideBy = [](QtPlatform& platform) {
     const QRect frame = platform.topLevel()->frameGeometry();
@@ -363,10 +370,10 @@ TEST(ChancePlace, WhetherItIsShownAndWhereItStandsAreKeptForTheNextStart) {
   run([&](QtPlatform& platform) {
     EXPECT_FALSE(platform.chanceWindow()->isVisible()) << "off on the first start";
     platform.PlatformCommand(commands::kWhatChanceGives);
-    Settle();
+    Settle(platform);
     QWidget* chance = platform.chanceWindow();
     chance->move(chance->frameGeometry().topLeft() + QPoint(12, 34));
-    Settle();
+    Settle(platform);
   });
   run([&](QtPlatform& platform) {
     EXPECT_TRUE(platform.chanceWindow()->isVisible());
