@@ -17,6 +17,8 @@ class QSortFilterProxyModel;
 
 namespace varnel::qt {
 
+class SentenceLabel;
+
 // The rows of one chart, one column per figure. Qt::DisplayRole is the text shown, kSortRole the
 // number the column sorts by (the key column: the row's place on the screen), and
 // Qt::AccessibleTextRole what a screen reader says.
@@ -91,8 +93,8 @@ class ChanceWindow : public QWidget {
   ChanceModel* model_ = nullptr;
   QSortFilterProxyModel* proxy_ = nullptr;
   ChanceTable* table_ = nullptr;
-  QLabel* sentence_ = nullptr;
-  QLabel* details_ = nullptr;
+  SentenceLabel* sentence_ = nullptr;
+  SentenceLabel* details_ = nullptr;
 };
 
 // The chart's statistic, degrees of freedom, p-value and method in one line ("S = 41.20 on 38 df,
