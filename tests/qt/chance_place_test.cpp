@@ -18,6 +18,7 @@
 
 #include "app/program_screens.h"
 #include "figures/chance_figures.h"
+#include "figures/chance_simulation.h"
 #include "qt/chance_window.h"
 #include "qt/qt_platform.h"
 #include "qt_process.h"
@@ -186,6 +187,108 @@ TEST(ChancePlace, FollowsTheHistoryWhenADrawingIsEnteredAndSaved) {
   const ChanceChart now = Expected("frequency-analyzer", run.app.history(), {5, 1, {}});
   EXPECT_FALSE(SameRows(old, now));
   ExpectShows(run.chance(), now, "after the Save");
+}
+
+// The rows a window shows now, as copies.
+std::vector<ChanceRow> Shown(ChanceWindow& window) {
+  return window.model().rows();
+}
+
+bool SameRows(const std::vector<ChanceRow>& a, const std::vector<ChanceRow>& b) {
+  if (a.size() != b.size())
+    return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].label != b[i].label || a[i].observed != b[i].observed ||
+        a[i].expected != b[i].expected || a[i].low != b[i].low || a[i].high != b[i].high ||
+        a[i].pValue != b[i].pValue || a[i].pHolm != b[i].pHolm)
+      return false;
+  }
+  return true;
+}
+
+// Events handled until the window's workers are done, with what the window showed after each
+// turn of the event loop.
+std::vector<std::vector<ChanceRow>> ShownUntilDone(Running& run) {
+  std::vector<std::vector<ChanceRow>> seen;
+  while (run.platform.chanceChartPending()) {
+    QTest::qWait(5);
+    seen.push_back(Shown(run.chance()));
+  }
+  Settle();
+  seen.push_back(Shown(run.chance()));
+  return seen;
+}
+
+TEST(ChancePlace, WhileASimulationIsWorkedOutItShowsOnlyRowsOfTheCurrentChart) {
+  testing::TestApp();
+  Running run;
+  run.platform.SetChanceWindowShown(true);
+  Settle(run.platform);
+  while (run.platform.chanceWarming())
+    QTest::qWait(10);
+  const DrawHistory& history = run.app.history();
+
+  // Nothing simulated is kept: the Frequency Analyzer's 30 draws show their rows at once (they
+  // need no simulation) and say the rest is on its way.
+  ForgetChanceSimulations();
+  run.app.Command(run.app.activeWindow(), commands::kFrequencyAnalyses);
+  run.app.Command(run.app.activeWindow(), commands::kDraws30);
+  Settle();
+  ASSERT_TRUE(run.platform.chanceChartPending());
+  const std::vector<ChanceRow> atOnce = Shown(run.chance());
+  EXPECT_TRUE(run.chance().sentence().startsWith(QStringLiteral("Simulating")))
+      << run.chance().sentence().toStdString();
+  for (const auto& rows : ShownUntilDone(run))
+    EXPECT_TRUE(SameRows(rows, atOnce));
+  const ChanceChart thirty = Expected("frequency-analyzer", history, {4, 1, {}});
+  EXPECT_TRUE(SameRows(atOnce, thirty.rows));
+  ExpectShows(run.chance(), thirty, "30 draws, once simulated");
+
+  // The Skipping Habit Table's figures are all simulated: no rows until they are. Left for the
+  // Frequency Analyzer's 260 draws before they are: they must not show when they come.
+  ForgetChanceSimulations();
+  run.Do({commands::kExit});
+  run.app.Command(run.app.activeWindow(), commands::kSkippingHabitTable);
+  Settle();
+  ASSERT_TRUE(run.platform.chanceChartPending());
+  EXPECT_EQ(run.chance().model().rowCount(), 0);
+  EXPECT_TRUE(run.chance().sentence().startsWith(QStringLiteral("Simulating")));
+  run.app.Command(run.app.activeWindow(), commands::kExit);
+  run.app.Command(run.app.activeWindow(), commands::kFrequencyAnalyses);
+  Settle();
+  const ChanceChart long260 = Expected("frequency-analyzer", history, {1, 1, {}});
+  ExpectShows(run.chance(), long260, "260 draws, while the table's simulation runs");
+  for (const auto& rows : ShownUntilDone(run))
+    EXPECT_TRUE(SameRows(rows, long260.rows)) << "a late chart of another state shown";
+  ExpectShows(run.chance(), long260, "260 draws, after the table's simulation");
+
+  // Another number while the first one's simulation runs, and back: the chart of the number
+  // shown, once, whichever finishes first.
+  ForgetChanceSimulations();
+  run.Do({commands::kExit});
+  run.app.Command(run.app.activeWindow(), commands::kSkippingHabitTable);
+  Settle();
+  ASSERT_TRUE(run.platform.chanceChartPending());
+  const int first = run.app.state().testedNumber;
+  const int period = run.app.state().timePeriod;
+  run.app.Command(run.app.activeWindow(), commands::kNumberUp);
+  Settle();
+  const int next = run.app.state().testedNumber;
+  ASSERT_NE(next, first);
+  const std::vector<std::vector<ChanceRow>> seen = ShownUntilDone(run);
+  const ChanceChart nextChart = Expected("skipping-habit", history, {period, next, {}});
+  EXPECT_FALSE(SameRows(nextChart, Expected("skipping-habit", history, {period, first, {}})));
+  for (const auto& rows : seen) {
+    EXPECT_TRUE(rows.empty() || SameRows(rows, nextChart.rows))
+        << "the first number's rows shown for the next";
+  }
+  ExpectShows(run.chance(), nextChart, "the next number");
+  // Back to the first number, whose simulation is the same (the window's size): at once.
+  run.app.Command(run.app.activeWindow(), commands::kNumberDown);
+  Settle();
+  EXPECT_FALSE(run.platform.chanceChartPending());
+  ExpectShows(run.chance(), Expected("skipping-habit", history, {period, first, {}}),
+              "the first number again");
 }
 
 QAction* Toggle(QtPlatform& platform) {
