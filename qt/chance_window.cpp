@@ -246,7 +246,8 @@ class SentenceLabel : public QLabel {
     QPalette::ColorGroup group = QPalette::Active;
     friend bool operator==(const PictureKey&, const PictureKey&) = default;
   };
-  static constexpr std::size_t kPicturesKept = 16;
+  // As many as a screen has numbers: each some 100 kB.
+  static constexpr std::size_t kPicturesKept = 40;
   std::list<std::pair<PictureKey, QPixmap>> pictures_;
   std::unique_ptr<QLabel> twin_;
 
