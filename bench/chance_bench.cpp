@@ -84,10 +84,13 @@ void Register(const char* name, Case c, int firstIterations) {
       ->Unit(benchmark::kMicrosecond);
 }
 
-std::vector<FiguresRequest> EveryNumber(int period) {
+// Every number of every period from `first` to `last`: more states than the charts kept.
+std::vector<FiguresRequest> EveryNumber(int first, int last) {
   std::vector<FiguresRequest> states;
-  for (int n = 1; n <= 39; ++n)
-    states.push_back({period, n, {}});
+  for (int period = first; period <= last; ++period) {
+    for (int n = 1; n <= 39; ++n)
+      states.push_back({period, n, {}});
+  }
   return states;
 }
 
@@ -115,9 +118,8 @@ const int kRegistered = [] {
   Register("FrequencyChartNewest32767", {"frequency-chart", {1, 1, {}}, 32767}, 20);
   Register("OverdueChart32767", {"overdue-chart", {1, 1, {}}, 32767}, 20);
   const std::pair<const char*, std::vector<FiguresRequest>> workedOut[] = {
-      {"ConjunctionAnalyzer260", EveryNumber(1)},
-      {"ConjunctionAnalyzer15", EveryNumber(5)},
-      {"SkippingHabit260", EveryNumber(1)},
+      {"ConjunctionAnalyzer", EveryNumber(1, 5)},
+      {"SkippingHabit", EveryNumber(1, 6)},
       {"FrequencyChart", Draws(200, 400)},
   };
   for (const auto& [name, states] : workedOut) {
