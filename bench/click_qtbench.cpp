@@ -5,8 +5,9 @@
 // button of the same place by update() of the chart area on a 640 × 440 image, alternately in
 // the same run. With "What chance gives" shown, its rows are brought up to date in the turn of the
 // event loop after the click's pixels: that update, with its paint, is timed apart
-// (chance_update_us). The charts' simulations are kept for the run, so only the first click of a
-// chart size, in an earlier run of the benchmark, waits for one.
+// (chance_update_us). The window never waits for a simulation (a worker makes it, and the
+// window warms the screens' usual sizes when first shown, which is let finish before the clicks);
+// the charts are kept by state, so each click after the first of its period finds its chart.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -111,6 +113,13 @@ void ClickToPixels(benchmark::State& state, std::vector<int> open, std::vector<T
     app.Command(app.activeWindow(), id);
   platform.SetChanceWindowShown(chanceShown);
   Settle();
+  // The simulations the window starts when it is first shown are made before the clicks are
+  // timed, which they would otherwise share the processor with.
+  while (platform.chanceWarming() || platform.chanceChartPending()) {
+    platform.WaitForChanceCharts();
+    QThread::msleep(10);
+    Settle();
+  }
   QWidget* client = platform.activeClient();
 
   QWidget bare;

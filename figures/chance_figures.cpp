@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <sstream>
 
 #include "figures/chance_simulation.h"
@@ -23,6 +24,20 @@ constexpr double kBandHigh = 0.975;
 // What the sentence calls standing out: a p-value, or a row's after Holm's adjustment, at most
 // this.
 constexpr double kLevel = 0.05;
+
+// Whether a chart waits for the simulated fair games it needs, and whether one it needed was
+// not kept (so that the chart holds only what needs none).
+struct Simulations {
+  bool wait = true;
+  bool missing = false;
+
+  template <typename Kept, typename Simulate>
+  auto Get(Kept kept, Simulate simulate) {
+    auto found = wait ? simulate() : kept();
+    missing = missing || found == nullptr;
+    return found;
+  }
+};
 
 // The words a chart's sentence uses for its rows.
 struct RowWords {
@@ -101,7 +116,7 @@ void AdjustFamily(ChanceChart& chart) {
 // The whole chart of counts of `numbers` numbers over `trials` drawings of `drawn` each:
 // S = (numbers - 1) / (numbers - drawn) * X^2, whose mean is its degrees of freedom.
 void CountStatistic(ChanceChart& chart, const std::vector<int>& counts, int trials, int numbers,
-                    int drawn) {
+                    int drawn, Simulations& simulations) {
   const double expected = static_cast<double>(trials) * drawn / numbers;
   double x2 = 0;
   std::int64_t squares = 0;
@@ -115,8 +130,11 @@ void CountStatistic(ChanceChart& chart, const std::vector<int>& counts, int tria
     chart.method = ChanceMethod::kChi2;
     chart.pValue = ChiSquaredAtLeast(chart.df, *chart.statistic);
   } else {
-    const auto sums = SimulatedSquareSums(trials, numbers, drawn);
+    const auto sums = simulations.Get([&] { return KeptSquareSums(trials, numbers, drawn); },
+                                      [&] { return SimulatedSquareSums(trials, numbers, drawn); });
     chart.method = ChanceMethod::kSimulated;
+    if (sums == nullptr)
+      return;
     chart.simulations = static_cast<int>(sums->size());
     const auto from = std::lower_bound(sums->begin(), sums->end(), squares);
     chart.pValue = static_cast<double>(sums->end() - from) / static_cast<double>(sums->size());
@@ -195,7 +213,8 @@ std::string NumberLabel(int n) {
   return std::to_string(n);
 }
 
-ChanceChart CountsChart(std::string_view screen, const NumberDrawCounts& count, int trials) {
+ChanceChart CountsChart(std::string_view screen, const NumberDrawCounts& count, int trials,
+                        Simulations& simulations) {
   ChanceChart chart;
   chart.screen = screen;
   std::vector<int> counts;
@@ -207,12 +226,14 @@ ChanceChart CountsChart(std::string_view screen, const NumberDrawCounts& count, 
   }
   chart.expectedOutside = kHighestNumber * fair.OutsideShare();
   AdjustFamily(chart);
-  CountStatistic(chart, counts, trials, kHighestNumber, kNumbersPerDraw);
-  chart.sentence = Sentence(chart, kNumberCounts);
+  CountStatistic(chart, counts, trials, kHighestNumber, kNumbersPerDraw, simulations);
+  if (!simulations.missing)
+    chart.sentence = Sentence(chart, kNumberCounts);
   return chart;
 }
 
-ChanceChart Conjunction(const DrawHistory& history, int timePeriod, int tested) {
+ChanceChart Conjunction(const DrawHistory& history, int timePeriod, int tested,
+                        Simulations& simulations) {
   const ConjunctionFigures f = ComputeConjunctionFigures(history, timePeriod, tested);
   const int draws = DrawHistory::kNextRow - FirstCountedRow(timePeriod);
   const int together = f.drawnTimes;  // the drawings that hold the tested number
@@ -243,7 +264,9 @@ ChanceChart Conjunction(const DrawHistory& history, int timePeriod, int tested) 
                      " draws: with no drawing that holds it there is nothing to compare.";
     return chart;
   }
-  CountStatistic(chart, counts, together, kOthers, kWith);
+  CountStatistic(chart, counts, together, kOthers, kWith, simulations);
+  if (simulations.missing)
+    return chart;
   chart.sentence = Sentence(chart, kNumberCounts);
   const ChanceRow& ownRow = chart.rows[static_cast<std::size_t>(tested - 1)];
   if (ownRow.pValue <= kLevel) {
@@ -255,7 +278,7 @@ ChanceChart Conjunction(const DrawHistory& history, int timePeriod, int tested) 
   return chart;
 }
 
-ChanceChart Overdue(const DrawHistory& history) {
+ChanceChart Overdue(const DrawHistory& history, Simulations& simulations) {
   const int drawCount = history.drawCount();
   ChanceChart chart;
   chart.screen = "overdue-chart";
@@ -282,9 +305,12 @@ ChanceChart Overdue(const DrawHistory& history) {
                                             GeometricAtLeast(kFairShare, high + 1));
   AdjustFamily(chart);
   // The whole chart: its longest absence, against the longest of simulated fair histories.
-  const auto longestFair = SimulatedLongestAbsences(drawCount);
+  const auto longestFair = simulations.Get([&] { return KeptLongestAbsences(drawCount); },
+                                           [&] { return SimulatedLongestAbsences(drawCount); });
   chart.statistic = longest;
   chart.method = ChanceMethod::kSimulated;
+  if (longestFair == nullptr)
+    return chart;
   chart.simulations = static_cast<int>(longestFair->size());
   const auto from = std::lower_bound(longestFair->begin(), longestFair->end(), longest);
   chart.pValue =
@@ -293,12 +319,19 @@ ChanceChart Overdue(const DrawHistory& history) {
   return chart;
 }
 
-ChanceChart Skipping(const DrawHistory& history, int timePeriod, int tested) {
+ChanceChart Skipping(const DrawHistory& history, int timePeriod, int tested,
+                     Simulations& simulations) {
   const int window = SkipWindowLength(timePeriod, history.drawCount());
-  const SkipHistogram skips = CountSkips(history.ArchiveView(), tested, window);
-  const auto null = SimulatedSkipTables(window, history.drawCount());
+  const int drawCount = history.drawCount();
   ChanceChart chart;
   chart.screen = "skipping-habit";
+  chart.method = ChanceMethod::kSimulated;
+  // Every figure of this chart is simulated: without the simulation it has none.
+  const auto null = simulations.Get([&] { return KeptSkipTables(window, drawCount); },
+                                    [&] { return SimulatedSkipTables(window, drawCount); });
+  if (null == nullptr)
+    return chart;
+  const SkipHistogram skips = CountSkips(history.ArchiveView(), tested, window);
   for (std::size_t g = 0; g < kSkipLengths; ++g) {
     ChanceRow row;
     row.label = g + 1 == kSkipLengths ? std::string("99+") : std::to_string(g);
@@ -326,7 +359,6 @@ ChanceChart Skipping(const DrawHistory& history, int timePeriod, int tested) {
   AdjustFamily(chart);
   const double s = SkipStatistic(skips, null->groups);
   chart.statistic = s;
-  chart.method = ChanceMethod::kSimulated;
   chart.simulations = null->simulations;
   const auto from = std::lower_bound(null->statistic.begin(), null->statistic.end(), s);
   chart.pValue = static_cast<double>(null->statistic.end() - from) /
@@ -355,19 +387,26 @@ bool HasChanceFigures(const FiguresScreen& screen) {
          screen.name == "frequency-chart";
 }
 
-ChanceChart ComputeChanceChart(const FiguresScreen& screen, const DrawHistory& history,
-                               const FiguresRequest& request) {
+namespace {
+
+// The last drawing the Frequency Chart counts up to.
+int LastCounted(const DrawHistory& history, const FiguresRequest& request) {
+  return std::clamp(request.draw.value_or(history.drawCount() - 1), 0, history.drawCount() - 1);
+}
+
+ChanceChart Chart(const FiguresScreen& screen, const DrawHistory& history,
+                  const FiguresRequest& request, Simulations& simulations) {
   const std::string_view name = screen.name;
   if (name == "frequency-analyzer") {
     return CountsChart(name, ComputeFrequencyFigures(history, request.timePeriod).count,
-                       DrawHistory::kNextRow - FirstCountedRow(request.timePeriod));
+                       DrawHistory::kNextRow - FirstCountedRow(request.timePeriod), simulations);
   }
   if (name == "conjunction-analyzer")
-    return Conjunction(history, request.timePeriod, request.testedNumber);
+    return Conjunction(history, request.timePeriod, request.testedNumber, simulations);
   if (name == "overdue-chart")
-    return Overdue(history);
+    return Overdue(history, simulations);
   if (name == "skipping-habit")
-    return Skipping(history, request.timePeriod, request.testedNumber);
+    return Skipping(history, request.timePeriod, request.testedNumber, simulations);
   if (name != "frequency-chart") {
     ChanceChart none;
     none.screen = name;
@@ -375,9 +414,123 @@ ChanceChart ComputeChanceChart(const FiguresScreen& screen, const DrawHistory& h
         "The " + std::string(screen.title) + " has no figures to set beside the fair game.";
     return none;
   }
-  const int last =
-      std::clamp(request.draw.value_or(history.drawCount() - 1), 0, history.drawCount() - 1);
-  return CountsChart(name, ComputeFrequencyChartFigures(history, last).count, last + 1);
+  const int last = LastCounted(history, request);
+  return CountsChart(name, ComputeFrequencyChartFigures(history, last).count, last + 1,
+                     simulations);
+}
+
+// What a chart is worked out from: the screen, the selections it reads, the history's revision
+// and the simulations kept.
+struct ChartKey {
+  std::string screen;
+  int timePeriod = 0;
+  int testedNumber = 0;
+  int draw = -1;
+  std::uint64_t revision = 0;
+  std::uint64_t forgotten = 0;
+  friend bool operator==(const ChartKey&, const ChartKey&) = default;
+};
+
+ChartKey KeyOf(const FiguresScreen& screen, const DrawHistory& history,
+               const FiguresRequest& request) {
+  ChartKey key{std::string(screen.name),    0, 0, -1, history.revision(),
+               ChanceSimulationsForgotten()};
+  const std::string_view name = screen.name;
+  if (name == "frequency-analyzer" || name == "conjunction-analyzer" || name == "skipping-habit")
+    key.timePeriod = request.timePeriod;
+  if (name == "conjunction-analyzer" || name == "skipping-habit")
+    key.testedNumber = request.testedNumber;
+  if (name == "frequency-chart")
+    key.draw = LastCounted(history, request);
+  return key;
+}
+
+// The charts worked out last, newest first: a window going back and forth between a screen's
+// periods and numbers finds them here. A few dozen, each a few kilobytes.
+class ChartCache {
+ public:
+  std::shared_ptr<const ChanceChart> Find(const ChartKey& key) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = std::find_if(charts_.begin(), charts_.end(),
+                                 [&](const Entry& entry) { return entry.key == key; });
+    if (it == charts_.end())
+      return nullptr;
+    std::rotate(charts_.begin(), it, it + 1);
+    return charts_.front().chart;
+  }
+
+  void Keep(ChartKey key, std::shared_ptr<const ChanceChart> chart) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = std::find_if(charts_.begin(), charts_.end(),
+                                 [&](const Entry& entry) { return entry.key == key; });
+    if (it != charts_.end())
+      charts_.erase(it);  // worked out twice at once: the same chart
+    if (charts_.size() >= kKept)
+      charts_.pop_back();
+    charts_.insert(charts_.begin(), Entry{std::move(key), std::move(chart)});
+  }
+
+ private:
+  static constexpr std::size_t kKept = 48;
+  struct Entry {
+    ChartKey key;
+    std::shared_ptr<const ChanceChart> chart;
+  };
+  std::mutex mutex_;
+  std::vector<Entry> charts_;
+};
+
+ChartCache& Charts() {
+  static ChartCache cache;
+  return cache;
+}
+
+}  // namespace
+
+std::shared_ptr<const ChanceChart> KeptChanceChart(const FiguresScreen& screen,
+                                                   const DrawHistory& history,
+                                                   const FiguresRequest& request) {
+  ChartKey key = KeyOf(screen, history, request);
+  if (auto kept = Charts().Find(key))
+    return kept;
+  Simulations simulations;
+  auto chart = std::make_shared<const ChanceChart>(Chart(screen, history, request, simulations));
+  Charts().Keep(std::move(key), chart);
+  return chart;
+}
+
+ChanceChartSoFar ChanceChartWithoutWaiting(const FiguresScreen& screen, const DrawHistory& history,
+                                           const FiguresRequest& request) {
+  ChartKey key = KeyOf(screen, history, request);
+  if (auto kept = Charts().Find(key))
+    return {std::move(kept), true};
+  Simulations simulations{.wait = false};
+  auto chart = std::make_shared<const ChanceChart>(Chart(screen, history, request, simulations));
+  if (simulations.missing)
+    return {std::move(chart), false};
+  Charts().Keep(std::move(key), chart);
+  return {std::move(chart), true};
+}
+
+ChanceChart ComputeChanceChart(const FiguresScreen& screen, const DrawHistory& history,
+                               const FiguresRequest& request) {
+  return *KeptChanceChart(screen, history, request);
+}
+
+void WarmChanceCharts(const DrawHistory& history, const std::stop_token& stop) {
+  // The screens' periods whose charts are simulated, cheapest first, each at its first number:
+  // what is simulated for a period does not depend on the number.
+  for (const char* name : {"overdue-chart", "frequency-analyzer", "skipping-habit"}) {
+    const FiguresScreen* screen = FindFiguresScreen(name);
+    if (screen == nullptr)
+      continue;
+    for (int period = std::max(screen->firstPeriod, 1);
+         period <= std::max(screen->lastPeriod, screen->firstPeriod); ++period) {
+      if (stop.stop_requested())
+        return;
+      KeptChanceChart(*screen, history, FiguresRequest{period, 1, {}});
+    }
+  }
 }
 
 std::string ChanceNumberText(double value) {

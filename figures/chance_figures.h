@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +59,30 @@ bool HasChanceFigures(const FiguresScreen& screen);
 // the same figures, and each size is simulated once and kept (chance_simulation.h).
 ChanceChart ComputeChanceChart(const FiguresScreen& screen, const DrawHistory& history,
                                const FiguresRequest& request);
+
+// The same chart, kept: the charts worked out last are kept by screen, selections, the history's
+// revision and the simulations kept, so that one asked for again costs a look-up. Safe to call
+// from any thread.
+std::shared_ptr<const ChanceChart> KeptChanceChart(const FiguresScreen& screen,
+                                                   const DrawHistory& history,
+                                                   const FiguresRequest& request);
+
+// The chart as far as it can be had now, without waiting for a simulation of the fair game:
+// `complete` where none is needed or every one needed is kept (then `chart` is the chart
+// ComputeChanceChart gives); else `chart` holds only what needs no simulation: the rows where
+// they need none (none on the Skipping Habit chart), the statistic, but no p-value and no
+// sentence. KeptChanceChart on another thread makes the rest.
+struct ChanceChartSoFar {
+  std::shared_ptr<const ChanceChart> chart;
+  bool complete = false;
+};
+ChanceChartSoFar ChanceChartWithoutWaiting(const FiguresScreen& screen, const DrawHistory& history,
+                                           const FiguresRequest& request);
+
+// Simulates the fair games the screens' periods need for `history`'s size and keeps them, so
+// that later charts of those sizes need not wait; takes seconds: for a worker thread. Returns
+// early, after the chart it is working on, once `stop` is asked to.
+void WarmChanceCharts(const DrawHistory& history, const std::stop_token& stop = {});
 
 // The screen's CSV (FiguresCsv) with the fair game's figures added to each row:
 // expected,low,high,p_value,p_holm, and on the 'OVERDUE' chart absent before them.

@@ -1,6 +1,7 @@
 #include "figures/chance_simulation.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -30,8 +31,20 @@ class SizeCache {
         slot = std::make_shared<Entry>();
       entry = slot;
     }
-    std::call_once(entry->once, [&] { entry->value = std::make_shared<const Value>(make()); });
+    std::call_once(entry->once, [&] {
+      entry->value = std::make_shared<const Value>(make());
+      entry->ready.store(true, std::memory_order_release);
+    });
     return entry->value;
+  }
+
+  // The kept value, or nullptr while it is not made yet (or is being made): never waits for one.
+  std::shared_ptr<const Value> Find(const std::tuple<int, int, int>& key) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = entries_.find(key);
+    if (it == entries_.end() || !it->second->ready.load(std::memory_order_acquire))
+      return nullptr;
+    return it->second->value;  // written once, before `ready`
   }
 
   void Clear() {
@@ -43,10 +56,13 @@ class SizeCache {
   struct Entry {
     std::once_flag once;
     std::shared_ptr<const Value> value;
+    std::atomic<bool> ready{false};
   };
   std::mutex mutex_;
   std::map<std::tuple<int, int, int>, std::shared_ptr<Entry>> entries_;
 };
+
+std::atomic<std::uint64_t> forgotten{0};  // how often every kept simulation was dropped
 
 SizeCache<std::vector<std::int64_t>>& SquareSumCache() {
   static SizeCache<std::vector<std::int64_t>> cache;
@@ -202,6 +218,19 @@ std::shared_ptr<const std::vector<std::int64_t>> SimulatedSquareSums(int draws, 
   });
 }
 
+std::shared_ptr<const std::vector<std::int64_t>> KeptSquareSums(int draws, int numbers, int drawn) {
+  return SquareSumCache().Find({draws, numbers, drawn});
+}
+
+std::shared_ptr<const std::vector<int>> KeptLongestAbsences(int drawCount) {
+  return AbsenceCache().Find({drawCount, 0, 0});
+}
+
+std::shared_ptr<const SkipNull> KeptSkipTables(int window, int drawCount) {
+  window = std::min(window, drawCount);
+  return SkipCache().Find({window, drawCount, 0});
+}
+
 std::shared_ptr<const std::vector<int>> SimulatedLongestAbsences(int drawCount) {
   return AbsenceCache().Get({drawCount, 0, 0}, [&] {
     std::vector<int> longest(kChanceSimulations);
@@ -352,9 +381,14 @@ std::shared_ptr<const SkipNull> SimulatedSkipTables(int window, int drawCount) {
 }
 
 void ForgetChanceSimulations() {
+  forgotten.fetch_add(1, std::memory_order_acq_rel);
   SquareSumCache().Clear();
   AbsenceCache().Clear();
   SkipCache().Clear();
+}
+
+std::uint64_t ChanceSimulationsForgotten() {
+  return forgotten.load(std::memory_order_acquire);
 }
 
 }  // namespace varnel

@@ -64,8 +64,17 @@ std::shared_ptr<const SkipNull> SimulatedSkipTables(int window, int drawCount);
 // longest period's.
 int SkipSimulations(int window);
 
+// The same simulations, if they are kept now: nullptr while one is not made yet or is still
+// being made on another thread. They never wait, nor start one.
+std::shared_ptr<const std::vector<std::int64_t>> KeptSquareSums(int draws, int numbers, int drawn);
+std::shared_ptr<const std::vector<int>> KeptLongestAbsences(int drawCount);
+std::shared_ptr<const SkipNull> KeptSkipTables(int window, int drawCount);
+
 // Drops every kept simulation, so that the next chart of each size is simulated afresh (for
 // measuring what that costs, and for showing that it comes out the same).
 void ForgetChanceSimulations();
+// How many times ForgetChanceSimulations has run: what was worked out from the simulations kept
+// before holds only while this stays the same.
+std::uint64_t ChanceSimulationsForgotten();
 
 }  // namespace varnel

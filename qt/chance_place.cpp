@@ -2,6 +2,8 @@
 // with the active screen, standing beside the window wherever it goes, and remembered.
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QFutureWatcher>
 #include <QKeySequence>
 #include <QMargins>
 #include <QMetaObject>
@@ -9,6 +11,7 @@
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <utility>
 
@@ -77,6 +80,7 @@ void QtPlatform::SetChanceWindowShown(bool shown) {
   }
   chance_->FitZoom(top_->height());
   UpdateChanceWindow();
+  WarmChance();
   if (top_->isVisible()) {
     FollowWindow();
     chance_->show();
@@ -122,13 +126,86 @@ void QtPlatform::UpdateChanceWindow() {
   if (inputs.screenState < 0) {
     chance_->ShowLine(title, QStringLiteral("No screen is open."));
   } else if (screen != nullptr) {
-    chance_->ShowChart(
-        title, ComputeChanceChart(*screen, app_->history(), RequestOf(*screen, app_->state())));
+    // Never waits for a simulation: without it, the rows that need none now and the rest from a
+    // worker.
+    const FiguresRequest request = RequestOf(*screen, app_->state());
+    const ChanceChartSoFar now = ChanceChartWithoutWaiting(*screen, app_->history(), request);
+    chance_->ShowChart(title, *now.chart, !now.complete);
+    if (!now.complete)
+      WorkOutChance(inputs, *screen, request);
   } else if (inputs.screenState == screens::kRandomGenerator) {
     chance_->ShowLine(title, QString::fromStdString(FairSetSentence()));
   } else {
     chance_->ShowLine(title,
                       QStringLiteral("This screen has no figures to set beside a fair game."));
+  }
+}
+
+void QtPlatform::WorkOutChance(const ChanceInputs& inputs, const FiguresScreen& screen,
+                               const FiguresRequest& request) {
+  if (std::any_of(chanceWork_.begin(), chanceWork_.end(),
+                  [&](const auto& work) { return work.first == inputs; }))
+    return;  // on its way
+  using Watcher = QFutureWatcher<std::shared_ptr<const ChanceChart>>;
+  auto* watcher = new Watcher(top_.get());
+  chanceWork_.emplace_back(inputs, watcher);
+  QObject::connect(watcher, &Watcher::finished, watcher, [this, watcher, inputs] {
+    std::erase_if(chanceWork_, [&](const auto& work) { return work.second == watcher; });
+    watcher->deleteLater();
+    // Shown only if the window still shows that chart: a later one has replaced it otherwise
+    // (and the chart is kept for when it comes back).
+    if (chanceWanted_ && chanceShown_ == inputs)
+      chance_->ShowChart(top_->windowTitle(), *watcher->result(), false);
+  });
+  // The worker reads a copy of the history, and the screen's entry of the static table.
+  const FiguresScreen* figures = &screen;
+  watcher->setFuture(QtConcurrent::run(
+      [figures, request, history = std::make_shared<const DrawHistory>(app_->history())] {
+        return KeptChanceChart(*figures, *history, request);
+      }));
+}
+
+void QtPlatform::WarmChance() {
+  if (chanceWarmed_ || app_ == nullptr)
+    return;
+  chanceWarmed_ = true;
+  auto* watcher = new QFutureWatcher<void>(top_.get());
+  chanceWork_.emplace_back(std::nullopt, watcher);
+  QObject::connect(watcher, &QFutureWatcher<void>::finished, watcher, [this, watcher] {
+    std::erase_if(chanceWork_, [&](const auto& work) { return work.second == watcher; });
+    watcher->deleteLater();
+  });
+  watcher->setFuture(QtConcurrent::run(
+      [history = std::make_shared<const DrawHistory>(app_->history()),
+       stop = chanceWarmStop_.get_token()] { WarmChanceCharts(*history, stop); }));
+}
+
+void QtPlatform::FinishChanceWork() {
+  chanceWarmStop_.request_stop();
+  for (const auto& work : chanceWork_)
+    work.second->waitForFinished();
+}
+
+bool QtPlatform::chanceChartPending() const {
+  return std::any_of(chanceWork_.begin(), chanceWork_.end(),
+                     [](const auto& work) { return work.first.has_value(); });
+}
+
+bool QtPlatform::chanceWarming() const {
+  return std::any_of(chanceWork_.begin(), chanceWork_.end(),
+                     [](const auto& work) { return !work.first.has_value(); });
+}
+
+void QtPlatform::WaitForChanceCharts() {
+  while (chanceChartPending()) {
+    for (const auto& work : chanceWork_) {
+      if (work.first.has_value()) {
+        work.second->waitForFinished();
+        break;
+      }
+    }
+    QCoreApplication::sendPostedEvents();  // the watcher's finished, which shows the chart
+    QCoreApplication::processEvents();
   }
 }
 

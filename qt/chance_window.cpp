@@ -12,6 +12,7 @@
 #include <QLayout>
 #include <QMoveEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QStaticText>
@@ -20,6 +21,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <list>
+#include <map>
+#include <memory>
+#include <tuple>
 
 #include "figures/chance_figures.h"
 
@@ -142,9 +147,142 @@ class ChanceCells : public QStyledItemDelegate {
 
 }  // namespace
 
-void ChanceModel::SetRows(std::vector<ChanceRow> rows, QString keyName, QString observedName) {
+// A word-wrapped label whose text can be selected, whose size for each text and width is measured
+// once: such a label measures itself by laying its text out as a document, several times over at
+// every change of text, which costs more than the rest of an update together.
+class SentenceLabel : public QLabel {
+ public:
+  explicit SentenceLabel(QWidget* parent) : QLabel(parent) {
+    setWordWrap(true);
+    setTextFormat(Qt::PlainText);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  }
+
+  QSize sizeHint() const override {
+    return Measured(kSizeHint, 0, [this] { return QLabel::sizeHint(); });
+  }
+  QSize minimumSizeHint() const override {
+    return Measured(kMinimumSizeHint, 0, [this] { return QLabel::minimumSizeHint(); });
+  }
+  int heightForWidth(int width) const override {
+    return Measured(kHeightForWidth, width,
+                    [&] { return QSize(width, QLabel::heightForWidth(width)); })
+        .height();
+  }
+
+ protected:
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
+        event->type() == QEvent::ContentsRectChange || event->type() == QEvent::PaletteChange) {
+      sizes_.clear();
+      pictures_.clear();
+    }
+    QLabel::changeEvent(event);
+  }
+
+  // A text painted before, at the same size and in the same colours, is copied as it was painted:
+  // painted afresh it is laid out again first, as a document. While text is selected, or the
+  // label has the keyboard (and may show a cursor), it is painted as it is.
+  void paintEvent(QPaintEvent* event) override {
+    const QPalette::ColorGroup group = isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+    const QBrush background = palette().brush(group, backgroundRole());
+    if (hasSelectedText() || hasFocus() || !isEnabled() || background.style() != Qt::SolidPattern ||
+        frameShape() != QFrame::NoFrame) {
+      QLabel::paintEvent(event);
+      return;
+    }
+    const qreal ratio = devicePixelRatio();
+    const PictureKey key{text(), size().width(), size().height(), ratio, group};
+    auto it = std::find_if(pictures_.begin(), pictures_.end(),
+                           [&](const auto& kept) { return kept.first == key; });
+    if (it == pictures_.end()) {
+      if (pictures_.size() >= kPicturesKept)
+        pictures_.pop_back();
+      pictures_.emplace_front(key, Painted(group, background.color(), ratio));
+      it = pictures_.begin();
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, it->second);
+  }
+
+ private:
+  // The label as QLabel paints it on its background, by a twin that is never shown (a widget
+  // cannot render itself while it paints).
+  QPixmap Painted(QPalette::ColorGroup group, const QColor& background, qreal ratio) {
+    if (twin_ == nullptr) {
+      twin_ = std::make_unique<QLabel>();
+      twin_->setAttribute(Qt::WA_DontShowOnScreen);
+    }
+    QPalette colours = palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+      const auto r = static_cast<QPalette::ColorRole>(role);
+      for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+        colours.setBrush(g, r, palette().brush(group, r));
+    }
+    twin_->setPalette(colours);
+    twin_->setFont(font());
+    twin_->setWordWrap(wordWrap());
+    twin_->setTextFormat(textFormat());
+    twin_->setTextInteractionFlags(textInteractionFlags());
+    twin_->setAlignment(alignment());
+    twin_->setMargin(margin());
+    twin_->setIndent(indent());
+    twin_->setContentsMargins(contentsMargins());
+    twin_->setLayoutDirection(layoutDirection());
+    twin_->setText(text());
+    twin_->resize(size());
+    QPixmap picture(size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(background);
+    twin_->render(&picture, QPoint(), QRegion(), QWidget::RenderFlags());
+    return picture;
+  }
+
+  struct PictureKey {
+    QString text;
+    int width = 0;
+    int height = 0;
+    qreal ratio = 1;
+    QPalette::ColorGroup group = QPalette::Active;
+    friend bool operator==(const PictureKey&, const PictureKey&) = default;
+  };
+  // As many as a screen has numbers: each some 100 kB.
+  static constexpr std::size_t kPicturesKept = 40;
+  std::list<std::pair<PictureKey, QPixmap>> pictures_;
+  std::unique_ptr<QLabel> twin_;
+
+ private:
+  enum Measure { kSizeHint, kMinimumSizeHint, kHeightForWidth };
+  using Key = std::tuple<QString, int, int>;
+  static constexpr std::size_t kSizesKept = 512;
+
+  template <typename Measure>
+  QSize Measured(int kind, int width, Measure measure) const {
+    Key key{text(), kind, width};
+    const auto it = sizes_.find(key);
+    if (it != sizes_.end())
+      return it->second;
+    if (sizes_.size() >= kSizesKept)
+      sizes_.clear();
+    const QSize size = measure();
+    sizes_.emplace(std::move(key), size);
+    return size;
+  }
+
+  mutable std::map<Key, QSize> sizes_;
+};
+
+void ChanceModel::SetRows(const std::vector<ChanceRow>& rows, QString keyName,
+                          QString observedName) {
+  if (rows.size() == rows_.size() && keyName == keyName_ && observedName == observedName_) {
+    if (rows.empty())
+      return;
+    rows_ = rows;
+    Q_EMIT dataChanged(index(0, 0), index(static_cast<int>(rows_.size()) - 1, kColumnCount - 1));
+    return;
+  }
   beginResetModel();
-  rows_ = std::move(rows);
+  rows_ = rows;
   keyName_ = std::move(keyName);
   observedName_ = std::move(observedName);
   endResetModel();
@@ -337,18 +475,12 @@ ChanceWindow::ChanceWindow(QWidget* owner)
   setWindowTitle(QStringLiteral("What chance gives"));
   setAccessibleName(QStringLiteral("What chance gives"));
   auto* layout = new QVBoxLayout(this);
-  sentence_ = new QLabel(this);
+  sentence_ = new SentenceLabel(this);
   sentence_->setObjectName(QStringLiteral("chanceSentence"));
   sentence_->setAccessibleName(QStringLiteral("What the chart shows beside a fair game"));
-  sentence_->setWordWrap(true);
-  sentence_->setTextFormat(Qt::PlainText);
-  sentence_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  details_ = new QLabel(this);
+  details_ = new SentenceLabel(this);
   details_->setObjectName(QStringLiteral("chanceDetails"));
   details_->setAccessibleName(QStringLiteral("The chart's statistic and p-value"));
-  details_->setWordWrap(true);
-  details_->setTextFormat(Qt::PlainText);
-  details_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   model_ = new ChanceModel(this);
   proxy_ = new ChanceSort(this);
   proxy_->setSourceModel(model_);
@@ -365,9 +497,15 @@ ChanceWindow::ChanceWindow(QWidget* owner)
   FitZoom(kHeight);
 }
 
-void ChanceWindow::ShowChart(const QString& title, const ChanceChart& chart) {
+void ChanceWindow::ShowChart(const QString& title, const ChanceChart& chart, bool pending) {
   setWindowTitle(QStringLiteral("What chance gives \u2013 ") + title);
-  sentence_->setText(QString::fromStdString(chart.sentence));
+  sentence_->setText(
+      pending ? (chart.rows.empty()
+                     ? QStringLiteral("Simulating fair games for this chart: its figures follow "
+                                      "in a moment.")
+                     : QStringLiteral("Simulating fair games for the chart as a whole: its "
+                                      "p-value and sentence follow in a moment."))
+              : QString::fromStdString(chart.sentence));
   const QString details = ChanceDetails(chart);
   details_->setText(details);
   details_->setVisible(!details.isEmpty());

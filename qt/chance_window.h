@@ -17,6 +17,8 @@ class QSortFilterProxyModel;
 
 namespace varnel::qt {
 
+class SentenceLabel;
+
 // The rows of one chart, one column per figure. Qt::DisplayRole is the text shown, kSortRole the
 // number the column sorts by (the key column: the row's place on the screen), and
 // Qt::AccessibleTextRole what a screen reader says.
@@ -27,8 +29,10 @@ class ChanceModel : public QAbstractTableModel {
 
   using QAbstractTableModel::QAbstractTableModel;
 
-  // `keyName` heads the key column ("Number", "Skip"); `observedName` the observed one.
-  void SetRows(std::vector<ChanceRow> rows, QString keyName, QString observedName);
+  // `keyName` heads the key column ("Number", "Skip"); `observedName` the observed one. Rows of
+  // the same shape as before (as many, under the same heads) are changed in place, so that the
+  // view keeps its layout and repaints only.
+  void SetRows(const std::vector<ChanceRow>& rows, QString keyName, QString observedName);
   const std::vector<ChanceRow>& rows() const { return rows_; }
   const QString& keyName() const { return keyName_; }
   const QString& observedName() const { return observedName_; }
@@ -60,8 +64,10 @@ class ChanceWindow : public QWidget {
   // A tool window of `owner`'s, which it stays beside.
   explicit ChanceWindow(QWidget* owner);
 
-  // The chart of the screen titled `title`.
-  void ShowChart(const QString& title, const ChanceChart& chart);
+  // The chart of the screen titled `title`; `pending` while the simulation of the fair game it
+  // needs is being worked out: then `chart` holds what needs none (ChanceChartWithoutWaiting),
+  // and the sentence says that the rest is on its way.
+  void ShowChart(const QString& title, const ChanceChart& chart, bool pending = false);
   // A screen with no rows to set beside the fair game: `line` says what chance gives there.
   void ShowLine(const QString& title, const QString& line);
   // As tall as `height` (the program's window), as wide as its columns in the application's
@@ -87,8 +93,8 @@ class ChanceWindow : public QWidget {
   ChanceModel* model_ = nullptr;
   QSortFilterProxyModel* proxy_ = nullptr;
   ChanceTable* table_ = nullptr;
-  QLabel* sentence_ = nullptr;
-  QLabel* details_ = nullptr;
+  SentenceLabel* sentence_ = nullptr;
+  SentenceLabel* details_ = nullptr;
 };
 
 // The chart's statistic, degrees of freedom, p-value and method in one line ("S = 41.20 on 38 df,

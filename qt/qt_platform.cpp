@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -159,6 +160,7 @@ QtPlatform::QtPlatform() : top_(std::make_unique<TopWindow>(*this)) {
 }
 
 QtPlatform::~QtPlatform() {
+  FinishChanceWork();
   if (zoom_ != 1.0)
     QApplication::setFont(WidgetFont());
 }

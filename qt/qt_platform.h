@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "shell/recording_surface.h"
 
 class QDialog;
+class QFutureWatcherBase;
 class QMenu;
 class QPoint;
 class QImage;
@@ -34,6 +36,11 @@ namespace varnel::storage {
 class HistoryStore;
 class TicketStore;
 }  // namespace varnel::storage
+
+namespace varnel {
+struct FiguresRequest;
+struct FiguresScreen;
+}  // namespace varnel
 
 namespace varnel::qt {
 
@@ -179,6 +186,14 @@ class QtPlatform : public Platform {
   void SetChanceWindowShown(bool shown);
   bool chanceWindowShown() const { return chanceWanted_; }
   ChanceWindow* chanceWindow() const { return chance_; }
+  // Whether a chart the window waits for is being worked out on a worker (a simulation of the
+  // fair game it needs was not kept yet): it shows the chart once it is done.
+  bool chanceChartPending() const;
+  // Whether the simulations of the screens' usual sizes, which the window starts on a worker when
+  // it is first shown, are still being made.
+  bool chanceWarming() const;
+  // Handles events until no chart the window waits for is pending: for pictures and tests.
+  void WaitForChanceCharts();
   // Runs the platform's own command `id` (commands::IsPlatformCommand); false for any other id.
   bool PlatformCommand(int id);
 
@@ -230,11 +245,25 @@ class QtPlatform : public Platform {
   void RestoreToolWindows();
   void KeepToolPlaces();
 
+  // What the chance window shows: the screen, its selections and the history's revision.
+  struct ChanceInputs {
+    int screenState = -1;
+    int timePeriod = 0;
+    int testedNumber = 0;
+    int draw = -1;
+    std::uint64_t revision = 0;
+    friend bool operator==(const ChanceInputs&, const ChanceInputs&) = default;
+  };
   void AddChanceWindow();
   // Something the chance window shows may have changed (a screen opened or closed, a picture
   // redrawn for a new selection, a Save): it is brought up to date once the event is handled.
   void ChanceMayHaveChanged();
   void UpdateChanceWindow();
+  // Works out on a worker the chart the window waits for, and shows it if it still should.
+  void WorkOutChance(const ChanceInputs& inputs, const FiguresScreen& screen,
+                     const FiguresRequest& request);
+  void WarmChance();
+  void FinishChanceWork();  // waits for the workers, which read what the program owns
   // Stands the chance window at its place beside the window, and learns a place the user gave it.
   void FollowWindow();
   // (It stands every other tool window shown with it: tool_place.h, tool_windows.cpp.)
@@ -271,20 +300,15 @@ class QtPlatform : public Platform {
   bool screenWatched_ = false;
   bool quitRequested_ = false;
 
-  // What the chance window shows: the screen, its selections and the history's revision.
-  struct ChanceInputs {
-    int screenState = -1;
-    int timePeriod = 0;
-    int testedNumber = 0;
-    int draw = -1;
-    std::uint64_t revision = 0;
-    friend bool operator==(const ChanceInputs&, const ChanceInputs&) = default;
-  };
   ChanceWindow* chance_ = nullptr;  // a child of the window's, so it goes with it
   bool chanceWanted_ = false;
   bool chanceUpdatePosted_ = false;
   QTimer* chanceTimer_ = nullptr;
   std::optional<ChanceInputs> chanceShown_;
+  // The charts being worked out on workers (inputs < 0 for the warming), each with its watcher.
+  std::vector<std::pair<std::optional<ChanceInputs>, QFutureWatcherBase*>> chanceWork_;
+  bool chanceWarmed_ = false;
+  std::stop_source chanceWarmStop_;    // the warming stops between charts when the program ends
   QPoint chanceOffset_;                // its frame's corner from the window's frame's top-right one
   std::vector<QPoint> chanceTargets_;  // places it was sent to, whose moves are not the user's
   std::pair<QMargins, QMargins> chanceFrames_;  // the frames of both when it was last placed

@@ -234,6 +234,7 @@ void Settle(varnel::qt::QtPlatform& platform) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
   }
+  platform.WaitForChanceCharts();  // its pictures show the whole chart
   platform.PaintDue();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <random>
 #include <string>
@@ -529,6 +530,179 @@ TEST(ChanceFigures, OnlyTheChartsOfCountsHaveChanceFigures) {
   EXPECT_NE(FairSetSentence().find("Every set of five has the same chance, 1 in 575,757"),
             std::string::npos)
       << FairSetSentence();
+}
+
+}  // namespace
+}  // namespace varnel
+
+namespace varnel {
+namespace {
+
+bool SameChart(const ChanceChart& a, const ChanceChart& b) {
+  if (a.rows.size() != b.rows.size() || a.statistic != b.statistic || a.pValue != b.pValue ||
+      a.sentence != b.sentence || a.method != b.method)
+    return false;
+  for (std::size_t i = 0; i < a.rows.size(); ++i) {
+    const ChanceRow& x = a.rows[i];
+    const ChanceRow& y = b.rows[i];
+    if (x.label != y.label || x.observed != y.observed || x.expected != y.expected ||
+        x.low != y.low || x.high != y.high || x.pValue != y.pValue || x.pHolm != y.pHolm ||
+        x.outsideBand != y.outsideBand || x.inFamily != y.inFamily)
+      return false;
+  }
+  return true;
+}
+
+TEST(ChanceKept, AChartIsKeptPerStateAndAStoredDrawingGetsAFreshOne) {
+  const DrawHistory before = DrawHistory::Supplied();
+  const FiguresScreen& overdue = Screen("overdue-chart");
+  const auto first = KeptChanceChart(overdue, before, {});
+  // The same state again: the chart kept, not worked out again.
+  EXPECT_EQ(KeptChanceChart(overdue, before, {}).get(), first.get());
+  // A copy holds the same draws under the same revision, and finds it too.
+  const DrawHistory copy = before;
+  EXPECT_EQ(KeptChanceChart(overdue, copy, {}).get(), first.get());
+
+  // A new newest drawing of 1 2 3 8 9: those five were drawn 0 draws ago, every other number
+  // one draw longer ago than before.
+  DrawHistory after = before;
+  ASSERT_EQ(after.StoreDraw(DrawHistory::kNextRow, {1, 2, 3, 8, 9}), StoreResult::kStored);
+  ASSERT_NE(after.revision(), before.revision());
+  const auto changed = KeptChanceChart(overdue, after, {});
+  ASSERT_EQ(changed->rows.size(), first->rows.size());
+  for (std::size_t i = 0; i < changed->rows.size(); ++i) {
+    const int n = static_cast<int>(i) + 1;
+    const bool drawn = n == 1 || n == 2 || n == 3 || n == 8 || n == 9;
+    EXPECT_EQ(changed->rows[i].observed, drawn ? 0 : first->rows[i].observed + 1) << n;
+  }
+  // The old history's chart is still its own.
+  EXPECT_EQ(KeptChanceChart(overdue, before, {}).get(), first.get());
+
+  // What ComputeChanceChart gives, kept or not, is what the chart was when first worked out.
+  const ChanceChart fresh = ComputeChanceChart(overdue, after, {});
+  EXPECT_TRUE(SameChart(fresh, *changed));
+}
+
+TEST(ChanceKept, SelectionsAScreenDoesNotReadShareItsChartAndTheKeptChartsAreFew) {
+  const DrawHistory history = DrawHistory::Supplied();
+  const FiguresScreen& frequency = Screen("frequency-analyzer");
+  // The Frequency Analyzer reads no number; the Frequency Chart's newest draw is its default.
+  EXPECT_EQ(KeptChanceChart(frequency, history, {2, 1, {}}).get(),
+            KeptChanceChart(frequency, history, {2, 17, {}}).get());
+  const FiguresScreen& chart = Screen("frequency-chart");
+  EXPECT_EQ(KeptChanceChart(chart, history, {1, 1, {}}).get(),
+            KeptChanceChart(chart, history, {1, 1, history.drawCount() - 1}).get());
+  // The Conjunction Analyzer reads it.
+  const FiguresScreen& conjunction = Screen("conjunction-analyzer");
+  EXPECT_NE(KeptChanceChart(conjunction, history, {2, 1, {}}).get(),
+            KeptChanceChart(conjunction, history, {2, 17, {}}).get());
+
+  // Charts of a few hundred states do not all stay: the first is worked out again, the same.
+  const auto oldest = KeptChanceChart(chart, history, {1, 1, 100});
+  const ChanceChart copy = *oldest;
+  for (int draw = 101; draw < 400; ++draw)
+    KeptChanceChart(chart, history, {1, 1, draw});
+  const auto again = KeptChanceChart(chart, history, {1, 1, 100});
+  EXPECT_NE(again.get(), oldest.get());
+  EXPECT_TRUE(SameChart(*again, copy));
+}
+
+TEST(ChanceKept, WithoutWaitingGivesTheRowsThatNeedNoSimulationAndThenTheWholeChart) {
+  const DrawHistory history = DrawHistory::Supplied();
+  struct Case {
+    const char* screen;
+    FiguresRequest request;
+    bool simulated;   // a fair game's simulation behind it
+    bool rowsAtOnce;  // its rows need none
+  };
+  const std::vector<Case> cases = {
+      {"frequency-analyzer", {1, 1, {}}, false, true},  // 260 draws: chi-squared
+      {"frequency-analyzer", {4, 1, {}}, true, true},   // 30 draws: simulated
+      {"conjunction-analyzer", {5, 7, {}}, true, true}, {"overdue-chart", {}, true, true},
+      {"skipping-habit", {2, 12, {}}, true, false},     {"frequency-chart", {1, 1, 20}, true, true},
+  };
+  for (const Case& c : cases) {
+    const FiguresScreen& screen = Screen(c.screen);
+    ForgetChanceSimulations();
+    const ChanceChartSoFar now = ChanceChartWithoutWaiting(screen, history, c.request);
+    const std::string what = std::string(c.screen) + " " + std::to_string(c.request.timePeriod);
+    EXPECT_EQ(now.complete, !c.simulated) << what;
+    // Nothing was simulated meanwhile: the same again.
+    EXPECT_EQ(ChanceChartWithoutWaiting(screen, history, c.request).complete, !c.simulated) << what;
+    const ChanceChart whole = ComputeChanceChart(screen, history, c.request);
+    ASSERT_TRUE(whole.pValue.has_value()) << what;
+    if (c.simulated) {
+      EXPECT_FALSE(now.chart->pValue.has_value()) << what;
+      EXPECT_TRUE(now.chart->sentence.empty()) << what;
+      EXPECT_EQ(now.chart->method, ChanceMethod::kSimulated) << what;
+      if (c.rowsAtOnce) {
+        ChanceChart rowsOnly = whole;
+        rowsOnly.pValue.reset();
+        rowsOnly.sentence.clear();
+        EXPECT_TRUE(SameChart(*now.chart, rowsOnly)) << what;
+      } else {
+        EXPECT_TRUE(now.chart->rows.empty()) << what;
+      }
+    } else {
+      EXPECT_TRUE(SameChart(*now.chart, whole)) << what;
+    }
+    // Once the simulation is kept, the whole chart at once.
+    const ChanceChartSoFar later = ChanceChartWithoutWaiting(screen, history, c.request);
+    EXPECT_TRUE(later.complete) << what;
+    EXPECT_TRUE(SameChart(*later.chart, whole)) << what;
+  }
+}
+
+// One thread works charts out while others ask for them without waiting: what each gets is
+// either the whole chart or what needs no simulation, never a mixture (run under
+// ThreadSanitizer too).
+TEST(ChanceKept, AskedWithoutWaitingWhileAnotherThreadSimulatesEachGetsAWholeAnswer) {
+  const DrawHistory history = DrawHistory::Supplied();
+  const std::vector<std::pair<const char*, FiguresRequest>> asks = {
+      {"frequency-analyzer", {5, 1, {}}},
+      {"skipping-habit", {5, 3, {}}},
+      {"overdue-chart", {}},
+      {"conjunction-analyzer", {4, 9, {}}},
+  };
+  std::vector<ChanceChart> whole;
+  for (const auto& [name, request] : asks)
+    whole.push_back(ComputeChanceChart(Screen(name), history, request));
+  ForgetChanceSimulations();
+  std::atomic<bool> done{false};
+  std::atomic<int> mixed{0};
+  std::atomic<int> complete{0};
+  {
+    std::vector<std::jthread> askers;
+    for (int t = 0; t < 3; ++t) {
+      askers.emplace_back([&] {
+        while (!done.load()) {
+          for (std::size_t i = 0; i < asks.size(); ++i) {
+            const DrawHistory copy = history;
+            const ChanceChartSoFar now =
+                ChanceChartWithoutWaiting(Screen(asks[i].first), copy, asks[i].second);
+            if (now.complete) {
+              complete += 1;
+              mixed += SameChart(*now.chart, whole[i]) ? 0 : 1;
+            } else {
+              mixed += now.chart->pValue.has_value() ? 1 : 0;
+            }
+          }
+        }
+      });
+    }
+    std::jthread maker([&] {
+      const DrawHistory copy = history;
+      for (const auto& [name, request] : asks)
+        KeptChanceChart(Screen(name), copy, request);
+      done = true;
+    });
+  }
+  EXPECT_EQ(mixed.load(), 0);
+  for (std::size_t i = 0; i < asks.size(); ++i) {
+    const ChanceChartSoFar now =
+        ChanceChartWithoutWaiting(Screen(asks[i].first), history, asks[i].second);
+    EXPECT_TRUE(now.complete && SameChart(*now.chart, whole[i])) << asks[i].first;
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "app/program_screens.h"
 #include "figures/chance_figures.h"
+#include "figures/chance_simulation.h"
 #include "qt/chance_window.h"
 #include "qt/qt_platform.h"
 #include "qt_process.h"
@@ -37,6 +38,13 @@ void Settle() {
   }
 }
 
+// Settled, and the charts whose simulations a worker makes shown.
+void Settle(QtPlatform& platform) {
+  Settle();
+  platform.WaitForChanceCharts();
+  Settle();
+}
+
 struct Running {
   QtPlatform platform;
   Application app{platform, DrawHistory::Supplied(), ProgramScreens()};
@@ -44,12 +52,12 @@ struct Running {
   Running() {
     platform.Attach(app);
     app.Start();
-    Settle();
+    Settle(platform);
   }
   void Do(const std::vector<int>& commands) {
     for (int id : commands)
       app.Command(app.activeWindow(), id);
-    Settle();
+    Settle(platform);
   }
   ChanceWindow& chance() { return *platform.chanceWindow(); }
 };
@@ -91,7 +99,7 @@ TEST(ChancePlace, FollowsThePeriodTheNumberAndTheDrawWithoutAStaleRow) {
   Running run;
   ASSERT_FALSE(run.platform.chanceWindowShown());  // off until asked for
   ASSERT_TRUE(run.platform.PlatformCommand(commands::kWhatChanceGives));
-  Settle();
+  Settle(run.platform);
   ASSERT_TRUE(run.chance().isVisible());
   EXPECT_EQ(run.chance().model().rowCount(), 0);  // the main window has no figures
   EXPECT_FALSE(run.chance().sentence().isEmpty());
@@ -175,10 +183,112 @@ TEST(ChancePlace, FollowsTheHistoryWhenADrawingIsEnteredAndSaved) {
   for (int id : {commands::kExit, commands::kFrequencyAnalyses, commands::kDraws15})
     run.app.Command(run.app.activeWindow(), id);
   ASSERT_EQ(run.app.state().timePeriod, 5);
-  Settle();
+  Settle(run.platform);
   const ChanceChart now = Expected("frequency-analyzer", run.app.history(), {5, 1, {}});
   EXPECT_FALSE(SameRows(old, now));
   ExpectShows(run.chance(), now, "after the Save");
+}
+
+// The rows a window shows now, as copies.
+std::vector<ChanceRow> Shown(ChanceWindow& window) {
+  return window.model().rows();
+}
+
+bool SameRows(const std::vector<ChanceRow>& a, const std::vector<ChanceRow>& b) {
+  if (a.size() != b.size())
+    return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].label != b[i].label || a[i].observed != b[i].observed ||
+        a[i].expected != b[i].expected || a[i].low != b[i].low || a[i].high != b[i].high ||
+        a[i].pValue != b[i].pValue || a[i].pHolm != b[i].pHolm)
+      return false;
+  }
+  return true;
+}
+
+// Events handled until the window's workers are done, with what the window showed after each
+// turn of the event loop.
+std::vector<std::vector<ChanceRow>> ShownUntilDone(Running& run) {
+  std::vector<std::vector<ChanceRow>> seen;
+  while (run.platform.chanceChartPending()) {
+    QTest::qWait(5);
+    seen.push_back(Shown(run.chance()));
+  }
+  Settle();
+  seen.push_back(Shown(run.chance()));
+  return seen;
+}
+
+TEST(ChancePlace, WhileASimulationIsWorkedOutItShowsOnlyRowsOfTheCurrentChart) {
+  testing::TestApp();
+  Running run;
+  run.platform.SetChanceWindowShown(true);
+  Settle(run.platform);
+  while (run.platform.chanceWarming())
+    QTest::qWait(10);
+  const DrawHistory& history = run.app.history();
+
+  // Nothing simulated is kept: the Frequency Analyzer's 30 draws show their rows at once (they
+  // need no simulation) and say the rest is on its way.
+  ForgetChanceSimulations();
+  run.app.Command(run.app.activeWindow(), commands::kFrequencyAnalyses);
+  run.app.Command(run.app.activeWindow(), commands::kDraws30);
+  Settle();
+  ASSERT_TRUE(run.platform.chanceChartPending());
+  const std::vector<ChanceRow> atOnce = Shown(run.chance());
+  EXPECT_TRUE(run.chance().sentence().startsWith(QStringLiteral("Simulating")))
+      << run.chance().sentence().toStdString();
+  for (const auto& rows : ShownUntilDone(run))
+    EXPECT_TRUE(SameRows(rows, atOnce));
+  const ChanceChart thirty = Expected("frequency-analyzer", history, {4, 1, {}});
+  EXPECT_TRUE(SameRows(atOnce, thirty.rows));
+  ExpectShows(run.chance(), thirty, "30 draws, once simulated");
+
+  // The Skipping Habit Table's figures are all simulated: no rows until they are. Left for the
+  // Frequency Analyzer's 260 draws before they are: they must not show when they come.
+  ForgetChanceSimulations();
+  run.Do({commands::kExit});
+  run.app.Command(run.app.activeWindow(), commands::kSkippingHabitTable);
+  Settle();
+  ASSERT_TRUE(run.platform.chanceChartPending());
+  EXPECT_EQ(run.chance().model().rowCount(), 0);
+  EXPECT_TRUE(run.chance().sentence().startsWith(QStringLiteral("Simulating")));
+  run.app.Command(run.app.activeWindow(), commands::kExit);
+  run.app.Command(run.app.activeWindow(), commands::kFrequencyAnalyses);
+  Settle();
+  const ChanceChart long260 = Expected("frequency-analyzer", history, {1, 1, {}});
+  ExpectShows(run.chance(), long260, "260 draws, while the table's simulation runs");
+  for (const auto& rows : ShownUntilDone(run))
+    EXPECT_TRUE(SameRows(rows, long260.rows)) << "a late chart of another state shown";
+  ExpectShows(run.chance(), long260, "260 draws, after the table's simulation");
+
+  // Another number while the first one's simulation runs, and back: the chart of the number
+  // shown, once, whichever finishes first.
+  ForgetChanceSimulations();
+  run.Do({commands::kExit});
+  run.app.Command(run.app.activeWindow(), commands::kSkippingHabitTable);
+  Settle();
+  ASSERT_TRUE(run.platform.chanceChartPending());
+  const int first = run.app.state().testedNumber;
+  const int period = run.app.state().timePeriod;
+  run.app.Command(run.app.activeWindow(), commands::kNumberUp);
+  Settle();
+  const int next = run.app.state().testedNumber;
+  ASSERT_NE(next, first);
+  const std::vector<std::vector<ChanceRow>> seen = ShownUntilDone(run);
+  const ChanceChart nextChart = Expected("skipping-habit", history, {period, next, {}});
+  EXPECT_FALSE(SameRows(nextChart, Expected("skipping-habit", history, {period, first, {}})));
+  for (const auto& rows : seen) {
+    EXPECT_TRUE(rows.empty() || SameRows(rows, nextChart.rows))
+        << "the first number's rows shown for the next";
+  }
+  ExpectShows(run.chance(), nextChart, "the next number");
+  // Back to the first number, whose simulation is the same (the window's size): at once.
+  run.app.Command(run.app.activeWindow(), commands::kNumberDown);
+  Settle();
+  EXPECT_FALSE(run.platform.chanceChartPending());
+  ExpectShows(run.chance(), Expected("skipping-habit", history, {period, first, {}}),
+              "the first number again");
 }
 
 QAction* Toggle(QtPlatform& platform) {
@@ -191,10 +301,10 @@ TEST(ChancePlace, F9AndTheContextMenuShowAndHideItAndCtrlCCopiesRowsThereAndTheP
   run.Do({commands::kOverdueChart});
   QWidget* top = run.platform.topLevel();
   top->activateWindow();
-  Settle();
+  Settle(run.platform);
   // F9 on the screen, then in the window itself.
   QTest::keyClick(run.platform.activeClient(), Qt::Key_F9);
-  Settle();
+  Settle(run.platform);
   EXPECT_TRUE(run.chance().isVisible());
   EXPECT_TRUE(Toggle(run.platform)->isChecked());
   ExpectShows(run.chance(), Expected("overdue-chart", run.app.history(), {}), "after F9");
@@ -207,7 +317,7 @@ TEST(ChancePlace, F9AndTheContextMenuShowAndHideItAndCtrlCCopiesRowsThereAndTheP
   // In the window it is the selected rows; the first shown is the first of the chart.
   run.chance().activateWindow();
   run.chance().table().setFocus();
-  Settle();
+  Settle(run.platform);
   run.chance().table().selectRow(0);
   QTest::keyClick(&run.chance().table(), Qt::Key_C, Qt::ControlModifier);
   const QStringList lines =
@@ -218,7 +328,7 @@ TEST(ChancePlace, F9AndTheContextMenuShowAndHideItAndCtrlCCopiesRowsThereAndTheP
   EXPECT_TRUE(lines[1].startsWith(QString::fromStdString(run.chance().model().rows()[0].label) +
                                   QLatin1Char(',')));
   QTest::keyClick(&run.chance().table(), Qt::Key_F9);
-  Settle();
+  Settle(run.platform);
   EXPECT_FALSE(run.chance().isVisible());
   EXPECT_FALSE(Toggle(run.platform)->isChecked());
 
@@ -236,15 +346,15 @@ TEST(ChancePlace, F9AndTheContextMenuShowAndHideItAndCtrlCCopiesRowsThereAndTheP
     EXPECT_TRUE(entry->isCheckable());
     EXPECT_EQ(entry->isChecked(), !shown);
     entry->trigger();
-    Settle();
+    Settle(run.platform);
     EXPECT_EQ(run.chance().isVisible(), shown);
     EXPECT_EQ(run.platform.chanceWindowShown(), shown);
   }
   // Closed by the window manager's close button, it is hidden as by F9.
   run.platform.SetChanceWindowShown(true);
-  Settle();
+  Settle(run.platform);
   run.chance().close();
-  Settle();
+  Settle(run.platform);
   EXPECT_FALSE(run.platform.chanceWindowShown());
   EXPECT_FALSE(Toggle(run.platform)->isChecked());
 }
@@ -295,10 +405,10 @@ TEST(ChancePlace, StandsBesideTheWindowFollowsItAndGrowsWithTheZoom) {
   run.platform.SetScreenRoom(QSize(4000, 3000));  // room for both side by side
   QWidget* top = run.platform.topLevel();
   top->move(40, 30);
-  Settle();
+  Settle(run.platform);
   const QSize alone = top->size();
   run.platform.SetChanceWindowShown(true);
-  Settle();
+  Settle(run.platform);
   ChanceWindow& chance = run.chance();
   auto rightOf = [top] {
     const QRect frame = top->frameGeometry();
@@ -308,19 +418,19 @@ TEST(ChancePlace, StandsBesideTheWindowFollowsItAndGrowsWithTheZoom) {
   EXPECT_EQ(chance.height(), top->height());
   EXPECT_EQ(top->size(), alone);  // the window keeps its size
   top->move(300, 120);
-  Settle();
+  Settle(run.platform);
   EXPECT_EQ(chance.frameGeometry().topLeft(), rightOf());
   // Moved by the user, it keeps that place beside the window.
   chance.move(rightOf() + QPoint(25, 60));
-  Settle();
+  Settle(run.platform);
   top->move(100, 50);
-  Settle();
+  Settle(run.platform);
   EXPECT_EQ(chance.frameGeometry().topLeft(), rightOf() + QPoint(25, 60));
   // At 200 % its texts and size double, and it stays beside the larger window.
   const int fontAt100 = chance.table().font().pixelSize();
   const QSize sizeAt100 = chance.size();
   run.platform.SetZoom(2.0);
-  Settle();
+  Settle(run.platform);
   EXPECT_EQ(chance.table().font().pixelSize(), 2 * fontAt100);
   // Its columns as wide as their texts, which are twice as wide (the scroll bar is not).
   EXPECT_GT(chance.width(), 2 * sizeAt100.width() - 40);
@@ -328,17 +438,17 @@ TEST(ChancePlace, StandsBesideTheWindowFollowsItAndGrowsWithTheZoom) {
   EXPECT_EQ(chance.height(), top->height());
   EXPECT_EQ(chance.frameGeometry().topLeft(), rightOf() + QPoint(25, 60));
   run.platform.SetZoom(1.0);
-  Settle();
+  Settle(run.platform);
 
   // Where the screen has no room on the right, it stands on the left (the rule in full is tested
   // by itself).
   const QPoint screen = QGuiApplication::primaryScreen()->availableGeometry().topLeft();
   const int width = chance.frameGeometry().width();
   top->move(screen + QPoint(width + 100, 50));
-  Settle();
+  Settle(run.platform);
   run.platform.SetScreenRoom(QSize(top->frameGeometry().right() + 1 - screen.x() + 300, 3000));
   top->move(screen + QPoint(width + 110, 50));
-  Settle();
+  Settle(run.platform);
   EXPECT_EQ(chance.frameGeometry().topLeft(), screen + QPoint(110, 110));
 }
 
@@ -355,10 +465,10 @@ TEST(ChancePlace, WhetherItIsShownAndWhereItStandsAreKeptForTheNextStart) {
     Application app(platform, DrawHistory::Supplied(), ProgramScreens());
     platform.Attach(app);
     app.Start();
-    Settle();
+    Settle(platform);
     body(platform);
     app.Command(app.mainWindow(), commands::kExitProgram);
-    Settle();
+    Settle(platform);
   };
   auto besideBy = [](QtPlatform& platform) {
     const QRect frame = platform.topLevel()->frameGeometry();
@@ -368,10 +478,10 @@ TEST(ChancePlace, WhetherItIsShownAndWhereItStandsAreKeptForTheNextStart) {
   run([&](QtPlatform& platform) {
     EXPECT_FALSE(platform.chanceWindow()->isVisible()) << "off on the first start";
     platform.PlatformCommand(commands::kWhatChanceGives);
-    Settle();
+    Settle(platform);
     QWidget* chance = platform.chanceWindow();
     chance->move(chance->frameGeometry().topLeft() + QPoint(12, 34));
-    Settle();
+    Settle(platform);
   });
   run([&](QtPlatform& platform) {
     EXPECT_TRUE(platform.chanceWindow()->isVisible());
