@@ -101,6 +101,40 @@ TEST(ChanceWindow, ShowsEachRowsFiguresAndTheChartsLinesAboveThem) {
   EXPECT_EQ(sentence->text(), QStringLiteral("No figures here."));
 }
 
+// The sentence's label paints a text it has shown before from a copy of that paint: every
+// paint, first or repeated, must be what a plain label with the same text draws.
+TEST(ChanceWindow, TheSentencePaintsWhatAPlainLabelPaintsFirstTimeAndAgain) {
+  testing::TestApp();
+  ChanceWindow window(nullptr);
+  window.resize(534, 480);
+  window.show();
+  auto* sentence = window.findChild<QLabel*>(QStringLiteral("chanceSentence"));
+  ASSERT_NE(sentence, nullptr);
+  auto plainPaint = [&] {
+    QLabel plain;
+    plain.setAttribute(Qt::WA_DontShowOnScreen);
+    plain.setFont(sentence->font());
+    plain.setPalette(sentence->palette());
+    plain.setWordWrap(true);
+    plain.setTextFormat(Qt::PlainText);
+    plain.setTextInteractionFlags(sentence->textInteractionFlags());
+    plain.setAlignment(sentence->alignment());
+    plain.setContentsMargins(sentence->contentsMargins());
+    plain.setText(sentence->text());
+    plain.resize(sentence->size());
+    return plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  const ChanceChart hand = HandChart();
+  ChanceChart other = HandChart();
+  other.sentence = "Four of four counts stand outside the band.";  // one line, as the first
+  for (const ChanceChart* chart : std::vector<const ChanceChart*>{&hand, &other, &hand, &other}) {
+    window.ShowChart(QStringLiteral("Frequency Analyzer"), *chart);
+    QCoreApplication::processEvents();
+    const QImage shown = sentence->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown, plainPaint()) << chart->sentence;
+  }
+}
+
 TEST(ChanceWindow, SortsEveryColumnByItsNumbersBothWays) {
   testing::TestApp();
   ChanceWindow window(nullptr);
