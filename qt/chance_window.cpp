@@ -12,7 +12,6 @@
 #include <QLayout>
 #include <QMoveEvent>
 #include <QPainter>
-#include <QPixmap>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QStaticText>
@@ -21,7 +20,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
-#include <list>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -147,15 +145,17 @@ class ChanceCells : public QStyledItemDelegate {
 
 }  // namespace
 
-// A word-wrapped label whose text can be selected, whose size for each text and width is measured
-// once: such a label measures itself by laying its text out as a document, several times over at
-// every change of text, which costs more than the rest of an update together.
+// A word-wrapped label whose size for each text and width is measured once: a label measures
+// itself by laying its text out, several times over at every change of text.
 class SentenceLabel : public QLabel {
  public:
   explicit SentenceLabel(QWidget* parent) : QLabel(parent) {
     setWordWrap(true);
     setTextFormat(Qt::PlainText);
-    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Not selectable: a selectable label lays its text out as a document at every change and
+    // paint, which alone costs more than a click; the rows copy with Ctrl+C, and a screen reader
+    // reads the text as it is.
+    setTextInteractionFlags(Qt::NoTextInteraction);
   }
 
   QSize sizeHint() const override {
@@ -175,81 +175,9 @@ class SentenceLabel : public QLabel {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
         event->type() == QEvent::ContentsRectChange || event->type() == QEvent::PaletteChange) {
       sizes_.clear();
-      pictures_.clear();
     }
     QLabel::changeEvent(event);
   }
-
-  // A text painted before, at the same size and in the same colours, is copied as it was painted:
-  // painted afresh it is laid out again first, as a document. While text is selected, or the
-  // label has the keyboard (and may show a cursor), it is painted as it is.
-  void paintEvent(QPaintEvent* event) override {
-    const QPalette::ColorGroup group = isActiveWindow() ? QPalette::Active : QPalette::Inactive;
-    const QBrush background = palette().brush(group, backgroundRole());
-    if (hasSelectedText() || hasFocus() || !isEnabled() || background.style() != Qt::SolidPattern ||
-        frameShape() != QFrame::NoFrame) {
-      QLabel::paintEvent(event);
-      return;
-    }
-    const qreal ratio = devicePixelRatio();
-    const PictureKey key{text(), size().width(), size().height(), ratio, group};
-    auto it = std::find_if(pictures_.begin(), pictures_.end(),
-                           [&](const auto& kept) { return kept.first == key; });
-    if (it == pictures_.end()) {
-      if (pictures_.size() >= kPicturesKept)
-        pictures_.pop_back();
-      pictures_.emplace_front(key, Painted(group, background.color(), ratio));
-      it = pictures_.begin();
-    }
-    QPainter painter(this);
-    painter.drawPixmap(0, 0, it->second);
-  }
-
- private:
-  // The label as QLabel paints it on its background, by a twin that is never shown (a widget
-  // cannot render itself while it paints).
-  QPixmap Painted(QPalette::ColorGroup group, const QColor& background, qreal ratio) {
-    if (twin_ == nullptr) {
-      twin_ = std::make_unique<QLabel>();
-      twin_->setAttribute(Qt::WA_DontShowOnScreen);
-    }
-    QPalette colours = palette();
-    for (int role = 0; role < QPalette::NColorRoles; ++role) {
-      const auto r = static_cast<QPalette::ColorRole>(role);
-      for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
-        colours.setBrush(g, r, palette().brush(group, r));
-    }
-    twin_->setPalette(colours);
-    twin_->setFont(font());
-    twin_->setWordWrap(wordWrap());
-    twin_->setTextFormat(textFormat());
-    twin_->setTextInteractionFlags(textInteractionFlags());
-    twin_->setAlignment(alignment());
-    twin_->setMargin(margin());
-    twin_->setIndent(indent());
-    twin_->setContentsMargins(contentsMargins());
-    twin_->setLayoutDirection(layoutDirection());
-    twin_->setText(text());
-    twin_->resize(size());
-    QPixmap picture(size() * ratio);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(background);
-    twin_->render(&picture, QPoint(), QRegion(), QWidget::RenderFlags());
-    return picture;
-  }
-
-  struct PictureKey {
-    QString text;
-    int width = 0;
-    int height = 0;
-    qreal ratio = 1;
-    QPalette::ColorGroup group = QPalette::Active;
-    friend bool operator==(const PictureKey&, const PictureKey&) = default;
-  };
-  // As many as a screen has numbers: each some 100 kB.
-  static constexpr std::size_t kPicturesKept = 40;
-  std::list<std::pair<PictureKey, QPixmap>> pictures_;
-  std::unique_ptr<QLabel> twin_;
 
  private:
   enum Measure { kSizeHint, kMinimumSizeHint, kHeightForWidth };

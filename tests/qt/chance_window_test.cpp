@@ -101,8 +101,8 @@ TEST(ChanceWindow, ShowsEachRowsFiguresAndTheChartsLinesAboveThem) {
   EXPECT_EQ(sentence->text(), QStringLiteral("No figures here."));
 }
 
-// The sentence's label paints a text it has shown before from a copy of that paint: every
-// paint, first or repeated, must be what a plain label with the same text draws.
+// The sentence's label keeps the sizes it measured for each text: every paint, first or
+// repeated, must be what a plain label with the same text draws.
 TEST(ChanceWindow, TheSentencePaintsWhatAPlainLabelPaintsFirstTimeAndAgain) {
   testing::TestApp();
   ChanceWindow window(nullptr);
