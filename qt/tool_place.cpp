@@ -162,9 +162,25 @@ std::vector<QRect> FitToolWindows(const QRect& room, const QRect& main,
     return beside(window, right, InsideHeight(main.top(), height, room), height);
   };
   std::vector<std::vector<QRect>> tries;
-  if (fitted.size() == 1 && std::max(rightRoom, leftRoom) >= minWidth) {
-    tries.push_back(frames);
-    tries.back()[fitted[0]] = alone(fitted[0], rightWider);
+  if (fitted.size() == 1) {
+    const std::size_t window = fitted[0];
+    if (std::max(rightRoom, leftRoom) >= minWidth) {
+      tries.push_back(frames);
+      tries.back()[window] = alone(window, rightWider);
+    }
+    // Below the program's window, else above it, from its left edge, as tall as the room there.
+    const int width = std::min(windows[window].frame.width(), room.width());
+    const int left = std::max(room.left(), std::min(main.left(), room.right() + 1 - width));
+    const int below = std::min(windows[window].frame.height(), room.bottom() - main.bottom());
+    const int above = std::min(windows[window].frame.height(), main.top() - room.top());
+    if (below >= minWidth) {
+      tries.push_back(frames);
+      tries.back()[window] = QRect(left, main.bottom() + 1, width, below);
+    }
+    if (above >= minWidth) {
+      tries.push_back(frames);
+      tries.back()[window] = QRect(left, main.top() - above, width, above);
+    }
   } else if (fitted.size() == 2) {
     const std::size_t first = fitted[0];
     const std::size_t second = fitted[1];

@@ -48,7 +48,8 @@ std::vector<QPoint> PlaceToolWindows(const QRect& room, const QRect& main,
 // by the user wholly on the room, covering neither the program's window nor another, those
 // places at their sizes. Else they are made narrower (to no less than `minWidth`) and shorter to
 // stand in the free room beside the program's window: one alone on the side with more room
-// (right on a tie); two one on each side (the first shown on the side with more), or else, where
+// (right on a tie), else below the program's window, else above it (no less than `minWidth`
+// tall); two one on each side (the first shown on the side with more), or else, where
 // one side is too narrow, both on the wider side, one above the other, each half the room's
 // height at most. Where that fails too, PlaceToolWindows' places. Every frame is then moved (and,
 // wider or taller than the room, cut) to lie wholly on the room: a window manager would pull it

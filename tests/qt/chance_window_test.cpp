@@ -356,6 +356,20 @@ TEST(ChanceWindow, StandsBesideTheWindowWhereTheScreenHasRoomAndNeverOverIt) {
        {{{1066, 1000}, {}}},
        640,
        {{854, 0, 1066, 1000}}},
+      // 320 free on each side, under 340; 380 below the window: there, from its left edge, 380
+      // tall.
+      {"alone, shorter below the window",
+       {320, 0, 1280, 700},
+       {{{700, 480}, {}}},
+       340,
+       {{320, 700, 700, 380}}},
+      // Under 400 everywhere: below shows most of it (700 × 380; 320 × 480 on each side), moved
+      // onto the room from 1080 - 480.
+      {"alone, too little room anywhere",
+       {320, 0, 1280, 700},
+       {{{700, 480}, {}}},
+       400,
+       {{320, 600, 700, 480}}},
       // Resized by the user: not made narrower; right of the window (640 × 760 of it shows there,
       // 320 × 760 on the left, 800 × 220 below), moved onto the room from 1920 - 800.
       {"resized by the user: its size kept",
