@@ -200,7 +200,7 @@ std::vector<QRect> FitToolWindows(const QRect& room, const QRect& main,
   }
   for (const std::vector<QRect>& fit : tries) {
     if (whole(fit))
-      return fit;
+      return onRoom(fit);  // the windows the user sized, too
   }
   return onRoom(frames);
 }

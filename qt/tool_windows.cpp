@@ -195,8 +195,11 @@ void QtPlatform::ToolWindowMoved(const ToolSide& side, QPoint framePos) {
 }
 
 void QtPlatform::ToolWindowResized(const ToolSide& side, QSize size) {
-  if (side.window == nullptr || !side.window->isVisible() || size == side.asked)
+  // Its own size, reported as the window system maps it, is no choice of the user's.
+  if (side.window == nullptr || !side.window->isVisible() || size == side.asked ||
+      size == NaturalSize(*side.window)) {
     return;
+  }
   // Another size soon after the program gave one is the window manager's answer.
   if (side.sent.isValid() && side.sent.elapsed() < kAnswerMs) {
     side.asked = size;

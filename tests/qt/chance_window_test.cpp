@@ -377,6 +377,14 @@ TEST(ChanceWindow, StandsBesideTheWindowWhereTheScreenHasRoomAndNeverOverIt) {
        {{{800, 760}, {}, true}},
        480,
        {{1120, 100, 800, 760}}},
+      // My numbers resized by the user to 500 × 300: below the window shows most of it (500 × 220;
+      // 320 × 300 left of it, right of it over the chance window, which shows most right of it),
+      // moved onto the room from 1080 - 300; the chance window fitted on the right.
+      {"one resized by the user, the other fitted",
+       {320, 100, 960, 760},
+       {{{800, 760}, {}}, {{500, 300}, {}, true}},
+       480,
+       {{1280, 100, 640, 760}, {320, 780, 500, 300}}},
   };
   for (const Fitted& c : fitted)
     EXPECT_EQ(FitToolWindows(hd, c.main, c.windows, c.minWidth), c.expected) << c.what;
