@@ -497,8 +497,19 @@ void ChanceWindow::FitColumns() {
   const QMargins margins = layout()->contentsMargins();
   const int wanted = total + table_->verticalScrollBar()->sizeHint().width() +
                      2 * table_->frameWidth() + margins.left() + margins.right();
-  if (width() != wanted)
-    resize(wanted, height());
+  natural_.setWidth(wanted);
+  ResizeFitted();
+}
+
+void ChanceWindow::FitInto(QSize most) {
+  most_ = most;
+  ResizeFitted();
+}
+
+void ChanceWindow::ResizeFitted() {
+  const QSize fitted = natural_.boundedTo(most_);
+  if (size() != fitted)
+    resize(fitted);
 }
 
 QString ChanceWindow::sentence() const {
@@ -518,7 +529,7 @@ void ChanceWindow::closeEvent(QCloseEvent* event) {
 }
 
 void ChanceWindow::FitZoom(int height) {
-  resize(width(), height);
+  natural_.setHeight(height);
   FitColumns();
 }
 

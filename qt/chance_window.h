@@ -73,6 +73,10 @@ class ChanceWindow : public QWidget {
   // As tall as `height` (the program's window), as wide as its columns in the application's
   // font, which the windows' zoom sets.
   void FitZoom(int height);
+  // The size FitZoom gives it, and no larger than `most` from now on (where the screen has less
+  // room beside the program's window): its table scrolls.
+  QSize naturalSize() const { return natural_; }
+  void FitInto(QSize most);
 
   ChanceModel& model() { return *model_; }
   ChanceTable& table() { return *table_; }
@@ -89,7 +93,10 @@ class ChanceWindow : public QWidget {
 
  private:
   void FitColumns();
+  void ResizeFitted();
 
+  QSize natural_;
+  QSize most_{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
   ChanceModel* model_ = nullptr;
   QSortFilterProxyModel* proxy_ = nullptr;
   ChanceTable* table_ = nullptr;

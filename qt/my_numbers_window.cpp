@@ -241,10 +241,22 @@ void MyNumbersWindow::SetZoom(double zoom) {
   // zoom before would hold the window wide.
   layout()->invalidate();
   layout()->activate();
-  resize(scale.Width(kWidth), scale.Width(kHeight));
+  resize(naturalSize().boundedTo(most_));
   // Rows as tall as the zoomed text, with room for the bold of a marked number.
   view_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + scale.Width(6));
   FitColumns();
+}
+
+QSize MyNumbersWindow::naturalSize() const {
+  const PixelScale scale(zoom_);
+  return QSize(scale.Width(kWidth), scale.Width(kHeight));
+}
+
+void MyNumbersWindow::FitInto(QSize most) {
+  most_ = most;
+  const QSize fitted = naturalSize().boundedTo(most_);
+  if (size() != fitted)
+    resize(fitted);
 }
 
 bool MyNumbersWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -47,6 +47,10 @@ class MyNumbersWindow : public QWidget {
   void Announce(const QString& text);
   // The text, font and sizes for the zoom (1 = 100 %).
   void SetZoom(double zoom);
+  // The size SetZoom gives it, and no larger than `most` from now on (where the screen has less
+  // room beside the program's window): its table scrolls.
+  QSize naturalSize() const;
+  void FitInto(QSize most);
   // Told the frame's new corner whenever the window moves, by the user or the program.
   std::function<void(QPoint framePos)> moved;
   // Told when the window manager's close button closes it.
@@ -92,6 +96,7 @@ class MyNumbersWindow : public QWidget {
   QSystemTrayIcon* tray_ = nullptr;
   QuestionHandler question_;
   double zoom_ = 1.0;
+  QSize most_{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
   int offered_ = -1;  // the drawings the selector offers
 };
 

@@ -234,12 +234,16 @@ class QtPlatform : public Platform {
     QPoint& offset;
     std::vector<QPoint>& targets;
     std::pair<QMargins, QMargins>& frames;
-    QElapsedTimer& sent;  // since it was last sent somewhere
+    QElapsedTimer& sent;             // since it was last sent somewhere or resized
+    std::optional<QSize>& userSize;  // the size the user gave it, where they resized it
+    QSize& asked;                    // the size the program last gave it
   };
   ToolSide ChanceSide();
   ToolSide MyNumbersSide();
   // Learns a place the user gave the tool window, from a move of its frame to `framePos`.
   void ToolWindowMoved(const ToolSide& side, QPoint framePos);
+  // Learns a size the user gave the tool window, from a resize the window system reported.
+  void ToolWindowResized(const ToolSide& side, QSize size);
   QRect ToolRoom() const;  // the screen's room the tool windows stand in
   // The tool windows shown at the last end, in the order they were shown, at their places.
   void RestoreToolWindows();
@@ -319,6 +323,10 @@ class QtPlatform : public Platform {
   std::pair<QMargins, QMargins> myNumbersFrames_;
   QElapsedTimer chanceSent_;
   QElapsedTimer myNumbersSent_;
+  std::optional<QSize> chanceSize_;  // the sizes the user gave them, until the zoom changes
+  std::optional<QSize> myNumbersSize_;
+  QSize chanceAsked_;
+  QSize myNumbersAsked_;
   QObject* toolMoves_ = nullptr;           // tells toolMoveSpontaneous_, on every tool window
   bool toolMoveSpontaneous_ = false;       // whether the window system reported the last move
   std::vector<const QWidget*> toolOrder_;  // the tool windows shown, first shown first

@@ -118,4 +118,91 @@ std::vector<QPoint> PlaceToolWindows(const QRect& room, const QRect& main,
   return places;
 }
 
+std::vector<QRect> FitToolWindows(const QRect& room, const QRect& main,
+                                  const std::vector<ShownToolWindow>& windows, int minWidth) {
+  const std::vector<QPoint> places = PlaceToolWindows(room, main, windows);
+  std::vector<QRect> frames;
+  std::vector<std::size_t> fitted;  // the windows the program sizes, in the order shown
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    frames.emplace_back(places[i], windows[i].frame);
+    if (windows[i].offset == QPoint(0, 0) && !windows[i].sizeKept)
+      fitted.push_back(i);
+  }
+  auto whole = [&](const std::vector<QRect>& all) {
+    return std::all_of(fitted.begin(), fitted.end(), [&](std::size_t i) {
+      if (!room.contains(all[i]) || all[i].intersects(main))
+        return false;
+      for (std::size_t j = 0; j < all.size(); ++j) {
+        if (j != i && all[i].intersects(all[j]))
+          return false;
+      }
+      return true;
+    });
+  };
+  auto onRoom = [&](std::vector<QRect> all) {
+    for (QRect& frame : all) {
+      frame.setSize(frame.size().boundedTo(room.size()));
+      frame.moveLeft(std::clamp(frame.left(), room.left(), room.right() + 1 - frame.width()));
+      frame.moveTop(std::clamp(frame.top(), room.top(), room.bottom() + 1 - frame.height()));
+    }
+    return all;
+  };
+  if (fitted.empty() || whole(frames))
+    return onRoom(frames);
+  const int rightRoom = room.right() - main.right();
+  const int leftRoom = main.left() - room.left();
+  const bool rightWider = rightRoom >= leftRoom;
+  // The frame of `window` beside the program's window on one side, `height` tall from `top`.
+  auto beside = [&](std::size_t window, bool right, int top, int height) {
+    const int width = std::min(windows[window].frame.width(), right ? rightRoom : leftRoom);
+    return QRect(right ? main.right() + 1 : main.left() - width, top, width, height);
+  };
+  auto alone = [&](std::size_t window, bool right) {
+    const int height = std::min(windows[window].frame.height(), room.height());
+    return beside(window, right, InsideHeight(main.top(), height, room), height);
+  };
+  std::vector<std::vector<QRect>> tries;
+  if (fitted.size() == 1) {
+    const std::size_t window = fitted[0];
+    if (std::max(rightRoom, leftRoom) >= minWidth) {
+      tries.push_back(frames);
+      tries.back()[window] = alone(window, rightWider);
+    }
+    // Below the program's window, else above it, from its left edge, as tall as the room there.
+    const int width = std::min(windows[window].frame.width(), room.width());
+    const int left = std::max(room.left(), std::min(main.left(), room.right() + 1 - width));
+    const int below = std::min(windows[window].frame.height(), room.bottom() - main.bottom());
+    const int above = std::min(windows[window].frame.height(), main.top() - room.top());
+    if (below >= minWidth) {
+      tries.push_back(frames);
+      tries.back()[window] = QRect(left, main.bottom() + 1, width, below);
+    }
+    if (above >= minWidth) {
+      tries.push_back(frames);
+      tries.back()[window] = QRect(left, main.top() - above, width, above);
+    }
+  } else if (fitted.size() == 2) {
+    const std::size_t first = fitted[0];
+    const std::size_t second = fitted[1];
+    if (std::min(rightRoom, leftRoom) >= minWidth) {
+      tries.push_back(frames);
+      tries.back()[first] = alone(first, rightWider);
+      tries.back()[second] = alone(second, !rightWider);
+    }
+    if (std::max(rightRoom, leftRoom) >= minWidth) {
+      const int upper = std::min(windows[first].frame.height(), room.height() / 2);
+      const int lower = std::min(windows[second].frame.height(), room.height() - upper);
+      const int top = InsideHeight(main.top(), upper + lower, room);
+      tries.push_back(frames);
+      tries.back()[first] = beside(first, rightWider, top, upper);
+      tries.back()[second] = beside(second, rightWider, top + upper, lower);
+    }
+  }
+  for (const std::vector<QRect>& fit : tries) {
+    if (whole(fit))
+      return onRoom(fit);  // the windows the user sized, too
+  }
+  return onRoom(frames);
+}
+
 }  // namespace varnel::qt

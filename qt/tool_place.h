@@ -17,6 +17,8 @@ struct ShownToolWindow {
   // Where the user put it: its frame's corner from the top-right corner of the program's window's
   // frame (the first column right of it); (0, 0) where they did not move it.
   QPoint offset;
+  // Its size is the user's (they resized it): never fitted to the room.
+  bool sizeKept = false;
 };
 
 // The corner from which a tool window's offset counts, for the program's window's `frame`.
@@ -41,5 +43,18 @@ QPoint ToolWindowAnchor(const QRect& frame);
 // The answer has one corner per window, in the order given.
 std::vector<QPoint> PlaceToolWindows(const QRect& room, const QRect& main,
                                      const std::vector<ShownToolWindow>& windows);
+
+// The frames `windows` take: where PlaceToolWindows leaves every window neither moved nor resized
+// by the user wholly on the room, covering neither the program's window nor another, those
+// places at their sizes. Else they are made narrower (to no less than `minWidth`) and shorter to
+// stand in the free room beside the program's window: one alone on the side with more room
+// (right on a tie), else below the program's window, else above it (no less than `minWidth`
+// tall); two one on each side (the first shown on the side with more), or else, where
+// one side is too narrow, both on the wider side, one above the other, each half the room's
+// height at most. Where that fails too, PlaceToolWindows' places. Every frame is then moved (and,
+// wider or taller than the room, cut) to lie wholly on the room: a window manager would pull it
+// back there anyway, over the program's window.
+std::vector<QRect> FitToolWindows(const QRect& room, const QRect& main,
+                                  const std::vector<ShownToolWindow>& windows, int minWidth);
 
 }  // namespace varnel::qt

@@ -6,16 +6,19 @@
 #include <QAction>
 #include <QEvent>
 #include <QMargins>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QStringList>
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "qt/chance_window.h"
 #include "qt/my_numbers_window.h"
 #include "qt/pages.h"
+#include "qt/pixel_scale.h"
 #include "qt/qt_platform.h"
 #include "qt/tool_place.h"
 
@@ -48,36 +51,58 @@ QMargins FrameOf(const QWidget& window) {
                   frame.right() - inner.right(), frame.bottom() - inner.bottom());
 }
 
+// The least width a tool window is made narrower to, at 100 %: its table's first columns.
+constexpr int kLeastWidth = 320;
+
 // Tells whether the move a tool window is told of next was reported by the window system (a
-// user's drag, the window manager's answer) or by Qt, at once, for a move asked for.
+// user's drag, the window manager's answer) or by Qt, at once, for a move asked for; and tells
+// of the resizes the window system reports (the user's, or the window manager's answers).
 class MoveOrigin : public QObject {
  public:
-  MoveOrigin(bool& spontaneous, QObject* parent) : QObject(parent), spontaneous_(spontaneous) {}
+  MoveOrigin(bool& spontaneous, std::function<void(QObject*, QSize)> resized, QObject* parent)
+      : QObject(parent), spontaneous_(spontaneous), resized_(std::move(resized)) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Move)
       spontaneous_ = event->spontaneous();
+    if (event->type() == QEvent::Resize && event->spontaneous())
+      resized_(watched, static_cast<QResizeEvent*>(event)->size());
     return QObject::eventFilter(watched, event);
   }
 
  private:
   bool& spontaneous_;
+  std::function<void(QObject*, QSize)> resized_;
 };
+
+QSize NaturalSize(const QWidget& window) {
+  if (const auto* chance = dynamic_cast<const ChanceWindow*>(&window))
+    return chance->naturalSize();
+  return static_cast<const MyNumbersWindow&>(window).naturalSize();
+}
+
+void FitInto(QWidget& window, QSize most) {
+  if (auto* chance = dynamic_cast<ChanceWindow*>(&window))
+    chance->FitInto(most);
+  else
+    static_cast<MyNumbersWindow&>(window).FitInto(most);
+}
 
 }  // namespace
 
 QtPlatform::ToolSide QtPlatform::ChanceSide() {
-  return {chance_, chanceWanted_, chanceOffset_, chanceTargets_, chanceFrames_, chanceSent_};
+  return {chance_,       chanceWanted_, chanceOffset_, chanceTargets_,
+          chanceFrames_, chanceSent_,   chanceSize_,   chanceAsked_};
 }
 
 QtPlatform::ToolSide QtPlatform::MyNumbersSide() {
-  return {myNumbers_.data(), myNumbersWanted_, myNumbersOffset_,
-          myNumbersTargets_, myNumbersFrames_, myNumbersSent_};
+  return {myNumbers_.data(), myNumbersWanted_, myNumbersOffset_, myNumbersTargets_,
+          myNumbersFrames_,  myNumbersSent_,   myNumbersSize_,   myNumbersAsked_};
 }
 
 void QtPlatform::FollowWindow() {
-  if (chance_ != nullptr && chanceWanted_ && chance_->height() != top_->height())
+  if (chance_ != nullptr && chanceWanted_ && chance_->naturalSize().height() != top_->height())
     chance_->FitZoom(top_->height());
   ToolSide sides[] = {ChanceSide(), MyNumbersSide()};
   // The order they were shown in: one about to be shown comes last.
@@ -90,8 +115,17 @@ void QtPlatform::FollowWindow() {
     if (side.window != nullptr && side.wanted &&
         std::find(toolOrder_.begin(), toolOrder_.end(), side.window) == toolOrder_.end()) {
       toolOrder_.push_back(side.window);
-      if (toolMoves_ == nullptr)
-        toolMoves_ = new MoveOrigin(toolMoveSpontaneous_, top_.get());
+      if (toolMoves_ == nullptr) {
+        toolMoves_ = new MoveOrigin(
+            toolMoveSpontaneous_,
+            [this](QObject* window, QSize size) {
+              for (const ToolSide& resized : {ChanceSide(), MyNumbersSide()}) {
+                if (resized.window == window)
+                  ToolWindowResized(resized, size);
+              }
+            },
+            top_.get());
+      }
       side.window->installEventFilter(toolMoves_);
     }
   }
@@ -104,21 +138,31 @@ void QtPlatform::FollowWindow() {
     for (ToolSide& side : sides) {
       if (side.window == window) {
         shown.push_back(&side);
-        windows.push_back({window->frameGeometry().size(), side.offset});
+        // Each at its own size where the user gave it none, to be fitted to the room afresh.
+        const QSize size = side.userSize ? window->size() : NaturalSize(*window);
+        windows.push_back({size.grownBy(FrameOf(*window)), side.offset, side.userSize.has_value()});
       }
     }
   }
-  const std::vector<QPoint> places = PlaceToolWindows(room, top_->frameGeometry(), windows);
+  const std::vector<QRect> frames =
+      FitToolWindows(room, top_->frameGeometry(), windows, PixelScale(zoom_).Width(kLeastWidth));
   for (std::size_t i = 0; i < shown.size(); ++i) {
     ToolSide& side = *shown[i];
     side.frames = {FrameOf(*top_), FrameOf(*side.window)};
-    if (side.window->isVisible() && side.window->frameGeometry().topLeft() == places[i])
+    const QSize size = frames[i].size().shrunkBy(FrameOf(*side.window));
+    if (!side.userSize && side.window->size() != size) {
+      side.asked = size;
+      side.sent.start();
+      FitInto(*side.window, size);
+    }
+    const QPoint place = frames[i].topLeft();
+    if (side.window->isVisible() && side.window->frameGeometry().topLeft() == place)
       continue;
-    side.targets.push_back(places[i]);
+    side.targets.push_back(place);
     if (side.targets.size() > kTargetsKept)
       side.targets.erase(side.targets.begin());
     side.sent.start();
-    side.window->move(places[i]);
+    side.window->move(place);
   }
 }
 
@@ -148,6 +192,20 @@ void QtPlatform::ToolWindowMoved(const ToolSide& side, QPoint framePos) {
   // The user put it there: it stays there beside the window.
   side.offset = framePos - ChanceAnchor();
   side.targets.clear();
+}
+
+void QtPlatform::ToolWindowResized(const ToolSide& side, QSize size) {
+  // Its own size, reported as the window system maps it, is no choice of the user's.
+  if (side.window == nullptr || !side.window->isVisible() || size == side.asked ||
+      size == NaturalSize(*side.window)) {
+    return;
+  }
+  // Another size soon after the program gave one is the window manager's answer.
+  if (side.sent.isValid() && side.sent.elapsed() < kAnswerMs) {
+    side.asked = size;
+    return;
+  }
+  side.userSize = size;
 }
 
 void QtPlatform::SetMyNumbersShown(bool shown, bool activate) {

@@ -51,6 +51,9 @@ void QtPlatform::SetZoom(double zoom) {
   for (int i = 0; i < stack_->count(); ++i)
     static_cast<Page*>(stack_->widget(i))->Zoom();
   PageChanged();
+  // A size the user gave a tool window was for the zoom before.
+  chanceSize_.reset();
+  myNumbersSize_.reset();
   if (chanceWanted_)
     chance_->FitZoom(top_->height());
   if (myNumbers_)

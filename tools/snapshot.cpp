@@ -322,6 +322,9 @@ int Run(const Options& options) {
       dialogPicture = Picture(dialog, platform.activePage(), platform.zoom());
   });
 
+  // Room beside the window for the tool windows at their own sizes, as on a large screen: the
+  // pictures show each window as it is drawn, not as fitted to this screen.
+  platform.SetScreenRoom(QSize(4000, 3000));
   // The zoom that gives pictures of the scale asked for on this screen.
   platform.SetZoom(options.scale / qApp->devicePixelRatio());
   app.Start();

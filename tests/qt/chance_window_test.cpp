@@ -330,6 +330,98 @@ TEST(ChanceWindow, StandsBesideTheWindowWhereTheScreenHasRoomAndNeverOverIt) {
   };
   for (const Shown& c : shown)
     EXPECT_EQ(PlaceToolWindows(c.room, c.main, c.windows), c.expected) << c.what;
+
+  // Fitted to the room: every row above whose windows all stand wholly on the room, apart from
+  // the window and each other, keeps its places at its sizes.
+  int kept = 0;
+  for (const Shown& c : shown) {
+    std::vector<QRect> frames;
+    for (std::size_t i = 0; i < c.windows.size(); ++i)
+      frames.emplace_back(c.expected[i], c.windows[i].frame);
+    bool apart = true;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      apart = apart && c.room.contains(frames[i]) && !frames[i].intersects(c.main);
+      for (std::size_t j = i + 1; j < frames.size(); ++j)
+        apart = apart && !frames[i].intersects(frames[j]);
+    }
+    if (apart) {
+      ++kept;
+      EXPECT_EQ(FitToolWindows(c.room, c.main, c.windows, 320), frames) << c.what;
+    }
+  }
+  // All but "wider than the room", "no room for both" and "on a second screen, lower".
+  EXPECT_EQ(kept, 10);
+
+  // Where they do not fit, narrower and shorter in the free room beside the window. The chance
+  // window 800 × 760 and My numbers 1050 × 720 beside a 960 × 760 window at 320 (150 %, at least
+  // 480 wide); 533 × 500 and 700 × 480 beside a 640 × 500 one at 640 (100 %, 320); 1066 × 1000
+  // beside a 1280 × 1000 one at 320 (200 %, 640).
+  struct Fitted {
+    const char* what;
+    QRect main;
+    std::vector<ShownToolWindow> windows;
+    int minWidth;
+    std::vector<QRect> expected;
+  };
+  const Fitted fitted[] = {
+      // 640 free on the right, 320 on the left: 640 wide on the right, at the window's top.
+      {"alone, narrower on the wider side",
+       {320, 100, 960, 760},
+       {{{800, 760}, {}}},
+       480,
+       {{1280, 100, 640, 760}}},
+      // The left's 320 is under 480: both on the right, each 540 tall, from the room's top.
+      {"both above each other on the wider side",
+       {320, 100, 960, 760},
+       {{{800, 760}, {}}, {{1050, 720}, {}}},
+       480,
+       {{1280, 0, 640, 540}, {1280, 540, 640, 540}}},
+      // The chance window fits right of the window; My numbers nowhere at its width: 640 free on
+      // each side, so the first stays right (a tie), the second left, 640 wide from 0.
+      {"one on each side",
+       {640, 300, 640, 500},
+       {{{533, 500}, {}}, {{700, 480}, {}}},
+       320,
+       {{1280, 300, 533, 500}, {0, 300, 640, 480}}},
+      // 320 on each side is under 640: the place right of the window (it shows 320 × 1000, as
+      // much as on the left), moved onto the room from 1920 - 1066.
+      {"too narrow even at its least: on the room, over the window",
+       {320, 0, 1280, 1000},
+       {{{1066, 1000}, {}}},
+       640,
+       {{854, 0, 1066, 1000}}},
+      // 320 free on each side, under 340; 380 below the window: there, from its left edge, 380
+      // tall.
+      {"alone, shorter below the window",
+       {320, 0, 1280, 700},
+       {{{700, 480}, {}}},
+       340,
+       {{320, 700, 700, 380}}},
+      // Under 400 everywhere: below shows most of it (700 × 380; 320 × 480 on each side), moved
+      // onto the room from 1080 - 480.
+      {"alone, too little room anywhere",
+       {320, 0, 1280, 700},
+       {{{700, 480}, {}}},
+       400,
+       {{320, 600, 700, 480}}},
+      // Resized by the user: not made narrower; right of the window (640 × 760 of it shows there,
+      // 320 × 760 on the left, 800 × 220 below), moved onto the room from 1920 - 800.
+      {"resized by the user: its size kept",
+       {320, 100, 960, 760},
+       {{{800, 760}, {}, true}},
+       480,
+       {{1120, 100, 800, 760}}},
+      // My numbers resized by the user to 500 × 300: below the window shows most of it (500 × 220;
+      // 320 × 300 left of it, right of it over the chance window, which shows most right of it),
+      // moved onto the room from 1080 - 300; the chance window fitted on the right.
+      {"one resized by the user, the other fitted",
+       {320, 100, 960, 760},
+       {{{800, 760}, {}}, {{500, 300}, {}, true}},
+       480,
+       {{1280, 100, 640, 760}, {320, 780, 500, 300}}},
+  };
+  for (const Fitted& c : fitted)
+    EXPECT_EQ(FitToolWindows(hd, c.main, c.windows, c.minWidth), c.expected) << c.what;
 }
 
 }  // namespace

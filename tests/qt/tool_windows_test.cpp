@@ -143,6 +143,63 @@ TEST(ToolWindows, BothShownCoverNeitherTheWindowNorEachOtherAndFollowIt) {
   Settle();
 }
 
+TEST(ToolWindows, WhereTheyDoNotFitBesideTheWindowTheyAreMadeNarrowerToFitItsFreeRoom) {
+  testing::TestApp();
+  QtPlatform platform;
+  Application app(platform, DrawHistory::Supplied(), ProgramScreens());
+  platform.Attach(app);
+  app.Start();
+  platform.SetScreenRoom(QSize(1920, 1080));
+  const QRect room(QGuiApplication::primaryScreen()->availableGeometry().topLeft(),
+                   QSize(1920, 1080));
+  QWidget* top = platform.topLevel();
+  platform.TogglePlayedSets();
+  platform.PlatformCommand(commands::kWhatChanceGives);
+  Settle();
+  auto* chance = static_cast<ChanceWindow*>(platform.chanceWindow());
+  auto* mine = platform.myNumbersWindow();
+  ASSERT_TRUE(chance != nullptr && mine != nullptr);
+  // At 150 % the window is 960 wide at 320 (as the first start centres it): 640 free on its right,
+  // 320 on its left, under the least width there, 480: both on the right, one above the other,
+  // each 640 wide and half the room's height at most.
+  platform.SetZoom(1.5);
+  top->move(room.topLeft() + QPoint(320, 0));
+  Settle();
+  const int free = room.right() - Frame(top).right();  // 640 less the frame's
+  ASSERT_GT(free, 600);
+  ASSERT_GT(chance->naturalSize().width(), free);
+  ExpectApart(platform, room, "at 150 %");
+  for (const QWidget* window : {static_cast<QWidget*>(mine), static_cast<QWidget*>(chance)}) {
+    EXPECT_EQ(Frame(window).left(), Frame(top).right() + 1);
+    EXPECT_EQ(Frame(window).width(), free);
+    EXPECT_LE(Frame(window).height(), 540);
+  }
+  EXPECT_EQ(Frame(chance).top(), Frame(mine).bottom() + 1);  // My numbers, shown first, above
+
+  // Back at 100 %, the window at the room's left edge: room for both at their own sizes.
+  platform.SetZoom(1.0);
+  top->move(room.topLeft());
+  Settle();
+  ExpectApart(platform, room, "at 100 %");
+  EXPECT_EQ(chance->size(), chance->naturalSize());
+  EXPECT_EQ(mine->size(), mine->naturalSize());
+  EXPECT_EQ(Frame(mine).left(), Frame(top).right() + 1);
+  EXPECT_EQ(Frame(chance).left(), Frame(mine).right() + 1);
+
+  // Moved to the middle: My numbers (700) fits on neither side. 640 free on the left, 640 less
+  // the frame's on the right: My numbers, shown first, on the wider left, 640 wide; the chance
+  // window on the right at its own size.
+  top->move(room.topLeft() + QPoint(640, 300));
+  Settle();
+  ExpectApart(platform, room, "in the middle at 100 %");
+  EXPECT_EQ(Frame(mine).left(), room.left());
+  EXPECT_EQ(Frame(mine).right(), Frame(top).left() - 1);
+  EXPECT_EQ(Frame(chance).left(), Frame(top).right() + 1);
+  EXPECT_EQ(chance->size(), chance->naturalSize());
+  app.Command(app.mainWindow(), commands::kExitProgram);
+  Settle();
+}
+
 TEST(ToolWindows, BothComeBackAtTheNextStartWhereTheyWereInTheOrderShown) {
   testing::TestApp();
   QTemporaryDir dir;
