@@ -205,4 +205,30 @@ std::vector<QRect> FitToolWindows(const QRect& room, const QRect& main,
   return onRoom(frames);
 }
 
+namespace {
+
+bool CoversAny(const QRect& main, const std::vector<QRect>& frames) {
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    if (frames[i].intersects(main))
+      return true;
+    for (std::size_t j = i + 1; j < frames.size(); ++j) {
+      if (frames[i].intersects(frames[j]))
+        return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<QRect> FitToolWindowsNarrowing(const QRect& room, const QRect& main,
+                                           const std::vector<ShownToolWindow>& windows,
+                                           int minWidth, int leastWidth) {
+  std::vector<QRect> frames = FitToolWindows(room, main, windows, minWidth);
+  if (leastWidth >= minWidth || !CoversAny(main, frames))
+    return frames;
+  std::vector<QRect> narrower = FitToolWindows(room, main, windows, leastWidth);
+  return CoversAny(main, narrower) ? frames : narrower;
+}
+
 }  // namespace varnel::qt

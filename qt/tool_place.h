@@ -57,4 +57,12 @@ std::vector<QPoint> PlaceToolWindows(const QRect& room, const QRect& main,
 std::vector<QRect> FitToolWindows(const QRect& room, const QRect& main,
                                   const std::vector<ShownToolWindow>& windows, int minWidth);
 
+// FitToolWindows at `minWidth`, and where its frames still cover the program's window or each
+// other, at `leastWidth` (narrower) instead, if that covers nothing: on a zoomed window the
+// free room beside it may be narrower than a zoomed least width, and a narrow table with a
+// scroll bar is of more use than one over the chart.
+std::vector<QRect> FitToolWindowsNarrowing(const QRect& room, const QRect& main,
+                                           const std::vector<ShownToolWindow>& windows,
+                                           int minWidth, int leastWidth);
+
 }  // namespace varnel::qt

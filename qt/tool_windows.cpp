@@ -51,7 +51,8 @@ QMargins FrameOf(const QWidget& window) {
                   frame.right() - inner.right(), frame.bottom() - inner.bottom());
 }
 
-// The least width a tool window is made narrower to, at 100 %: its table's first columns.
+// The least width a tool window is made narrower to, at 100 % (its table's first columns), and,
+// where a zoomed window leaves less room than that zoomed, at any zoom.
 constexpr int kLeastWidth = 320;
 
 // Tells whether the move a tool window is told of next was reported by the window system (a
@@ -144,8 +145,8 @@ void QtPlatform::FollowWindow() {
       }
     }
   }
-  const std::vector<QRect> frames =
-      FitToolWindows(room, top_->frameGeometry(), windows, PixelScale(zoom_).Width(kLeastWidth));
+  const std::vector<QRect> frames = FitToolWindowsNarrowing(
+      room, top_->frameGeometry(), windows, PixelScale(zoom_).Width(kLeastWidth), kLeastWidth);
   for (std::size_t i = 0; i < shown.size(); ++i) {
     ToolSide& side = *shown[i];
     side.frames = {FrameOf(*top_), FrameOf(*side.window)};

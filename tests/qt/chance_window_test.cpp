@@ -424,5 +424,22 @@ TEST(ChanceWindow, StandsBesideTheWindowWhereTheScreenHasRoomAndNeverOverIt) {
     EXPECT_EQ(FitToolWindows(hd, c.main, c.windows, c.minWidth), c.expected) << c.what;
 }
 
+// At 200 % on 1920 × 1080 the window (1280 wide at 320) leaves 320 on each side, under the zoomed
+// least width (640): the windows are narrowed to 320 instead of covering the window, one on each
+// side at its top, the first shown on the right (a tie). Where the zoomed width fits, it holds.
+TEST(ToolPlace, AZoomedWindowThatLeavesTooLittleRoomGetsNarrowerToolWindowsNotCoveredOnes) {
+  const QRect hd(0, 0, 1920, 1080);
+  const QRect main(320, 0, 1280, 1000);
+  EXPECT_EQ(FitToolWindowsNarrowing(hd, main, {{{1066, 1000}, {}}}, 640, 320),
+            (std::vector<QRect>{{1600, 0, 320, 1000}}));
+  EXPECT_EQ(FitToolWindowsNarrowing(hd, main, {{{1066, 1000}, {}}, {{1400, 960}, {}}}, 640, 320),
+            (std::vector<QRect>{{1600, 0, 320, 1000}, {0, 0, 320, 960}}));
+  // 640 free on the right at 150 %: the zoomed least width holds, as FitToolWindows gives it.
+  const QRect zoomed(320, 100, 960, 760);
+  const std::vector<ShownToolWindow> both = {{{800, 760}, {}}, {{1050, 720}, {}}};
+  EXPECT_EQ(FitToolWindowsNarrowing(hd, zoomed, both, 480, 320),
+            FitToolWindows(hd, zoomed, both, 480));
+}
+
 }  // namespace
 }  // namespace varnel::qt
