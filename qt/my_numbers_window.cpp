@@ -51,6 +51,10 @@ MyNumbersWindow::MyNumbersWindow(QWidget* mainWindow, Source source)
   drawn_->setObjectName(QStringLiteral("drawnNumbers"));
   drawn_->setAccessibleName(QStringLiteral("Numbers drawn"));
   drawn_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // Where the window is narrowed to the room beside the program's window, the numbers drawn and
+  // the selector give up width before the table does; at its own width both show whole.
+  drawn_->setMinimumWidth(1);
+  selector_->setMinimumWidth(selector_->fontMetrics().averageCharWidth() * 8);
   top->addWidget(label);
   top->addWidget(selector_);
   top->addWidget(drawn_, 1);

@@ -51,9 +51,12 @@ QMargins FrameOf(const QWidget& window) {
                   frame.right() - inner.right(), frame.bottom() - inner.bottom());
 }
 
-// The least width a tool window is made narrower to, at 100 % (its table's first columns), and,
-// where a zoomed window leaves less room than that zoomed, at any zoom.
+// The least width a tool window is made narrower to, at 100 %: its table's first columns.
 constexpr int kLeastWidth = 320;
+// Where a zoomed window leaves less room beside it than that, zoomed (at 200 % on a screen
+// 1920 wide, 319 on each side of its frame), the least a tool window is narrowed to instead of
+// covering the window: a narrow table that scrolls is of more use than one over the chart.
+constexpr int kNarrowestWidth = 240;
 
 // Tells whether the move a tool window is told of next was reported by the window system (a
 // user's drag, the window manager's answer) or by Qt, at once, for a move asked for; and tells
@@ -146,7 +149,7 @@ void QtPlatform::FollowWindow() {
     }
   }
   const std::vector<QRect> frames = FitToolWindowsNarrowing(
-      room, top_->frameGeometry(), windows, PixelScale(zoom_).Width(kLeastWidth), kLeastWidth);
+      room, top_->frameGeometry(), windows, PixelScale(zoom_).Width(kLeastWidth), kNarrowestWidth);
   for (std::size_t i = 0; i < shown.size(); ++i) {
     ToolSide& side = *shown[i];
     side.frames = {FrameOf(*top_), FrameOf(*side.window)};

@@ -286,5 +286,19 @@ TEST(MyNumbersWindow, EveryTextFitsAtEachZoom) {
   }
 }
 
+// Beside a window at 200 % on a screen 1920 wide there are 319 pixels on each side: the window
+// can be narrowed that far (its selector and numbers drawn give way), as the tool windows' fit
+// asks, instead of its first row holding it wide over the program's window.
+TEST(MyNumbersWindow, CanBeNarrowedToTheRoomBesideAZoomedWindow) {
+  Fixture f;
+  f.window->SetZoom(2.0);
+  f.window->show();
+  QCoreApplication::processEvents();
+  EXPECT_LE(f.window->minimumSizeHint().width(), 240);
+  f.window->resize(317, f.window->height());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f.window->width(), 317);
+}
+
 }  // namespace
 }  // namespace varnel::qt
