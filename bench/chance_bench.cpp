@@ -122,7 +122,9 @@ const int kRegistered = [] {
       {"SkippingHabit", EveryNumber(1, 6)},
       {"FrequencyChart", Draws(200, 400)},
   };
-  for (const auto& [name, states] : workedOut) {
+  for (const auto& entry : workedOut) {
+    const char* name = entry.first;
+    const std::vector<FiguresRequest>& states = entry.second;
     const char* screen = std::string_view(name).starts_with("Conjunction") ? "conjunction-analyzer"
                          : std::string_view(name).starts_with("Skipping")  ? "skipping-habit"
                                                                            : "frequency-chart";

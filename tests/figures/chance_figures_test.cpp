@@ -560,7 +560,7 @@ TEST(ChanceKept, AChartIsKeptPerStateAndAStoredDrawingGetsAFreshOne) {
   // The same state again: the chart kept, not worked out again.
   EXPECT_EQ(KeptChanceChart(overdue, before, {}).get(), first.get());
   // A copy holds the same draws under the same revision, and finds it too.
-  const DrawHistory copy = before;
+  const DrawHistory copy = before;  // NOLINT(performance-unnecessary-copy-initialization)
   EXPECT_EQ(KeptChanceChart(overdue, copy, {}).get(), first.get());
 
   // A new newest drawing of 1 2 3 8 9: those five were drawn 0 draws ago, every other number
@@ -599,7 +599,7 @@ TEST(ChanceKept, SelectionsAScreenDoesNotReadShareItsChartAndTheKeptChartsAreFew
 
   // Charts of a few hundred states do not all stay: the first is worked out again, the same.
   const auto oldest = KeptChanceChart(chart, history, {1, 1, 100});
-  const ChanceChart copy = *oldest;
+  const ChanceChart copy = *oldest;  // NOLINT(performance-unnecessary-copy-initialization)
   for (int draw = 101; draw < 400; ++draw)
     KeptChanceChart(chart, history, {1, 1, draw});
   const auto again = KeptChanceChart(chart, history, {1, 1, 100});
@@ -677,6 +677,8 @@ TEST(ChanceKept, AskedWithoutWaitingWhileAnotherThreadSimulatesEachGetsAWholeAns
       askers.emplace_back([&] {
         while (!done.load()) {
           for (std::size_t i = 0; i < asks.size(); ++i) {
+            // Each ask on a history of its own, as the window's worker has.
+            // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
             const DrawHistory copy = history;
             const ChanceChartSoFar now =
                 ChanceChartWithoutWaiting(Screen(asks[i].first), copy, asks[i].second);
@@ -691,7 +693,7 @@ TEST(ChanceKept, AskedWithoutWaitingWhileAnotherThreadSimulatesEachGetsAWholeAns
       });
     }
     std::jthread maker([&] {
-      const DrawHistory copy = history;
+      const DrawHistory copy = history;  // NOLINT(performance-unnecessary-copy-initialization)
       for (const auto& [name, request] : asks)
         KeptChanceChart(Screen(name), copy, request);
       done = true;
