@@ -25,6 +25,7 @@
 #include <tuple>
 
 #include "figures/chance_figures.h"
+#include "qt/csv_field.h"
 
 namespace varnel::qt {
 namespace {
@@ -50,14 +51,6 @@ QString PValue(double p) {
 // As the companion's CSV writes figures: enough digits for a spreadsheet to recompute them.
 QString Exact(double value) {
   return QString::fromStdString(ChanceNumberText(value));
-}
-
-QString CsvField(const QString& text) {
-  if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')))
-    return text;
-  QString quoted = text;
-  quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-  return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
 QString MethodName(ChanceMethod method) {

@@ -79,8 +79,4 @@ class PlayedSetsModel : public QAbstractTableModel {
 std::vector<PlayedSetRow> PlayedSetRows(const std::vector<PlayedSet>& sets,
                                         const DrawHistory& history, int drawing, int newDrawing);
 
-// A field as spreadsheets quote it: in double quotes, its quotes doubled, when it holds a comma,
-// a quote or a line break; as it is otherwise.
-QString CsvField(const QString& text);
-
 }  // namespace varnel::qt

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "qt/csv_field.h"
 #include "qt/pixel_scale.h"
 #include "qt/qt_font.h"
 
