@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <utility>
 
 #include "figures/chance_figures.h"
@@ -141,6 +143,30 @@ void QtPlatform::UpdateChanceWindow() {
   }
 }
 
+struct QtPlatform::ChanceHold {
+  std::mutex mutex;
+  std::condition_variable opened;
+  bool held = false;
+
+  void Pass() {
+    std::unique_lock lock(mutex);
+    opened.wait(lock, [this] { return !held; });
+  }
+  void Set(bool hold) {
+    {
+      const std::lock_guard lock(mutex);
+      held = hold;
+    }
+    opened.notify_all();
+  }
+};
+
+void QtPlatform::HoldChanceWork(bool hold) {
+  if (chanceHold_ == nullptr)
+    chanceHold_ = std::make_shared<ChanceHold>();
+  chanceHold_->Set(hold);
+}
+
 void QtPlatform::WorkOutChance(const ChanceInputs& inputs, const FiguresScreen& screen,
                                const FiguresRequest& request) {
   if (std::any_of(chanceWork_.begin(), chanceWork_.end(),
@@ -160,7 +186,10 @@ void QtPlatform::WorkOutChance(const ChanceInputs& inputs, const FiguresScreen& 
   // The worker reads a copy of the history, and the screen's entry of the static table.
   const FiguresScreen* figures = &screen;
   watcher->setFuture(QtConcurrent::run(
-      [figures, request, history = std::make_shared<const DrawHistory>(app_->history())] {
+      [figures, request, history = std::make_shared<const DrawHistory>(app_->history()),
+       hold = chanceHold_] {
+        if (hold != nullptr)
+          hold->Pass();
         return KeptChanceChart(*figures, *history, request);
       }));
 }
@@ -181,6 +210,8 @@ void QtPlatform::WarmChance() {
 }
 
 void QtPlatform::FinishChanceWork() {
+  if (chanceHold_ != nullptr)
+    chanceHold_->Set(false);
   chanceWarmStop_.request_stop();
   for (const auto& work : chanceWork_)
     work.second->waitForFinished();
@@ -197,6 +228,8 @@ bool QtPlatform::chanceWarming() const {
 }
 
 void QtPlatform::WaitForChanceCharts() {
+  if (chanceHold_ != nullptr)
+    chanceHold_->Set(false);
   while (chanceChartPending()) {
     for (const auto& work : chanceWork_) {
       if (work.first.has_value()) {

@@ -194,6 +194,10 @@ class QtPlatform : public Platform {
   bool chanceWarming() const;
   // Handles events until no chart the window waits for is pending: for pictures and tests.
   void WaitForChanceCharts();
+  // For tests of what the window shows meanwhile: while held, a worker started for a chart waits
+  // before it works the chart out, so the chart stays pending however fast the machine is.
+  // Letting go (and WaitForChanceCharts) lets every waiting worker go on.
+  void HoldChanceWork(bool hold);
   // Runs the platform's own command `id` (commands::IsPlatformCommand); false for any other id.
   bool PlatformCommand(int id);
 
@@ -312,6 +316,8 @@ class QtPlatform : public Platform {
   // The charts being worked out on workers (inputs < 0 for the warming), each with its watcher.
   std::vector<std::pair<std::optional<ChanceInputs>, QFutureWatcherBase*>> chanceWork_;
   bool chanceWarmed_ = false;
+  struct ChanceHold;  // a gate the chart workers pass before they work (HoldChanceWork)
+  std::shared_ptr<ChanceHold> chanceHold_;
   std::stop_source chanceWarmStop_;    // the warming stops between charts when the program ends
   QPoint chanceOffset_;                // its frame's corner from the window's frame's top-right one
   std::vector<QPoint> chanceTargets_;  // places it was sent to, whose moves are not the user's

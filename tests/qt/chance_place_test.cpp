@@ -231,6 +231,7 @@ TEST(ChancePlace, WhileASimulationIsWorkedOutItShowsOnlyRowsOfTheCurrentChart) {
   // Nothing simulated is kept: the Frequency Analyzer's 30 draws show their rows at once (they
   // need no simulation) and say the rest is on its way.
   ForgetChanceSimulations();
+  run.platform.HoldChanceWork(true);  // pending however fast the machine simulates
   run.app.Command(run.app.activeWindow(), commands::kFrequencyAnalyses);
   run.app.Command(run.app.activeWindow(), commands::kDraws30);
   Settle();
@@ -238,6 +239,7 @@ TEST(ChancePlace, WhileASimulationIsWorkedOutItShowsOnlyRowsOfTheCurrentChart) {
   const std::vector<ChanceRow> atOnce = Shown(run.chance());
   EXPECT_TRUE(run.chance().sentence().startsWith(QStringLiteral("Simulating")))
       << run.chance().sentence().toStdString();
+  run.platform.HoldChanceWork(false);
   for (const auto& rows : ShownUntilDone(run))
     EXPECT_TRUE(SameRows(rows, atOnce));
   const ChanceChart thirty = Expected("frequency-analyzer", history, {4, 1, {}});
@@ -248,6 +250,7 @@ TEST(ChancePlace, WhileASimulationIsWorkedOutItShowsOnlyRowsOfTheCurrentChart) {
   // Frequency Analyzer's 260 draws before they are: they must not show when they come.
   ForgetChanceSimulations();
   run.Do({commands::kExit});
+  run.platform.HoldChanceWork(true);
   run.app.Command(run.app.activeWindow(), commands::kSkippingHabitTable);
   Settle();
   ASSERT_TRUE(run.platform.chanceChartPending());
@@ -258,6 +261,7 @@ TEST(ChancePlace, WhileASimulationIsWorkedOutItShowsOnlyRowsOfTheCurrentChart) {
   Settle();
   const ChanceChart long260 = Expected("frequency-analyzer", history, {1, 1, {}});
   ExpectShows(run.chance(), long260, "260 draws, while the table's simulation runs");
+  run.platform.HoldChanceWork(false);
   for (const auto& rows : ShownUntilDone(run))
     EXPECT_TRUE(SameRows(rows, long260.rows)) << "a late chart of another state shown";
   ExpectShows(run.chance(), long260, "260 draws, after the table's simulation");
@@ -266,6 +270,7 @@ TEST(ChancePlace, WhileASimulationIsWorkedOutItShowsOnlyRowsOfTheCurrentChart) {
   // shown, once, whichever finishes first.
   ForgetChanceSimulations();
   run.Do({commands::kExit});
+  run.platform.HoldChanceWork(true);
   run.app.Command(run.app.activeWindow(), commands::kSkippingHabitTable);
   Settle();
   ASSERT_TRUE(run.platform.chanceChartPending());
@@ -275,6 +280,7 @@ TEST(ChancePlace, WhileASimulationIsWorkedOutItShowsOnlyRowsOfTheCurrentChart) {
   Settle();
   const int next = run.app.state().testedNumber;
   ASSERT_NE(next, first);
+  run.platform.HoldChanceWork(false);
   const std::vector<std::vector<ChanceRow>> seen = ShownUntilDone(run);
   const ChanceChart nextChart = Expected("skipping-habit", history, {period, next, {}});
   EXPECT_FALSE(SameRows(nextChart, Expected("skipping-habit", history, {period, first, {}})));
