@@ -5,8 +5,16 @@
 namespace varnel {
 
 void DrawBarChartFrame(Surface& surface, Color labelColor, int highlighted) {
+  DrawBarChartArea(surface);
+  DrawNumberAxis(surface, labelColor, highlighted);
+}
+
+void DrawBarChartArea(Surface& surface) {
   // The frame fills the chart area, so nothing of the previous picture survives.
   DrawFilledFrame(surface, 1, 1, 637, 439, 3, colors::kRed);
+}
+
+void DrawNumberAxis(Surface& surface, Color labelColor, int highlighted) {
   DrawLine(surface, 38, 357, 630, 357, PenStyle::kSolid, 3, colors::kDarkGreen);
   for (int n = 1; n <= kHighestNumber; ++n)
     DrawNumberLabel(surface, n, n == highlighted ? colors::kYellow : labelColor);

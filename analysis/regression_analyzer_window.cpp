@@ -20,8 +20,16 @@ RegressionAnalyzerWindow::RegressionAnalyzerWindow(Application& app)
 
 void RegressionAnalyzerWindow::Paint(Surface& surface) {
   const int testedNumber = state().testedNumber;
+  const RegressionFigures f = ComputeRegressionFigures(history(), testedNumber);
 
+  // The marks of the draws that held the number right after the frame: nothing before the
+  // period rows covers them, and a surface may draw them with the frame's rows under them.
   DrawFilledFrame(surface, 1, 1, 637, 439, 3, colors::kRed);
+  for (int k = 1; k <= DrawHistory::kRecentRows; ++k) {
+    if (f.hit[static_cast<std::size_t>(k)])
+      DrawLine(surface, RegressionTimeAxisX(k), 365, RegressionTimeAxisX(k), 95, PenStyle::kSolid,
+               1, colors::kPurple);
+  }
   DrawText(surface, 230, 375, "Frequency and Regression Chart", colors::kDarkRed);
   DrawText(surface, 10, 3, "Tested Draws", colors::kDarkBlue);
   DrawText(surface, 59, 375, "<-260 Draws Back", colors::kDarkBlue);
@@ -31,13 +39,6 @@ void RegressionAnalyzerWindow::Paint(Surface& surface) {
     DrawLine(surface, RegressionTimeAxisX(k), 368, RegressionTimeAxisX(k), 371, PenStyle::kSolid, 1,
              colors::kDarkBlue);
   DrawText(surface, 610, 3, RightAligned(testedNumber, 2), colors::kYellow);
-
-  const RegressionFigures f = ComputeRegressionFigures(history(), testedNumber);
-  for (int k = 1; k <= DrawHistory::kRecentRows; ++k) {
-    if (f.hit[static_cast<std::size_t>(k)])
-      DrawLine(surface, RegressionTimeAxisX(k), 365, RegressionTimeAxisX(k), 95, PenStyle::kSolid,
-               1, colors::kPurple);
-  }
 
   for (int p = 1; p <= kPeriods; ++p) {
     const RegressionRow& row = f.rows[static_cast<std::size_t>(p - 1)];

@@ -100,6 +100,31 @@ VARNEL_WITH_AVX2 void FillLongRows(QRgb* to, qsizetype stride, int n, int rows, 
   FillRows(to, stride, n, rows, pixel);
 }
 
+// n pixels from `from` to `to`, 32 bytes at a time: the rows of a chart that lines cross alike,
+// copied from the first of them. The library's copy takes another way for a row's length, slower
+// here than a fill of it.
+VARNEL_WITH_AVX2 void CopyPixels(QRgb* to, const QRgb* from, int n) {
+  if (n < 8) {
+    std::memcpy(to, from, static_cast<std::size_t>(std::max(n, 0)) * sizeof(QRgb));
+    return;
+  }
+  // As FillSpan: the first and the last eight unaligned, the stores between on 32-byte
+  // boundaries.
+  EightPixels eight;
+  std::memcpy(&eight, from, sizeof eight);
+  std::memcpy(to, &eight, sizeof eight);
+  std::memcpy(&eight, from + n - 8, sizeof eight);
+  std::memcpy(to + n - 8, &eight, sizeof eight);
+  const auto skip =
+      static_cast<int>(((reinterpret_cast<std::uintptr_t>(to) + 32) & ~std::uintptr_t{31}) -
+                       reinterpret_cast<std::uintptr_t>(to)) /
+      static_cast<int>(sizeof(QRgb));
+  for (int i = skip; i + 8 <= n; i += 8) {
+    std::memcpy(&eight, from + i, sizeof eight);
+    std::memcpy(to + i, &eight, sizeof eight);
+  }
+}
+
 // Every other pixel of the n from `to` on, starting with the first: eight at a time, those
 // between them written back as they were.
 VARNEL_WITH_AVX2 void DotRow(QRgb* to, int n, QRgb pixel) {
@@ -119,9 +144,10 @@ VARNEL_WITH_AVX2 void DotRow(QRgb* to, int n, QRgb pixel) {
 // Draws it row by row, each row once: the background of a screen is one of these, drawn over
 // the whole picture, which in five fills (the inside, then the four sides) the image's rows
 // would each have to come back for.
-VARNEL_WITH_AVX2 void FillFramedRows(QRgb* bits, qsizetype stride, const FramedRect& f) {
-  const int from = std::min(f.insideTop, f.top);
-  const int to = std::max(f.insideBottom, f.bottom);
+VARNEL_WITH_AVX2 void FillFramedRows(QRgb* bits, qsizetype stride, const FramedRect& f, int fromRow,
+                                     int toRow) {
+  const int from = std::max(std::min(f.insideTop, f.top), fromRow);
+  const int to = std::min(std::max(f.insideBottom, f.bottom), toRow);
   const int sideBand = f.right - f.across;
   const int bottomBand = f.bottom - f.across;
   QRgb* row = bits + from * stride;

@@ -5,8 +5,10 @@
 
 #include <QRgb>
 #include <QtGlobal>
+#include <algorithm>
 #include <cstddef>
 
+#include "qt/qt_surface.h"
 #include "shell/surface.h"
 
 namespace varnel::qt {
@@ -21,21 +23,17 @@ using EightPixels = QRgb __attribute__((vector_size(32)));
 // n pixels in each of `rows` rows from `to` on, `stride` pixels apart.
 void FillLongRows(QRgb* to, qsizetype stride, int n, int rows, QRgb pixel);
 
+// n pixels from `from` to `to` (not overlapping).
+void CopyPixels(QRgb* to, const QRgb* from, int n);
+
 // Every other pixel of the n from `to` on, starting with the first.
 void DotRow(QRgb* to, int n, QRgb pixel);
 
-// A rectangle filled light grey with an outline, in device pixels, right and bottom exclusive:
-// the inside, and the outline's bands of `across` pixels, the top and bottom ones from left to
-// right, the side ones from top to bottom. The outline covers the inside where they meet.
-struct FramedRect {
-  int insideLeft, insideTop, insideRight, insideBottom;
-  int left, top, right, bottom;
-  int across;
-  QRgb inside, outline;
-};
-
-// Draws it row by row, each row once.
-void FillFramedRows(QRgb* bits, qsizetype stride, const FramedRect& f);
+// Draws its rows fromRow..toRow-1, row by row, each row once.
+void FillFramedRows(QRgb* bits, qsizetype stride, const FramedRect& f, int fromRow, int toRow);
+inline void FillFramedRows(QRgb* bits, qsizetype stride, const FramedRect& f) {
+  FillFramedRows(bits, stride, f, std::min(f.insideTop, f.top), std::max(f.insideBottom, f.bottom));
+}
 
 // A part of a text's cell: a character's tile, or light grey alone (blanks, one after another).
 struct TextPiece {

@@ -1,14 +1,10 @@
-// The surface on a window's image: its clip, the solid vertical lines it keeps and sweeps down
-// the rows, and the area drawn.
+// The surface on a window's image: its clip, the lines it keeps for the sweep down the rows
+// (surface_sweep.cpp), and the area drawn.
 
 #include "qt/qt_surface.h"
 
 #include <QRegion>
 #include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-#include <limits>
-#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -16,29 +12,6 @@
 #include "qt/surface_canvas.h"
 
 namespace varnel::qt {
-namespace {
-
-// `rows` rows of n pixels from `to` on, `stride` pixels apart, a column of a few pixels across
-// as straight stores.
-void DrawColumn(QRgb* to, qsizetype stride, int n, int rows, QRgb pixel) {
-  for (; rows > 0; --rows, to += stride) {
-    switch (n) {
-      case 3:
-        to[2] = pixel;
-        [[fallthrough]];
-      case 2:
-        to[1] = pixel;
-        [[fallthrough]];
-      case 1:
-        to[0] = pixel;
-        break;
-      default:
-        std::fill_n(to, n, pixel);
-    }
-  }
-}
-
-}  // namespace
 
 QtSurface::QtSurface(QImage& image, const QRegion& clip, PixelScale scale)
     : image_(image), scale_(scale), clip_(scale.Region(clip)), clipped_(!clip.isEmpty()) {
@@ -71,8 +44,8 @@ void QtSurface::AddColumn(int left, int top, int right, int bottom, QRgb pixel) 
     // one wider column.
     if (!columns_.empty()) {
       Column& last = columns_.back();
-      if (last.top == c.top && last.bottom == c.bottom && last.pixel == c.pixel &&
-          (last.right == c.left || c.right == last.left)) {
+      if (last.dotTo == 0 && last.top == c.top && last.bottom == c.bottom &&
+          last.pixel == c.pixel && (last.right == c.left || c.right == last.left)) {
         last.left = std::min(last.left, c.left);
         last.right = std::max(last.right, c.right);
         continue;
@@ -80,95 +53,6 @@ void QtSurface::AddColumn(int left, int top, int right, int bottom, QRgb pixel) 
     }
     columns_.push_back(c);
   }
-}
-
-void QtSurface::Flush() {
-  if (columns_.empty())
-    return;
-  const std::vector<Column>& c = columns_;
-  if (c.size() <= 2) {  // a bar, a frame's sides: nothing to gain by a sweep
-    for (const Column& column : c)
-      DrawColumn(bits_ + column.top * stride_ + column.left, stride_, column.right - column.left,
-                 column.bottom - column.top, column.pixel);
-    columns_.clear();
-    return;
-  }
-  // Kept from one sweep to the next, so that a sweep does not allocate.
-  struct Sweep {
-    std::vector<std::uint32_t> order;   // the columns by their first row
-    std::vector<std::uint32_t> across;  // those over the rows being drawn, in the order drawn
-    std::vector<std::uint32_t> merged;
-    std::vector<int> starts;  // how many columns start above each row (for the order)
-    struct Run {
-      int left, width;
-      QRgb pixel;
-    };
-    std::vector<Run> runs;  // what the columns across cover of a row, in the order drawn
-  };
-  static thread_local Sweep sweep;
-  auto& [order, across, merged, starts, runs] = sweep;
-  const std::size_t n = c.size();
-  // By their first row, those of one row in the order drawn: usually so already (the marks of a
-  // chart start on one row), else counted into place.
-  int first = c[0].top;
-  int last = c[0].top;
-  bool sorted = true;
-  for (std::size_t i = 1; i < n; ++i) {
-    sorted = sorted && c[i].top >= c[i - 1].top;
-    first = std::min(first, c[i].top);
-    last = std::max(last, c[i].top);
-  }
-  order.resize(n);
-  if (sorted) {
-    std::iota(order.begin(), order.end(), 0u);
-  } else {
-    starts.assign(static_cast<std::size_t>(last - first) + 2, 0);
-    for (const Column& column : c)
-      ++starts[static_cast<std::size_t>(column.top - first) + 1];
-    std::partial_sum(starts.begin(), starts.end(), starts.begin());
-    for (std::uint32_t i = 0; i < n; ++i)
-      order[static_cast<std::size_t>(starts[static_cast<std::size_t>(c[i].top - first)]++)] = i;
-  }
-  // Down the rows, from one row where a column starts or ends to the next: every row between
-  // gets the same pixels, in the order drawn, so that where columns overlap the one drawn last
-  // is written last.
-  across.clear();
-  std::size_t next = 0;
-  int y = 0;
-  while (next < n || !across.empty()) {
-    if (across.empty())
-      y = c[order[next]].top;
-    const std::size_t kept = across.size();
-    for (; next < n && c[order[next]].top == y; ++next)
-      across.push_back(order[next]);
-    if (kept > 0 && kept < across.size() && across[kept - 1] > across[kept]) {
-      merged.resize(across.size());
-      std::merge(across.begin(), across.begin() + static_cast<std::ptrdiff_t>(kept),
-                 across.begin() + static_cast<std::ptrdiff_t>(kept), across.end(), merged.begin());
-      across.swap(merged);
-    }
-    int until = next < n ? c[order[next]].top : std::numeric_limits<int>::max();
-    runs.clear();
-    const QRgb pixel = c[across.front()].pixel;
-    bool dots = true;  // all one pixel wide, in one colour (a chart's marks)
-    for (const std::uint32_t i : across) {
-      const Column& column = c[i];
-      until = std::min(until, column.bottom);
-      runs.push_back({column.left, column.right - column.left, column.pixel});
-      dots = dots && column.right - column.left == 1 && column.pixel == pixel;
-    }
-    for (QRgb* row = bits_ + y * stride_; y < until; ++y, row += stride_) {
-      if (dots) {
-        for (const Sweep::Run& run : runs)
-          row[run.left] = pixel;
-      } else {
-        for (const Sweep::Run& run : runs)
-          std::fill_n(row + run.left, run.width, run.pixel);
-      }
-    }
-    std::erase_if(across, [&c, y](std::uint32_t i) { return c[i].bottom == y; });
-  }
-  columns_.clear();
 }
 
 void QtSurface::Line(int x1, int y1, int x2, int y2, PenStyle style, int width, Color color) {
@@ -200,6 +84,7 @@ void QtSurface::VerticalLine(int x, int y1, int y2, int width, QRgb pixel) {
   const int bottom = k.Edge(hi);
   constexpr int kShort = 16;
   if (drawn_ != nullptr || (columns_.empty() && bottom - top < kShort)) {
+    Flush();  // a kept frame
     Canvas(*this).FillChanged(left, top, right, bottom, pixel);
   } else {
     AddColumn(left, top, right, bottom, pixel);

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QRegion>
+#include <QRgb>
 #include <string_view>
 #include <vector>
 
@@ -71,8 +72,23 @@ namespace varnel::qt {
 // ends: a tall column walks down the image a whole row apart, one cache line a pixel, and row by
 // row their pixels are written in the order of the image. Each pixel still ends with the colour
 // of the last line drawn over it. A short line (under 16 device pixels) is drawn at once when
-// none is kept, and so is every line where a drawn area is kept (SetDrawnArea). Every other call
-// has put all its pixels (and those of the lines before it) into the image when it returns.
+// no line is kept, and so is every line where a drawn area is kept (SetDrawnArea). A filled frame
+// inside one clip box is kept too, and the lines after it are drawn with its rows: each row of
+// the frame just before the lines over it, and where the frame's rows are alike, a row of it
+// with the lines over it put together once and copied, so that tall bars cost little more than
+// the frame. After a kept frame, a dotted line along a row is kept with it among the lines over
+// it. Every other call has put all its pixels (and those
+// of whatever was kept before it) into the image when it returns.
+// A rectangle filled light grey with an outline, in device pixels, right and bottom exclusive:
+// the inside, and the outline's bands of `across` pixels, the top and bottom ones from left to
+// right, the side ones from top to bottom. The outline covers the inside where they meet.
+struct FramedRect {
+  int insideLeft, insideTop, insideRight, insideBottom;
+  int left, top, right, bottom;
+  int across;
+  QRgb inside, outline;
+};
+
 class DrawnArea;
 class GlyphCache;  // the glyphs of the texts' font (glyph_cache.h)
 
@@ -85,14 +101,21 @@ class QtSurface : public Surface {
   QtSurface(const QtSurface&) = delete;
   QtSurface& operator=(const QtSurface&) = delete;
 
-  // Draws the vertical lines still kept into the image.
-  void Flush();
+  // Draws what is still kept into the image. Called before every drawing call that is not
+  // kept, so the look at whether anything is kept is inline.
+  void Flush() {
+    if (hasFrame_ || !columns_.empty())
+      DrawKept();
+  }
 
   // From now on every pixel drawn is also added to `area`, in the image's (device) pixels (not
   // owned; nullptr: none). Where the area is kept, what a fill or a straight line would draw in
   // the colour a pixel already has is neither written nor added: only what changes needs to be
   // shown again.
-  void SetDrawnArea(DrawnArea* area) { drawn_ = area; }
+  void SetDrawnArea(DrawnArea* area) {
+    Flush();
+    drawn_ = area;
+  }
 
   void Line(int x1, int y1, int x2, int y2, PenStyle style, int width, Color color) override;
   void Frame(int x1, int y1, int x2, int y2, int width, Color color) override;
@@ -117,12 +140,17 @@ class QtSurface : public Surface {
     int left, top, right, bottom;
   };
   class Canvas;  // the image's pixels during one drawing call (surface_canvas.h)
-  // A vertical line kept for Flush: its pixels within one clip box, right and bottom exclusive.
+  // A line kept for Flush: its pixels within one clip box, right and bottom exclusive. A dotted
+  // one runs along a row: a dot at every other client position from dotFrom on, short of
+  // dotTo, each the device pixels the scale gives that position.
   struct Column {
     int left, top, right, bottom;
     QRgb pixel;
+    int dotFrom = 0, dotTo = 0;  // dotted when dotFrom < dotTo
   };
 
+  // Draws the kept frame and lines, down the rows (surface_sweep.cpp).
+  void DrawKept();
   // Keeps the pixels left..right-1, top..bottom-1 of a vertical line, clipped, for Flush.
   void AddColumn(int left, int top, int right, int bottom, QRgb pixel);
 
@@ -132,6 +160,9 @@ class QtSurface : public Surface {
   void HorizontalLine(int x1, int x2, int y, int width, QRgb pixel);
   // A slanted or dotted line.
   void OtherLine(int x1, int y1, int x2, int y2, PenStyle style, int width, Color color);
+  // Keeps a dotted line from (x1, y) to (x2, y) for Flush, if one clip box holds it; false if
+  // it must be drawn now.
+  bool KeepDots(int x1, int x2, int y, QRgb pixel);
   // Through QPainter, for a text with a character the glyph cache does not hold.
   void PaintedText(int x, int y, std::string_view text, Color color);
 
@@ -147,6 +178,9 @@ class QtSurface : public Surface {
   std::vector<Box> boxes_;
   DrawnArea* drawn_ = nullptr;
   std::vector<Column> columns_;  // in the order drawn
+  // A filled frame kept for Flush, under every line kept after it (FilledFrame).
+  FramedRect frame_{};
+  bool hasFrame_ = false;
   // The glyphs of the texts at scale 1, where their characters stand, and at the surface's scale;
   // found at the first text.
   GlyphCache* unitGlyphs_ = nullptr;

@@ -62,9 +62,9 @@ void QtSurface::FilledFrame(int left, int top, int right, int bottom, int width,
   if (drawn_ == nullptr &&
       canvas.Holding(std::min(insideLeft, l), std::min(insideTop, t), std::max(insideRight, r),
                      std::max(insideBottom, b)) != nullptr) {
-    FillFramedRows(
-        canvas.Row(0), canvas.stride(),
-        {insideLeft, insideTop, insideRight, insideBottom, l, t, r, b, across, grey, pixel});
+    frame_ = FramedRect{insideLeft, insideTop, insideRight, insideBottom, l,    t,
+                        r,          b,         across,      grey,         pixel};
+    hasFrame_ = true;
     return;
   }
   canvas.FillChanged(insideLeft, insideTop, insideRight, insideBottom, grey);

@@ -43,6 +43,10 @@ void QtSurface::OtherLine(int x1, int y1, int x2, int y2, PenStyle style, int wi
   const int half = w / 2;
   const int across = k.Width(w);  // the pen's width in device pixels
 
+  // Along a row after a kept frame, kept with it and the lines over it, in its place among them.
+  if (dotted && y1 == y2 && drawn_ == nullptr && hasFrame_ && KeepDots(x1, x2, y1, pixel)) {
+    return;
+  }
   Flush();
   if (dotted && (x1 == x2 || y1 == y2)) {
     canvas.Dots(x1, y1, x2, y2, k, pixel);
@@ -144,6 +148,24 @@ void QtSurface::OtherLine(int x1, int y1, int x2, int y2, PenStyle style, int wi
   }
   if (unclipped)
     canvas.Mark(left, top, right, bottom);
+}
+
+bool QtSurface::KeepDots(int x1, int x2, int y, QRgb pixel) {
+  const PixelScale& k = scale_;
+  const int lo = x1 < x2 ? x1 : x2 + 1;  // as Canvas::Dots places them
+  const int hi = x1 < x2 ? x2 : x1 + 1;
+  const int at = (lo - x1) % 2 != 0 ? lo + 1 : lo;
+  if (at >= hi)
+    return true;  // no dot
+  const int lastDot = at + (hi - 1 - at) / 2 * 2;
+  const int size = k.Width(1);
+  const int top = k.Band(y, 1);
+  const int left = k.Band(at, 1);
+  const int right = k.Band(lastDot, 1) + size;
+  if (Canvas(*this).Holding(left, top, right, top + size) == nullptr)
+    return false;
+  columns_.push_back({left, top, right, top + size, pixel, at, hi});
+  return true;
 }
 
 void QtSurface::Canvas::Dots(int x1, int y1, int x2, int y2, const PixelScale& k,

@@ -127,25 +127,11 @@ TEST(RegressionAnalyzer, PaintOrder) {
   OpenScreen screen(kRegressionAnalyses);
   screen.state().testedNumber = 30;
   const std::vector<std::string>& ops = screen.Paint();
-  const std::vector<std::string> head = {
-      "filled 1 1 637 439 3 #FF0000",
-      "text 230 375 #7F0000 \"Frequency and Regression Chart\"",
-      "text 10 3 #00007F \"Tested Draws\"",
-      "text 59 375 #00007F \"<-260 Draws Back\"",
-      "text 518 375 #00007F \"Present->\"",
-      "text 500 3 #00007F \"Tested Number:\"",
-  };
-  ASSERT_GE(ops.size(), head.size() + 260 + 1 + 35 + 50);
-  for (std::size_t i = 0; i < head.size(); ++i)
-    EXPECT_EQ(ops[i], head[i]);
-  // The 260 ticks of the time axis, then the tested number, the hit marks and the five rows.
-  for (int k = 1; k <= 260; ++k) {
-    const std::string x = std::to_string(2 * k + 58);
-    EXPECT_EQ(ops[head.size() + static_cast<std::size_t>(k) - 1],
-              "line " + x + " 368 " + x + " 371 solid 1 #00007F");
-  }
-  std::size_t at = head.size() + 260;
-  EXPECT_EQ(ops[at++], "text 610 3 #FFFF00 \"30\"");
+  ASSERT_GE(ops.size(), 6 + 260 + 1 + 35 + 50);
+  // The frame, then the hit marks (which only the period rows cover), the titles, the 260
+  // ticks of the time axis, the tested number and the five rows over the marks.
+  std::size_t at = 0;
+  EXPECT_EQ(ops[at++], "filled 1 1 637 439 3 #FF0000");
   const RegressionFigures f = ComputeRegressionFigures(screen.app.history(), 30);
   for (int k = 1; k <= 260; ++k) {
     if (!f.hit[static_cast<std::size_t>(k)])
@@ -153,6 +139,20 @@ TEST(RegressionAnalyzer, PaintOrder) {
     const std::string x = std::to_string(2 * k + 58);
     EXPECT_EQ(ops[at++], "line " + x + " 365 " + x + " 95 solid 1 #7F007F");
   }
+  const std::vector<std::string> titles = {
+      "text 230 375 #7F0000 \"Frequency and Regression Chart\"",
+      "text 10 3 #00007F \"Tested Draws\"",
+      "text 59 375 #00007F \"<-260 Draws Back\"",
+      "text 518 375 #00007F \"Present->\"",
+      "text 500 3 #00007F \"Tested Number:\"",
+  };
+  for (const std::string& title : titles)
+    EXPECT_EQ(ops[at++], title);
+  for (int k = 1; k <= 260; ++k) {
+    const std::string x = std::to_string(2 * k + 58);
+    EXPECT_EQ(ops[at++], "line " + x + " 368 " + x + " 371 solid 1 #00007F");
+  }
+  EXPECT_EQ(ops[at++], "text 610 3 #FFFF00 \"30\"");
   EXPECT_EQ(ops[at], "text 10 18 #0000FF \"Past 260 Draws\"");
   EXPECT_EQ(ops.size(), at + 50);
 }

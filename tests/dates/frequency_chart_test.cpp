@@ -44,8 +44,13 @@ TEST(FrequencyChart, PaintOfTheFirstDraw) {
   EXPECT_EQ(chart.screen().buttons()[0].id, kExitView);
   const std::vector<std::string>& ops = chart.Paint();
   ASSERT_FALSE(ops.empty());
+  // The frame, the count axis and the bars first, then the number axis and the rest beside them.
   EXPECT_EQ(ops[0], "filled 1 1 637 439 3 #FF0000");
-  EXPECT_EQ(ops[1], "line 38 357 630 357 solid 3 #007F00");
+  EXPECT_EQ(ops[1], "line 40 5 40 356 solid 3 #007F00");
+  EXPECT_EQ(ops[2], Bar(39, 24));
+  const int axis = IndexOf(ops, "line 38 357 630 357 solid 3 #007F00");
+  EXPECT_GT(axis, IndexOf(ops, Bar(1, 356)));
+  EXPECT_LT(axis, IndexOf(ops, "text 50 5 #00007F \"Number of Times Numbers Drawn\""));
   EXPECT_NE(IndexOf(ops, "text 51 415 #0000FF \"Friday January 17, 1992       (1 Draw)\""), -1);
   EXPECT_NE(IndexOf(ops, "text 51 395 #0000FF \"Friday January 17, 1992\""), -1);
   // One labelled value, 1, and the minimum 0 at the foot of the scale.

@@ -231,6 +231,7 @@ TEST_F(QtSurfaceTest, FilledFrameOverTextLeavesOnlyGreyInside) {
   surface.Text(20, 22, "W", colors::kBlack);
   ASSERT_FALSE(AllGrey());
   surface.FilledFrame(10, 10, 200, 40, 1, colors::kRed);
+  surface.Flush();  // a filled frame may be kept for the lines after it
   for (int y = 11; y <= 38; ++y) {
     for (int x = 11; x <= 198; ++x)
       ASSERT_EQ(At(x, y), kGrey) << x << "," << y;
@@ -246,6 +247,7 @@ TEST_F(QtSurfaceTest, AFrameDrawnAgainInLightGreyLeavesNoTrace) {
     EXPECT_TRUE(AllGrey()) << "width " << width;
     surface.FilledFrame(52, 67, 90, 103, width, colors::kRed);
     surface.FilledFrame(52, 67, 90, 103, width, colors::kLightGrey);
+    surface.Flush();
     EXPECT_TRUE(AllGrey()) << "width " << width;
   }
 }
@@ -263,6 +265,7 @@ TEST_F(QtSurfaceTest, TextSitsInAnOpaqueCellOfItsAdvanceTimesTheLineHeight) {
   // Over a red field, the cell is light grey wherever no glyph pixel is.
   QtSurface surface(image);
   surface.FilledFrame(0, 0, 200, 100, 1, colors::kRed);
+  surface.Flush();
   image.fill(kRed);
   surface.Text(20, 30, " 7 ", colors::kBlue);
   const QRect cell = QtSurface::TextCell(" 7 ").translated(20, 30);

@@ -204,6 +204,7 @@ TEST_F(ScaledSurfaceTest, FramesAndFilledFramesKeepTheirRulesAtEveryScale) {
       surface.Text(55, 70, "Past 260 Draws", colors::kBlue);
       surface.FilledFrame(52, 67, 190, 103, width, colors::kRed);
       surface.FilledFrame(52, 67, 190, 103, width, colors::kLightGrey);
+      surface.Flush();
       EXPECT_TRUE(Painted(image).empty()) << "width " << width;
     }
   }
@@ -315,6 +316,80 @@ TEST_F(ScaledSurfaceTest, VerticalLinesDrawnTogetherEndAsIfEachWereDrawnAtOnce) 
     EXPECT_EQ(image.pixel(204, 310), 0xFF0000FFu);  // a stroke of its own colour in a block
     EXPECT_EQ(image.pixel(207, 310), 0xFF00FF00u);  // the column across the block
     EXPECT_EQ(image.pixel(212, 310), 0xFF7F0000u);  // strokes drawn leftwards
+  }
+}
+
+// A filled frame is kept too, under the lines after it, and so are the dotted lines along a row
+// among them and the ticks of a scale one under another: drawn together at Flush, row by row
+// and from rows put together once and copied, they must end as each call drawn at once leaves
+// the picture. The calls are those of a bar chart, with its edge cases: bars of one height and
+// stubs, guide lines either way along and over the bars drawn after them, lines outside the
+// frame's columns and rows, ticks joined up and down and broken by a longer one, a second frame.
+TEST_F(ScaledSurfaceTest, AKeptFrameWithItsLinesEndsAsIfEachCallWereDrawnAtOnce) {
+  using Draw = std::function<void(Surface&)>;
+  std::vector<Draw> calls;
+  auto line = [&calls](int x1, int y1, int x2, int y2, int width, Color color,
+                       PenStyle style = PenStyle::kSolid) {
+    calls.push_back([=](Surface& s) { s.Line(x1, y1, x2, y2, style, width, color); });
+  };
+  auto frame = [&calls](int l, int t, int r, int b, int width, Color color) {
+    calls.push_back([=](Surface& s) { s.FilledFrame(l, t, r, b, width, color); });
+  };
+  frame(1, 1, 637, 439, 3, colors::kRed);
+  line(40, 5, 40, 356, 3, colors::kDarkGreen);
+  for (int n = 39; n >= 1; --n) {
+    const int x = 15 * n + 39;
+    const int top = n % 7 == 0 ? 24 : n % 5 == 0 ? 356 : 40 + (n * 53) % 300;
+    line(x, 355, x, top, 3, colors::kPurple);
+    if (top != 356)
+      line(41, top, x, top, 1, colors::kMagenta, PenStyle::kDotted);
+    if (n == 20)
+      line(x + 5, top + 3, 42, top + 3, 1, colors::kBlue, PenStyle::kDotted);  // leftwards
+  }
+  line(639, 30, 639, 300, 1, colors::kBlack);  // beside the frame's columns
+  line(300, 0, 300, 60, 2, colors::kCyan);     // from above its rows into them
+  line(38, 357, 630, 357, 3, colors::kDarkGreen);
+  calls.push_back([](Surface& s) { s.Text(50, 5, "Number of Times", colors::kDarkBlue); });
+  for (int h = 1; h < 40; ++h) {  // a scale's marks upwards, one longer every tenth
+    const int y = 355 - h - h / 4;
+    line(h % 10 == 0 ? 35 : 37, y, 39, y, 1, colors::kPurple);
+  }
+  for (int y = 100; y < 110; ++y)  // and downwards
+    line(37, y, 39, y, 1, colors::kPurple);
+  line(37, 200, 39, 200, 2, colors::kPurple);
+  line(37, 201, 39, 201, 1, colors::kPurple);
+  // A frame of its own with bars and dots over it, some rows and columns outside it.
+  // Its bottom band is crossed by the bars, which start above it; one bar stands outside its
+  // columns for a few rows.
+  frame(200, 380, 420, 430, 1, colors::kBlue);
+  for (int x = 205; x < 415; x += 9)
+    line(x, 429, x, 370 + x % 50, 1 + x % 3, x % 2 ? colors::kOrange : colors::kViolet);
+  line(195, 385, 195, 395, 2, colors::kBlack);
+  line(200, 400, 419, 400, 1, colors::kBlack, PenStyle::kDotted);
+  line(215, 429, 215, 375, 5, colors::kGreen);
+  // A frame with a dotted line and nothing else kept after it.
+  frame(450, 390, 600, 420, 2, colors::kDarkRed);
+  line(460, 405, 590, 405, 1, colors::kBlue, PenStyle::kDotted);
+
+  const QRegion boxes =
+      QRegion(0, 0, 640, 120) + QRegion(0, 170, 125, 100) + QRegion(128, 140, 200, 300);
+  for (const double k : kZoomSteps) {
+    const PixelScale scale(k);
+    for (const QRegion& clip : {QRegion(), boxes}) {
+      SCOPED_TRACE(::testing::Message() << k << (clip.isEmpty() ? "" : " clipped"));
+      QImage together = Clean(k);
+      {
+        QtSurface surface(together, clip, scale);
+        for (const Draw& draw : calls)
+          draw(surface);
+      }
+      QImage oneByOne = Clean(k);
+      for (const Draw& draw : calls) {
+        QtSurface surface(oneByOne, clip, scale);
+        draw(surface);
+      }
+      ASSERT_EQ(together, oneByOne);
+    }
   }
 }
 
