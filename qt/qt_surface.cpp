@@ -34,24 +34,33 @@ QtSurface::QtSurface(QImage& image, const QRegion& clip, PixelScale scale)
 
 void QtSurface::AddColumn(int left, int top, int right, int bottom, QRgb pixel) {
   for (const Box& box : boxes_) {
-    const Column c = {std::max(left, box.left), std::max(top, box.top), std::min(right, box.right),
-                      std::min(bottom, box.bottom), pixel};
-    if (c.left >= c.right || c.top >= c.bottom)
+    const int l = std::max(left, box.left);
+    const int t = std::max(top, box.top);
+    const int r = std::min(right, box.right);
+    const int b = std::min(bottom, box.bottom);
+    if (l >= r || t >= b)
       continue;
     if (drawn_ != nullptr)
-      drawn_->Add(c.left, c.top, c.right, c.bottom);
+      drawn_->Add(l, t, r, b);
     // Beside the one kept last, on the same rows in the same colour (the strokes of a block):
     // one wider column.
     if (!columns_.empty()) {
       Column& last = columns_.back();
-      if (last.dotTo == 0 && last.top == c.top && last.bottom == c.bottom &&
-          last.pixel == c.pixel && (last.right == c.left || c.right == last.left)) {
-        last.left = std::min(last.left, c.left);
-        last.right = std::max(last.right, c.right);
+      if (last.dotTo == 0 && last.top == t && last.bottom == b && last.pixel == pixel &&
+          (last.right == l || r == last.left)) {
+        last.left = std::min(last.left, l);
+        last.right = std::max(last.right, r);
         continue;
       }
     }
-    columns_.push_back(c);
+    // Written in place: a copy put together on the stack was read back wider than it was
+    // written, which the processor cannot forward.
+    Column& c = columns_.emplace_back();
+    c.left = l;
+    c.top = t;
+    c.right = r;
+    c.bottom = b;
+    c.pixel = pixel;
   }
 }
 

@@ -13,9 +13,14 @@
 namespace varnel::qt {
 namespace {
 
-// `rows` rows of n pixels from `to` on, `stride` pixels apart, a column of a few pixels across
-// as straight stores.
+// `rows` rows of n pixels from `to` on, `stride` pixels apart: a column of up to three pixels
+// across as straight stores, a wider one as the fills' few wide stores a row (the sides of a
+// frame at 200 % are six pixels across, which one at a time took six stores a row).
 void DrawColumn(QRgb* to, qsizetype stride, int n, int rows, QRgb pixel) {
+  if (n > 3) {
+    FillLongRows(to, stride, n, rows, pixel);
+    return;
+  }
   for (; rows > 0; --rows, to += stride) {
     switch (n) {
       case 3:
@@ -28,7 +33,7 @@ void DrawColumn(QRgb* to, qsizetype stride, int n, int rows, QRgb pixel) {
         to[0] = pixel;
         break;
       default:
-        std::fill_n(to, n, pixel);
+        break;
     }
   }
 }
