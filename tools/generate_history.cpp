@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <numeric>
@@ -992,9 +993,12 @@ History Finish(const Board& board) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT_FILE\n", argv[0]);
-    return 2;
+  // A flag is never taken for the output path: "--help" once wrote a history under that name.
+  if (argc != 2 || argv[1][0] == '-') {
+    const bool help =
+        argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
+    std::fprintf(help ? stdout : stderr, "usage: %s OUTPUT_FILE\n", argv[0]);
+    return help ? 0 : 2;
   }
   Rng rng(0x5eed'1992'0117ULL);
   Board board;
