@@ -11,6 +11,16 @@
 
 namespace varnel::qt {
 
+// A rectangle filled light grey with an outline, in device pixels, right and bottom exclusive:
+// the inside, and the outline's bands of `across` pixels, the top and bottom ones from left to
+// right, the side ones from top to bottom. The outline covers the inside where they meet.
+struct FramedRect {
+  int insideLeft, insideTop, insideRight, insideBottom;
+  int left, top, right, bottom;
+  int across;
+  QRgb inside, outline;
+};
+
 // The Surface of a window on Qt: draws into the window's persistent client-area image
 // (Format_RGB32), optionally clipped to a region (the part of a paint that is due). A surface
 // lives for one paint or one immediate drawing; the image is not copied or replaced meanwhile.
@@ -77,18 +87,8 @@ namespace varnel::qt {
 // the frame just before the lines over it, and where the frame's rows are alike, a row of it
 // with the lines over it put together once and copied, so that tall bars cost little more than
 // the frame. After a kept frame, a dotted line along a row is kept with it among the lines over
-// it. Every other call has put all its pixels (and those
-// of whatever was kept before it) into the image when it returns.
-// A rectangle filled light grey with an outline, in device pixels, right and bottom exclusive:
-// the inside, and the outline's bands of `across` pixels, the top and bottom ones from left to
-// right, the side ones from top to bottom. The outline covers the inside where they meet.
-struct FramedRect {
-  int insideLeft, insideTop, insideRight, insideBottom;
-  int left, top, right, bottom;
-  int across;
-  QRgb inside, outline;
-};
-
+// it. Every other call has put all its pixels (and those of whatever was kept before it) into
+// the image when it returns.
 class DrawnArea;
 class GlyphCache;  // the glyphs of the texts' font (glyph_cache.h)
 
